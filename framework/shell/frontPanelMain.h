@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QApplication>
+#include <QSplashScreen>
+#include <QStyleFactory>
+
+#include "desktop.h"
+
+enum class WindowPlacement { CentreAfterContents, KeepFramePosition };
+
+// The entry function of a front panel program: style, model, splash, window, event loop,
+// teardown in reverse order. The exit code is always 0.
+template <class Model, class Window>
+int runFrontPanel(int argc, char **argv, WindowPlacement placement)
+{
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    Model model;
+    auto *splash = new QSplashScreen(model.splashPixmap());
+    splash->show();
+    {
+        Window window(&model);
+        if (placement == WindowPlacement::CentreAfterContents) {
+            window.adjustSize();
+            centerOnDesktop(&window);
+        }
+        window.show();
+        splash->finish(&window);
+        delete splash;
+        application.exec();
+    }
+    return 0;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// Modal error box with the offer to exit; Yes ends the process at once with exit code 0.
+void showError(const QString &text);
+// Modal warning box with one OK button.
+void showWarning(const QString &text);

@@ -1,0 +1,3 @@
+#include "modelCaption.h"
+
+QString modelCaption;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The fixed naming of trigger and interrupt groups and their lines.
+struct hx_groupName
+{
+    const char *name;
+    const char *linePrefix;
+    int firstLine;
+};
+
+// Naming of group 0 to 15.
+const hx_groupName &groupName(int group);
+
+// Names of the lines of the clock group 3, in line order.
+constexpr int hx_CLOCK_GROUP = 3;
+constexpr int hx_CLOCK_LINES = 6;
+extern const char *const hx_clockLineNames[hx_CLOCK_LINES];
+
+// "<prefix> <index + first line number>", e.g. "TTL 3" for line index 3 of group 4.
+QString lineName(int group, int lineIndex);

@@ -1,0 +1,3 @@
+#include "hx4400fp_App.h"
+
+hx4400fp_App::hx4400fp_App(hx4400fp_genMB *) {}

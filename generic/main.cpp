@@ -1,0 +1,8 @@
+#include "frontPanelMain.h"
+#include "hx4400_mb.h"
+#include "hx4400fp_App.h"
+
+int main(int argc, char **argv)
+{
+    return runFrontPanel<hx4400_mb, hx4400fp_App>(argc, argv, WindowPlacement::CentreAfterContents);
+}
