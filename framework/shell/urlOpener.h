@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Hands the address to the desktop's default browser through the opener in force. Only a plain
+// http address (scheme, host, optional port; nothing after it) is handed on; anything else is
+// refused with a line on standard output.
+void openUrlInShell(const QString &address);
+
+// Replaces the opener (tests record the address instead of opening it); an empty function brings
+// back the desktop's own (Windows: ShellExecuteW, elsewhere QDesktopServices::openUrl).
+void setUrlOpener(std::function<void(const QString &)> opener);
+
+// Opens a carrier's web interface: "http://" and the host text, in QUrl's encoded form.
+void openWebInterfaceAt(const QString &host);
