@@ -1,0 +1,380 @@
+#include "hx8800fp_devConfig.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cstdio>
+
+#include "hx8800_64.h"
+#include "messageBoxes.h"
+#include "urlOpener.h"
+
+namespace {
+using StringAttribute = hx8800fp_devConfig::StringAttribute;
+
+// The call text names the attribute constant and the buffer as the call is written.
+#define HX_STRING_ATTRIBUTE(attribute, buffer)                                                    \
+    StringAttribute { attribute, "hx8800_getStringAttribute(d_vi, " #attribute ", " #buffer ")" }
+
+const StringAttribute subType = HX_STRING_ATTRIBUTE(hx8800_ATTR_SUB_TYPE, strVal);
+const StringAttribute ethAddr = HX_STRING_ATTRIBUTE(hx8800_ATTR_ETH_ADDR, strVal);
+const StringAttribute lxiClassAttribute = HX_STRING_ATTRIBUTE(hx8800_ATTR_LXI_CLASS, strVal);
+const StringAttribute descriptionAttribute = HX_STRING_ATTRIBUTE(hx8800_ATTR_DESCRIPTION, strVal);
+const StringAttribute assetNo = HX_STRING_ATTRIBUTE(hx8800_ATTR_ASSET_NO, strVal);
+const StringAttribute currentHostname = HX_STRING_ATTRIBUTE(hx8800_ATTR_CURRENT_HOSTNAME, strVal);
+const StringAttribute currentIpAddr = HX_STRING_ATTRIBUTE(hx8800_ATTR_CURRENT_IPADDR, strVal);
+const StringAttribute currentNetmask = HX_STRING_ATTRIBUTE(hx8800_ATTR_CURRENT_NETMASK, strVal);
+const StringAttribute currentGateway = HX_STRING_ATTRIBUTE(hx8800_ATTR_CURRENT_GATEWAY, strVal);
+const StringAttribute currentDns1 = HX_STRING_ATTRIBUTE(hx8800_ATTR_CURRENT_DNS1, strVal);
+const StringAttribute currentDns2 = HX_STRING_ATTRIBUTE(hx8800_ATTR_CURRENT_DNS2, strVal);
+
+const StringAttribute ptpDomain = HX_STRING_ATTRIBUTE(hx8800_ATTR_PTP_DOMAIN, strVal1);
+const StringAttribute ptpMode = HX_STRING_ATTRIBUTE(hx8800_ATTR_PTP_MODE, strVal1);
+const StringAttribute ptpDelayAsymmetry =
+    HX_STRING_ATTRIBUTE(hx8800_ATTR_PTP_DELAY_ASYMMETRY, strVal1);
+const StringAttribute ptpStateAttribute = HX_STRING_ATTRIBUTE(hx8800_ATTR_PTP_STATE, strVal1);
+const StringAttribute ptpSyncState = HX_STRING_ATTRIBUTE(hx8800_ATTR_PTP_SYNC_STATE, strVal2);
+const StringAttribute ptpGrandmaster =
+    HX_STRING_ATTRIBUTE(hx8800_ATTR_PTP_GRANDMASTER_UUID, strVal1);
+const StringAttribute ptpParent = HX_STRING_ATTRIBUTE(hx8800_ATTR_PTP_PARENT_UUID, strVal1);
+const StringAttribute ptpCurrentTime = HX_STRING_ATTRIBUTE(hx8800_ATTR_PTP_CURRENT_TIME, strVal1);
+const StringAttribute ptpUtcTrace = HX_STRING_ATTRIBUTE(hx8800_ATTR_PTP_UTC_TRACE, strVal1);
+const StringAttribute ptpMeanPathDelay =
+    HX_STRING_ATTRIBUTE(hx8800_ATTR_PTP_MEAN_PATH_DELAY, strVal1);
+const StringAttribute ptpOffsetFromMaster =
+    HX_STRING_ATTRIBUTE(hx8800_ATTR_PTP_OFFSET_FROM_MASTER, strVal1);
+const StringAttribute ptpObservedDrift =
+    HX_STRING_ATTRIBUTE(hx8800_ATTR_PTP_OBSERVED_DRIFT, strVal1);
+const StringAttribute ptpSyncElapsedTime =
+    HX_STRING_ATTRIBUTE(hx8800_ATTR_PTP_SYNC_ELAPSED_TIME, strVal1);
+
+#undef HX_STRING_ATTRIBUTE
+
+constexpr int refreshIntervalMs = 500;
+
+template <int Size>
+ViStatus readStringAttribute(ViSession vi, ViAttr id, QString *text)
+{
+    ViChar buffer[Size] = {};
+    const ViStatus status = hx8800_getStringAttribute(vi, id, buffer);
+    *text = QString::fromLatin1(buffer, qstrnlen(buffer, sizeof buffer));
+    return status;
+}
+
+QGroupBox *groupOf(const QString &title, QLayout *layout)
+{
+    auto *group = new QGroupBox(title);
+    group->setLayout(layout);
+    return group;
+}
+} // namespace
+
+hx8800fp_devConfig::hx8800fp_devConfig(QWidget *parent, ViSession vi, int demo)
+    : QDialog(parent), d_vi(vi), d_demo(demo), tabs(new QTabWidget), refreshTimer(new QTimer(this))
+{
+    if (parent)
+        setWindowIcon(parent->windowIcon());
+    setWindowTitle(QStringLiteral("Tessaro 8800 Device Information & Status"));
+    tabs->setObjectName(QStringLiteral("tabs"));
+    refreshTimer->setObjectName(QStringLiteral("refreshTimer"));
+    refreshTimer->setInterval(refreshIntervalMs);
+    connect(refreshTimer, &QTimer::timeout, this, &hx8800fp_devConfig::tmCallback);
+    connect(tabs, &QTabWidget::currentChanged, this, &hx8800fp_devConfig::tabChg);
+
+    auto *closeButton = new QPushButton(QStringLiteral("Close"));
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    closeButton->setWhatsThis(QStringLiteral("Closes Device Information & Status Panel"));
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(tabs);
+    layout->addWidget(closeButton);
+
+    tabs->addTab(buildInstrumentTab(), QStringLiteral("Instrument"));
+    tabs->addTab(buildPtpTab(), QStringLiteral("PTP"));
+    // Live values replace these at once or on the first refresh; a live panel whose reads fail
+    // must not show invented figures, so it starts empty.
+    if (d_demo)
+        showDemoValues();
+    loadDevInfo();
+}
+
+QLineEdit *hx8800fp_devConfig::valueField(const char *name)
+{
+    auto *field = new QLineEdit;
+    field->setObjectName(QLatin1String(name));
+    field->setReadOnly(true);
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 20);
+    return field;
+}
+
+QWidget *hx8800fp_devConfig::buildInstrumentTab()
+{
+    auto *information = new QFormLayout;
+    information->addRow(QStringLiteral("Model Name:"), modelName = valueField("modelName"));
+    information->addRow(QStringLiteral("LXI Class:"), lxiClass = valueField("lxiClass"));
+    information->addRow(QStringLiteral("Serial Number:"), serialNumber = valueField("serialNumber"));
+    information->addRow(QStringLiteral("MAC Address:"), macAddress = valueField("macAddress"));
+
+    auto *ipConfiguration = new QFormLayout;
+    ipConfiguration->addRow(QStringLiteral("Hostname:"), hostname = valueField("hostname"));
+    ipConfiguration->addRow(QStringLiteral("IP Address:"), ipAddress = valueField("ipAddress"));
+    ipConfiguration->addRow(QStringLiteral("Subnet Mask:"), subnetMask = valueField("subnetMask"));
+    ipConfiguration->addRow(QStringLiteral("Gateway:"), gateway = valueField("gateway"));
+    ipConfiguration->addRow(QStringLiteral("DNS Servers:"), dns1 = valueField("dns1"));
+    ipConfiguration->addRow(QString(), dns2 = valueField("dns2"));
+
+    auto *userData = new QFormLayout;
+    userData->addRow(QStringLiteral("Description:"), description = valueField("description"));
+    userData->addRow(QStringLiteral("Asset Number:"), assetNumber = valueField("assetNumber"));
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(groupOf(QStringLiteral("Instrument Information"), information));
+    row->addWidget(groupOf(QStringLiteral("Current IP Configuration"), ipConfiguration));
+    auto *tab = new QWidget;
+    auto *layout = new QVBoxLayout(tab);
+    layout->addLayout(row);
+    layout->addWidget(groupOf(QStringLiteral("User-Defined Data"), userData));
+    layout->addStretch();
+    return tab;
+}
+
+QWidget *hx8800fp_devConfig::buildPtpTab()
+{
+    ptpState = new QLabel;
+    ptpState->setObjectName(QStringLiteral("ptpState"));
+    QFont bold = ptpState->font();
+    bold.setBold(true);
+    ptpState->setFont(bold);
+    auto *stateRow = new QHBoxLayout;
+    stateRow->addStretch();
+    stateRow->addWidget(new QLabel(QStringLiteral("State:")));
+    stateRow->addWidget(ptpState);
+    stateRow->addStretch();
+
+    auto *clocks = new QFormLayout;
+    clocks->addRow(QStringLiteral("Grandmaster Clock:"),
+                   grandmasterClock = valueField("grandmasterClock"));
+    clocks->addRow(QStringLiteral("Parent Clock:"), parentClock = valueField("parentClock"));
+    clocks->addRow(QStringLiteral("UTC traceability:"),
+                   utcTraceability = valueField("utcTraceability"));
+    clocks->addRow(QStringLiteral("Current time:"), currentTime = valueField("currentTime"));
+    auto *timing = new QFormLayout;
+    timing->addRow(QStringLiteral("Offset from Master:"),
+                   offsetFromMaster = valueField("offsetFromMaster"));
+    timing->addRow(QStringLiteral("Mean Path Delay:"), meanPathDelay = valueField("meanPathDelay"));
+    timing->addRow(QStringLiteral("Observed Drift:"), observedDrift = valueField("observedDrift"));
+    timing->addRow(QStringLiteral("Sync Elapsed Time:"),
+                   syncElapsedTime = valueField("syncElapsedTime"));
+    auto *status = new QHBoxLayout;
+    status->addLayout(clocks);
+    status->addLayout(timing);
+
+    auto *configuration = new QFormLayout;
+    configuration->addRow(QStringLiteral("Domain:"), domain = valueField("domain"));
+    configuration->addRow(QStringLiteral("Mode:"), mode = valueField("mode"));
+    configuration->addRow(QStringLiteral("Delay asymmetry:"),
+                          delayAsymmetry = valueField("delayAsymmetry"));
+
+    auto *tab = new QWidget;
+    auto *layout = new QVBoxLayout(tab);
+    layout->addLayout(stateRow);
+    layout->addWidget(groupOf(QStringLiteral("PTP status"), status));
+    layout->addWidget(groupOf(QStringLiteral("PTP configuration"), configuration));
+    layout->addStretch();
+    return tab;
+}
+
+void hx8800fp_devConfig::showDemoValues()
+{
+    const std::pair<QLineEdit *, const char *> values[] = {
+        {modelName, "8800-BB"},
+        {lxiClass, "Class A"},
+        {serialNumber, "88009481"},
+        {macAddress, "02:00:00:01:02:03"},
+        {hostname, "tessaro8800-88009481"},
+        {ipAddress, "192.168.2.60"},
+        {subnetMask, "255.255.255.0"},
+        {gateway, "192.168.2.1"},
+        {dns1, "192.168.2.100"},
+        {dns2, "192.168.2.101"},
+        {description,
+         "Halvorn Production Ltd - Tessaro 8800 - 88009481 - LXI Function Card Carrier (DEMO)"},
+        {assetNumber, ""},
+        {grandmasterClock, "00:00:00:00:00:00"},
+        {parentClock, "00:00:00:00:00:00"},
+        {utcTraceability, "INTERNAL_OSCILLATOR"},
+        {currentTime, "1249306483.785179860 s"},
+        {offsetFromMaster, "25 ns"},
+        {meanPathDelay, "1234 ns"},
+        {observedDrift, "-112 ns"},
+        {syncElapsedTime, "60 s"},
+        {domain, "0"},
+        {mode, "Automatic"},
+        {delayAsymmetry, "0"},
+    };
+    for (const auto &[field, text] : values)
+        field->setText(QLatin1String(text));
+    ptpState->setText(QStringLiteral("SLAVE [Not Synchronized]"));
+}
+
+bool hx8800fp_devConfig::reportStatus(ViStatus status, const char *callText)
+{
+    if (status == VI_SUCCESS)
+        return true;
+    ViChar message[hx8800_ERROR_MESSAGE_LEN] = {};
+    hx8800_error_message(VI_NULL, status, message);
+    const QString text = QString::fromLatin1(message, qstrnlen(message, sizeof message));
+    if (status < 0)
+        showError(QStringLiteral("%1 failed due to [%2]").arg(QLatin1String(callText), text));
+    else
+        showWarning(QStringLiteral("Warning: [%1]").arg(text));
+    return false;
+}
+
+void hx8800fp_devConfig::showPanel()
+{
+    refreshTimer->start();
+    exec();
+}
+
+void hx8800fp_devConfig::closePanel()
+{
+    refreshTimer->stop();
+    accept();
+}
+
+void hx8800fp_devConfig::openWebInterface()
+{
+    if (d_demo) {
+        openWebInterfaceAt(QStringLiteral("192.168.2.60"));
+        return;
+    }
+    reportStatus(hx8800_acquireCurrentIPConfig(d_vi), "hx8800_acquireCurrentIPConfig(d_vi)");
+    openWebInterfaceAt(instrumentText(currentIpAddr));
+}
+
+// A failed read is reported and leaves what the buffer holds, normally nothing.
+QString hx8800fp_devConfig::instrumentText(const StringAttribute &attribute) const
+{
+    QString text;
+    reportStatus(readStringAttribute<hx8800_STRING_ATTR_LEN>(d_vi, attribute.id, &text),
+                 attribute.callText);
+    return text;
+}
+
+void hx8800fp_devConfig::loadInstrumentFields(std::initializer_list<FieldAttribute> fields)
+{
+    for (const auto &[attribute, field] : fields)
+        field->setText(instrumentText(attribute));
+}
+
+QString hx8800fp_devConfig::serialText() const
+{
+    ViUInt32 serial = 0;
+    reportStatus(hx8800_getAttribute(d_vi, hx4400_ATTR_SER_NUM, &serial),
+                 "hx8800_getAttribute(d_vi, hx4400_ATTR_SER_NUM, &val)");
+    return QStringLiteral("%1").arg(serial, 8, 16, QLatin1Char('0'));
+}
+
+void hx8800fp_devConfig::loadDevInfo()
+{
+    if (d_demo)
+        return;
+    modelName->setText(QStringLiteral("8800-%1").arg(instrumentText(subType)));
+    serialNumber->setText(serialText());
+    macAddress->setText(instrumentText(ethAddr).toUpper());
+    lxiClass->setText(QStringLiteral("Class %1").arg(instrumentText(lxiClassAttribute)));
+    reportStatus(hx8800_loadDeviceConfig(d_vi), "hx8800_loadDeviceConfig(d_vi)");
+    loadInstrumentFields({{descriptionAttribute, description}, {assetNo, assetNumber}});
+    reportStatus(hx8800_acquireCurrentIPConfig(d_vi), "hx8800_acquireCurrentIPConfig(d_vi)");
+    loadInstrumentFields({{currentHostname, hostname},
+                          {currentIpAddr, ipAddress},
+                          {currentNetmask, subnetMask},
+                          {currentGateway, gateway},
+                          {currentDns1, dns1},
+                          {currentDns2, dns2}});
+}
+
+void hx8800fp_devConfig::tmCallback()
+{
+    refreshPtp();
+}
+
+void hx8800fp_devConfig::tabChg(int)
+{
+    refreshPtp();
+}
+
+void hx8800fp_devConfig::refreshPtp()
+{
+    const int tab = tabs->currentIndex();
+    if (!isVisible() || d_demo || (tab != 0 && tab != 1))
+        return;
+    if (!ptpStepSucceeds(hx8800_load1588Config(d_vi), "hx8800_load1588Config(d_vi)"))
+        return;
+    if (!loadPtpFields({{ptpDomain, domain}, {ptpMode, mode}, {ptpDelayAsymmetry, delayAsymmetry}}))
+        return;
+    if (hx8800_acquire1588Status(d_vi) != VI_SUCCESS) {
+        showPtpStatusUnavailable();
+        return;
+    }
+    QString state;
+    QString synchronisation;
+    if (!readPtpText(ptpStateAttribute, &state) || !readPtpText(ptpSyncState, &synchronisation))
+        return;
+    ptpState->setText(synchronisation.startsWith(QLatin1Char('-'))
+                          ? state
+                          : QStringLiteral("%1 [%2]").arg(state, synchronisation));
+    loadPtpFields({{ptpGrandmaster, grandmasterClock},
+                   {ptpParent, parentClock},
+                   {ptpCurrentTime, currentTime},
+                   {ptpUtcTrace, utcTraceability},
+                   {ptpMeanPathDelay, meanPathDelay},
+                   {ptpOffsetFromMaster, offsetFromMaster},
+                   {ptpObservedDrift, observedDrift},
+                   {ptpSyncElapsedTime, syncElapsedTime}});
+}
+
+// A failing step ends the refresh until the panel is shown again. The timer stops before the
+// message: the message box's event loop would otherwise let further ticks pile up boxes.
+bool hx8800fp_devConfig::ptpStepSucceeds(ViStatus status, const char *callText)
+{
+    if (status == VI_SUCCESS)
+        return true;
+    refreshTimer->stop();
+    reportStatus(status, callText);
+    return false;
+}
+
+bool hx8800fp_devConfig::readPtpText(const StringAttribute &attribute, QString *text)
+{
+    return ptpStepSucceeds(readStringAttribute<hx8800_PTP_STRING_ATTR_LEN>(d_vi, attribute.id, text),
+                           attribute.callText);
+}
+
+bool hx8800fp_devConfig::loadPtpFields(std::initializer_list<FieldAttribute> fields)
+{
+    for (const auto &[attribute, field] : fields) {
+        QString text;
+        if (!readPtpText(attribute, &text))
+            return false;
+        field->setText(text);
+    }
+    return true;
+}
+
+void hx8800fp_devConfig::showPtpStatusUnavailable()
+{
+    std::printf("Error! Cannot acquire PTP status.\n");
+    std::fflush(stdout);
+    for (QLineEdit *field : {grandmasterClock, parentClock, utcTraceability, currentTime,
+                             offsetFromMaster, meanPathDelay, observedDrift, syncElapsedTime})
+        field->setText(QStringLiteral("-"));
+    ptpState->setText(QStringLiteral("-"));
+}
