@@ -18,5 +18,10 @@ constexpr int hx_CLOCK_GROUP = 3;
 constexpr int hx_CLOCK_LINES = 6;
 extern const char *const hx_clockLineNames[hx_CLOCK_LINES];
 
+// The PTP group, whose single source line is an alarm.
+constexpr int hx_ALARM_GROUP = 7;
+// The interrupt group: its source mask marks the groups that can raise interrupts.
+constexpr int hx_IRQ_GROUP = 9;
+
 // "<prefix> <index + first line number>", e.g. "TTL 3" for line index 3 of group 4.
 QString lineName(int group, int lineIndex);

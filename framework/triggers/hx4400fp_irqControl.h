@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+
+#include "carrierRecord.h"
+#include "hx4400fp_irqLog.h"
+#include "visa.h"
+
+class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
+class QTextEdit;
+class QTimer;
+class hx4400fp_genMB;
+
+// The modeless "Interrupts Panel": installs and removes the carrier's interrupt handlers, selects
+// its VXI interrupt line where offered, and shows the process-wide interrupt log.
+class hx4400fp_irqControl : public QDialog
+{
+    Q_OBJECT
+
+public:
+    hx4400fp_irqControl(QWidget *parent, ViSession vi, int demo, hx4400fp_genMB *model,
+                        const hx_carrierRecord *record);
+
+private slots:
+    void irqGroupChanged(int idx);
+    void irqInstall();
+    void irqUninstall();
+    void timerCallback();
+    void clearLog();
+    void irqLineSelect(int index);
+
+private:
+    QGroupBox *handlersBox();
+    QHBoxLayout *bottomRow();
+    bool raisesInterrupts(int group) const;
+    QString logText() const;
+
+    QComboBox *groupList;
+    QComboBox *lineList;
+    QTextEdit *logArea;
+    QComboBox *vxiIrqLineList = nullptr;
+    ViSession d_vi;
+    int d_demo;
+    hx4400fp_genMB *d_model;
+    const hx_carrierRecord *d_record;
+    QTimer *displayTimer;
+    // The entries being shown, copied out of the log under its lock.
+    hx4400fp_irqLog::Snapshot d_shown;
+};

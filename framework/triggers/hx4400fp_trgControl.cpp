@@ -1,0 +1,323 @@
+#include "hx4400fp_trgControl.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "driverStatus.h"
+#include "groupNaming.h"
+#include "hx4400fp_led.h"
+#include "triggerLists.h"
+
+namespace {
+constexpr int pollIntervalMs = 100;
+
+hx4400fp_led *newLed(QWidget *parent, const QString &name)
+{
+    auto *led = new hx4400fp_led(QString(), Qt::blue, Qt::magenta, parent);
+    led->setObjectName(name);
+    return led;
+}
+
+bool hasFlag(const hx_triggerGroup &group, ViUInt32 flag)
+{
+    return (group.flags & flag) != 0;
+}
+} // namespace
+
+hx4400fp_trgControl::hx4400fp_trgControl(QWidget *parent, ViSession vi, int demo,
+                                         hx4400fp_genMB *model, const hx_carrierRecord *record)
+    : QDialog(parent),
+      srcGroupList(list("srcGroupList")),
+      srcLineList(list("srcLineList")),
+      destGroupList(list("destGroupList")),
+      destLineList(list("destLineList")),
+      monGroupList(list("monGroupList")),
+      trgGroupList(list("trgGroupList")),
+      trgLineList(list("trgLineList")),
+      d_vi(vi),
+      d_demo(demo),
+      d_model(model),
+      d_record(record),
+      pollTimer(new QTimer(this))
+{
+    setWindowTitle(tr("Triggers Panel"));
+    auto *mainLayout = new QVBoxLayout(this);
+    mainLayout->setSizeConstraint(QLayout::SetMinimumSize);
+    mainLayout->addWidget(configureBox());
+    mainLayout->addWidget(controlBox());
+    mainLayout->addWidget(monitorBox());
+    mainLayout->addStretch();
+    auto *closeRow = new QHBoxLayout;
+    closeRow->addStretch();
+    auto *closeButton = new QPushButton(tr("Close"), this);
+    closeButton->setWhatsThis(tr("Closes Triggers Panel"));
+    closeButton->setAutoDefault(false);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    closeRow->addWidget(closeButton);
+    mainLayout->addLayout(closeRow);
+
+    connect(srcGroupList, &QComboBox::activated, this, &hx4400fp_trgControl::srcGroupChanged);
+    connect(destGroupList, &QComboBox::activated, this, &hx4400fp_trgControl::destGroupChanged);
+    connect(trgGroupList, &QComboBox::activated, this, &hx4400fp_trgControl::trgGroupChanged);
+    connect(monGroupList, &QComboBox::activated, this, &hx4400fp_trgControl::monGroupChanged);
+
+    const auto offers = [this](ViUInt32 flag) {
+        return [this, flag](int g) { return hasFlag(group(g), flag); };
+    };
+    fillGroupList(srcGroupList, offers(hx_TRIGGER_SOURCE));
+    fillGroupList(trgGroupList, offers(hx_TRIGGER_CONTROL));
+    fillGroupList(monGroupList, offers(hx_TRIGGER_MONITOR));
+    srcGroupChanged(0);
+    trgGroupChanged(0);
+    monGroupChanged(0);
+
+    pollTimer->setObjectName(QStringLiteral("pollTimer"));
+    connect(pollTimer, &QTimer::timeout, this, &hx4400fp_trgControl::timerCallback);
+    pollTimer->start(pollIntervalMs);
+}
+
+QComboBox *hx4400fp_trgControl::list(const char *name)
+{
+    auto *combo = new QComboBox(this);
+    combo->setObjectName(QLatin1String(name));
+    return combo;
+}
+
+QPushButton *hx4400fp_trgControl::button(const QString &text,
+                                         void (hx4400fp_trgControl::*slot)())
+{
+    auto *pushButton = new QPushButton(text, this);
+    connect(pushButton, &QPushButton::clicked, this, slot);
+    return pushButton;
+}
+
+QGroupBox *hx4400fp_trgControl::configureBox()
+{
+    auto *box = new QGroupBox(tr("Configure Trigger Lines"), this);
+    auto *endpoints = new QHBoxLayout;
+    endpoints->addWidget(endpointBox(tr("Source"), srcGroupList, srcLineList));
+    endpoints->addWidget(endpointBox(tr("Destination"), destGroupList, destLineList));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(button(tr("Connect"), &hx4400fp_trgControl::trgConn));
+    buttons->addWidget(button(tr("Disconnect"), &hx4400fp_trgControl::trgDisconn));
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(box);
+    layout->addLayout(endpoints);
+    layout->addLayout(buttons);
+    return box;
+}
+
+QGroupBox *hx4400fp_trgControl::endpointBox(const QString &title, QComboBox *groupList,
+                                            QComboBox *lineList)
+{
+    auto *box = new QGroupBox(title, this);
+    auto *layout = new QHBoxLayout(box);
+    layout->addWidget(new QLabel(tr("Group"), box));
+    layout->addWidget(groupList, 100);
+    layout->addWidget(new QLabel(tr("Line"), box));
+    layout->addWidget(lineList, 100);
+    return box;
+}
+
+QGroupBox *hx4400fp_trgControl::controlBox()
+{
+    auto *box = new QGroupBox(tr("Control Trigger Lines"), this);
+    auto *layout = new QHBoxLayout(box);
+    layout->addWidget(new QLabel(tr("Group"), box));
+    layout->addWidget(trgGroupList, 1);
+    layout->addStretch();
+    layout->addWidget(new QLabel(tr("Line"), box));
+    layout->addWidget(trgLineList, 1);
+    layout->addStretch();
+    layout->addWidget(button(tr("Assert"), &hx4400fp_trgControl::trgAssert));
+    layout->addWidget(button(tr("Deassert"), &hx4400fp_trgControl::trgDeassert));
+    layout->addWidget(button(tr("Pulse"), &hx4400fp_trgControl::trgPulse));
+    layout->addStretch();
+    return box;
+}
+
+QGroupBox *hx4400fp_trgControl::monitorBox()
+{
+    auto *box = new QGroupBox(tr("Monitor Trigger Lines"), this);
+    auto *grid = new QGridLayout;
+    auto *groupLabel = new QLabel(tr("Group"), box);
+    groupLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(groupLabel, 0, 0);
+    grid->addWidget(monGroupList, 0, 1);
+    grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 0, 1, 2);
+    grid->addWidget(button(tr("Update"), &hx4400fp_trgControl::trgUpdate), 2, 1);
+    monitorButton = new QPushButton(tr("Monitor"), box);
+    monitorButton->setObjectName(QStringLiteral("monitorButton"));
+    monitorButton->setCheckable(true);
+    grid->addWidget(monitorButton, 3, 1);
+    monitorLed = newLed(box, QStringLiteral("monitorLed"));
+    grid->addWidget(monitorLed, 4, 1, Qt::AlignHCenter);
+
+    auto *rows = new QVBoxLayout;
+    rows->addWidget(ledRowBox(tr("Trigger Sources"), QStringLiteral("src"), srcLeds, srcLabels));
+    rows->addWidget(ledRowBox(tr("Trigger Destinations"), QStringLiteral("dest"), destLeds, destLabels));
+    auto *layout = new QHBoxLayout(box);
+    layout->addLayout(grid);
+    layout->addLayout(rows);
+    return box;
+}
+
+QGroupBox *hx4400fp_trgControl::ledRowBox(const QString &title, const QString &row,
+                                          hx4400fp_led **leds, QLabel **labels)
+{
+    auto *box = new QGroupBox(title, this);
+    auto *layout = new QHBoxLayout(box);
+    layout->addStretch();
+    for (int i = 0; i < ledCount; ++i) {
+        leds[i] = newLed(box, row + QStringLiteral("Led%1").arg(i));
+        labels[i] = new QLabel(box);
+        labels[i]->setObjectName(row + QStringLiteral("Label%1").arg(i));
+        auto *cell = new QVBoxLayout;
+        cell->addWidget(leds[i], 0, Qt::AlignHCenter);
+        cell->addWidget(labels[i], 0, Qt::AlignHCenter);
+        layout->addLayout(cell);
+    }
+    layout->addStretch();
+    return box;
+}
+
+const hx_triggerGroup &hx4400fp_trgControl::group(int g) const
+{
+    return d_record->trigger->groups[g];
+}
+
+void hx4400fp_trgControl::trgConn()
+{
+    route(1);
+}
+
+void hx4400fp_trgControl::trgDisconn()
+{
+    route(0);
+}
+
+void hx4400fp_trgControl::trgAssert()
+{
+    drive(hx_TRIGGER_ASSERT);
+}
+
+void hx4400fp_trgControl::trgDeassert()
+{
+    drive(hx_TRIGGER_DEASSERT);
+}
+
+void hx4400fp_trgControl::trgPulse()
+{
+    drive(hx_TRIGGER_PULSE);
+}
+
+void hx4400fp_trgControl::route(ViUInt16 connect)
+{
+    if (d_demo)
+        return;
+    report(d_record->trigger->routeTrigger(d_record->handle, currentItemData(srcGroupList),
+                                           currentItemData(srcLineList),
+                                           currentItemData(destGroupList),
+                                           currentItemData(destLineList), connect));
+}
+
+void hx4400fp_trgControl::drive(ViInt32 action)
+{
+    if (d_demo)
+        return;
+    report(d_record->trigger->driveTrigger(d_record->handle, currentItemData(trgGroupList),
+                                           ViUInt16(trgLineList->currentIndex()), action, 0.0,
+                                           0.0));
+}
+
+void hx4400fp_trgControl::srcGroupChanged(int idx)
+{
+    const int g = srcGroupList->itemData(idx).toInt();
+    const hx_triggerGroup &source = group(g);
+    srcLineList->clear();
+    for (int i = 0; i < source.lineCount; ++i) {
+        if (g == hx_CLOCK_GROUP) {
+            // Only the clock lines the carrier has are named; there are no others.
+            if (i < hx_CLOCK_LINES && (source.sourceMask & (1u << i)))
+                srcLineList->addItem(QLatin1String(hx_clockLineNames[i]), i);
+        } else if (g == hx_ALARM_GROUP) {
+            srcLineList->addItem(tr("Alarm %1").arg(i), i);
+        } else {
+            srcLineList->addItem(lineName(g, i), i);
+        }
+    }
+    fillGroupList(destGroupList, [this, g](int d) {
+        return hasFlag(group(d), hx_TRIGGER_DESTINATION) && (group(d).sourceMask & (1u << g));
+    });
+    destGroupChanged(0);
+}
+
+void hx4400fp_trgControl::destGroupChanged(int idx)
+{
+    const int g = destGroupList->itemData(idx).toInt();
+    fillLineList(destLineList, g, group(g).lineCount);
+}
+
+void hx4400fp_trgControl::trgGroupChanged(int idx)
+{
+    const int g = trgGroupList->itemData(idx).toInt();
+    fillLineList(trgLineList, g, group(g).lineCount);
+}
+
+void hx4400fp_trgControl::monGroupChanged(int idx)
+{
+    const int g = monGroupList->itemData(idx).toInt();
+    const int lines = std::clamp(group(g).lineCount, 0, ledCount);
+    for (int i = 0; i < ledCount; ++i) {
+        const bool used = i < lines;
+        if (used) {
+            srcLabels[i]->setText(lineName(g, i));
+            destLabels[i]->setText(lineName(g, i));
+        }
+        srcLeds[i]->setVisible(used);
+        srcLabels[i]->setVisible(used);
+        destLeds[i]->setVisible(used);
+        destLabels[i]->setVisible(used);
+    }
+}
+
+void hx4400fp_trgControl::trgUpdate()
+{
+    if (d_demo)
+        return;
+    ViUInt32 sources = 0;
+    ViUInt32 destinations = 0;
+    report(d_record->trigger->readTriggerStates(d_record->handle, currentItemData(monGroupList),
+                                                &sources, &destinations));
+    for (int n = 0; n < ledCount; ++n) {
+        srcLeds[n]->setValue((sources >> n) & 1);
+        destLeds[n]->setValue((destinations >> n) & 1);
+    }
+}
+
+void hx4400fp_trgControl::timerCallback()
+{
+    if (d_reportOpen)
+        return;
+    if (monitorButton->isChecked()) {
+        monitorLed->toggleValue();
+        trgUpdate();
+    } else if (monitorLed->value()) {
+        monitorLed->setValue(0);
+    }
+}
+
+void hx4400fp_trgControl::report(ViStatus status)
+{
+    d_reportOpen = true;
+    reportDriverStatus(status);
+    d_reportOpen = false;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDialog>
+
+#include "carrierRecord.h"
+#include "visa.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+class hx4400fp_genMB;
+class hx4400fp_led;
+
+// The modeless "Triggers Panel": routes, drives and monitors the carrier's trigger lines.
+class hx4400fp_trgControl : public QDialog
+{
+    Q_OBJECT
+
+public:
+    hx4400fp_trgControl(QWidget *parent, ViSession vi, int demo, hx4400fp_genMB *model,
+                        const hx_carrierRecord *record);
+
+private slots:
+    void trgConn();
+    void trgDisconn();
+    void trgAssert();
+    void trgDeassert();
+    void trgPulse();
+    void srcGroupChanged(int idx);
+    void destGroupChanged(int idx);
+    void trgGroupChanged(int idx);
+    void monGroupChanged(int idx);
+    void trgUpdate();
+    void timerCallback();
+
+private:
+    static constexpr int ledCount = 16;
+
+    QGroupBox *configureBox();
+    QGroupBox *endpointBox(const QString &title, QComboBox *groupList, QComboBox *lineList);
+    QGroupBox *controlBox();
+    QGroupBox *monitorBox();
+    // `row` names the LEDs and labels ("srcLed3", "destLabel0").
+    QGroupBox *ledRowBox(const QString &title, const QString &row, hx4400fp_led **leds,
+                         QLabel **labels);
+    QPushButton *button(const QString &text, void (hx4400fp_trgControl::*slot)());
+    QComboBox *list(const char *name);
+
+    const hx_triggerGroup &group(int g) const;
+    void route(ViUInt16 connect);
+    void drive(ViInt32 action);
+    void report(ViStatus status);
+
+    QComboBox *srcGroupList;
+    QComboBox *srcLineList;
+    QComboBox *destGroupList;
+    QComboBox *destLineList;
+    QComboBox *monGroupList;
+    hx4400fp_led *srcLeds[ledCount];
+    QLabel *srcLabels[ledCount];
+    hx4400fp_led *destLeds[ledCount];
+    QLabel *destLabels[ledCount];
+    hx4400fp_led *monitorLed;
+    QPushButton *monitorButton;
+    QComboBox *trgGroupList;
+    QComboBox *trgLineList;
+    ViSession d_vi;
+    int d_demo;
+    hx4400fp_genMB *d_model;
+    const hx_carrierRecord *d_record;
+    QTimer *pollTimer;
+    // While a driver message of this dialog is open the poll waits, so failures never stack boxes.
+    bool d_reportOpen = false;
+};

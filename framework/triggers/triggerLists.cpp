@@ -1,0 +1,25 @@
+#include "triggerLists.h"
+
+#include <QComboBox>
+
+#include "groupNaming.h"
+
+void fillGroupList(QComboBox *list, const std::function<bool(int group)> &offered)
+{
+    list->clear();
+    for (int group = 0; group < hx_TRIGGER_GROUPS; ++group)
+        if (offered(group))
+            list->addItem(QLatin1String(groupName(group).name), group);
+}
+
+void fillLineList(QComboBox *list, int group, int count)
+{
+    list->clear();
+    for (int line = 0; line < count; ++line)
+        list->addItem(lineName(group, line), line);
+}
+
+ViUInt16 currentItemData(const QComboBox *list)
+{
+    return ViUInt16(list->currentData().toInt());
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+#include "carrierRecord.h"
+
+class QComboBox;
+
+// Fills a list with the names of the groups 0 to 15 that `offered` accepts, each with its group
+// number as item data.
+void fillGroupList(QComboBox *list, const std::function<bool(int group)> &offered);
+
+// Fills a list with the names of a group's first `count` lines, each with its line index as item
+// data.
+void fillLineList(QComboBox *list, int group, int count);
+
+// The item data of the list's current item; 0 for an empty list.
+ViUInt16 currentItemData(const QComboBox *list);
