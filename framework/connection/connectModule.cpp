@@ -1,0 +1,149 @@
+#include "connectModule.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "carrierIdentification.h"
+#include "connectionIcon.h"
+#include "hx4400_64.h"
+#include "hx4400fp_genMB.h"
+#include "hx4400fp_mbEnterAddress.h"
+#include "hx4400fp_mbSelect.h"
+#include "messageBoxes.h"
+
+namespace {
+enum class nextStep { ask, open, connected, demo, giveUp };
+
+QString questionTitle(const hx4400fp_genMB *model)
+{
+    return QStringLiteral("Tessaro ") + model->modelNumberText() + QStringLiteral(" SFP: Select Module");
+}
+
+// A question whose buttons all act and none answers Escape; returns the index of the button clicked.
+int askWithoutEscape(hx4400fp_mbSelect *select, const QString &text, const QStringList &buttons)
+{
+    QMessageBox box(QMessageBox::Question, questionTitle(select->model), text, QMessageBox::NoButton, select);
+    QList<QPushButton *> added;
+    for (const QString &caption : buttons)
+        added.append(box.addButton(caption, QMessageBox::ActionRole));
+    box.setDefaultButton(added.first());
+    box.exec();
+    return int(added.indexOf(box.clickedButton()));
+}
+
+QString driverErrorText(ViStatus status)
+{
+    ViChar message[hx4400_ERROR_MESSAGE_LEN] = {};
+    if (hx4400_error_message(status, message) < VI_SUCCESS)
+        return QStringLiteral("0x%1").arg(quint32(status), 8, 16, QLatin1Char('0'));
+    return QString::fromLatin1(message, qstrnlen(message, sizeof message));
+}
+
+// The model code of an entered address, read the way discovery reads it; 0 when it cannot be read.
+qint32 enteredModelCode(const QString &descriptor)
+{
+    ViSession resourceManager = VI_NULL;
+    if (viOpenDefaultRM(&resourceManager) < VI_SUCCESS)
+        return 0;
+    qint32 code = 0;
+    ViSession instrument = VI_NULL;
+    if (viOpen(resourceManager, descriptor.toLatin1().constData(), VI_NO_LOCK, VI_TMO_IMMEDIATE,
+               &instrument) >= VI_SUCCESS) {
+        hx_attachRecord record = attachRecordFor(resourceManager);
+        if (hx4400_attach(instrument, &record) == VI_SUCCESS) {
+            code = identifyAttachedCarrier(record);
+            // A failed detach or close leaves nothing to undo.
+            static_cast<void>(hx4400_detach(&record));
+        }
+        static_cast<void>(viClose(instrument));
+    }
+    static_cast<void>(viClose(resourceManager));
+    return code;
+}
+
+nextStep autoFind(hx4400fp_mbSelect *select)
+{
+    const qint32 found = select->findModules();
+    if (found >= 2)
+        return select->exec() == QDialog::Accepted ? nextStep::open : nextStep::giveUp;
+    if (found == 1)
+        return nextStep::open;
+    const QString text = QStringLiteral("No Tessaro %1 Module found on your system.").arg(select->model->modelNumberText());
+    switch (askWithoutEscape(select, text, {QStringLiteral("Try Again"), QStringLiteral("Run In Demo Mode"),
+                                            QStringLiteral("Cancel")})) {
+    case 0: return nextStep::ask;
+    case 1: return nextStep::demo;
+    default: return nextStep::giveUp;
+    }
+}
+
+nextStep enterAddress(hx4400fp_mbSelect *select, hx4400fp_mbEnterAddress &enter)
+{
+    for (;;) {
+        enter.loadHistory();
+        if (enter.exec() != QDialog::Accepted)
+            return nextStep::giveUp;
+        select->descriptor = enter.enteredDescriptor();
+        if (!select->descriptor.isEmpty())
+            break;
+        showWarning(QStringLiteral("You have not entered Instrument Descriptor"));
+    }
+    select->model->connectedModel = enteredModelCode(select->descriptor);
+    return nextStep::open;
+}
+
+void runInDemoMode(hx4400fp_mbSelect *select)
+{
+    select->demoMode = 1;
+    select->descriptor = QStringLiteral("VXI0::1::INSTR");
+    select->model->connectedModel = 4400;
+}
+
+// Opens the chosen carrier; on failure asks whether to try again.
+nextStep openCarrier(hx4400fp_mbSelect *select)
+{
+    QByteArray resourceName = select->descriptor.toLatin1();
+    const ViStatus status = select->model->init(resourceName.data(), VI_TRUE, VI_TRUE, &select->session);
+    if (status == VI_SUCCESS)
+        return nextStep::connected;
+    const QString text = QStringLiteral("Selected Tessaro %1 Module is unavailable.\nError: %2")
+                             .arg(select->model->modelNumberText(), driverErrorText(status));
+    return askWithoutEscape(select, text, {QStringLiteral("Try Again"), QStringLiteral("Cancel")}) == 0
+               ? nextStep::ask
+               : nextStep::giveUp;
+}
+} // namespace
+
+bool connectModule(hx4400fp_mbSelect *select)
+{
+    hx4400fp_mbEnterAddress enter(select->model);
+    QMessageBox question(QMessageBox::Question, questionTitle(select->model),
+                         QStringLiteral("How to connect to Tessaro %1 Module?").arg(select->model->modelNumberText()),
+                         QMessageBox::NoButton, nullptr);
+    question.setWindowIcon(connectionIcon());
+    QPushButton *autoFindButton = question.addButton(QStringLiteral("Auto Find"), QMessageBox::ActionRole);
+    QPushButton *demoButton = question.addButton(QStringLiteral("Run In Demo Mode"), QMessageBox::ActionRole);
+    QPushButton *enterButton = question.addButton(QStringLiteral("Enter Address"), QMessageBox::ActionRole);
+    question.setEscapeButton(question.addButton(QMessageBox::Cancel));
+
+    for (;;) {
+        question.setDefaultButton(autoFindButton);
+        question.exec();
+        const QAbstractButton *clicked = question.clickedButton();
+        nextStep step = nextStep::giveUp;
+        if (clicked == autoFindButton)
+            step = autoFind(select);
+        else if (clicked == enterButton)
+            step = enterAddress(select, enter);
+        else if (clicked == demoButton)
+            step = nextStep::demo;
+        if (step == nextStep::open)
+            step = openCarrier(select);
+        if (step == nextStep::demo) {
+            runInDemoMode(select);
+            return true;
+        }
+        if (step != nextStep::ask)
+            return step == nextStep::connected;
+    }
+}

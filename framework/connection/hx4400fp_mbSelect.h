@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+#include "getResourceInfo_params_t.h"
+#include "resourceInfo_t.h"
+#include "visa.h"
+
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class hx4400fp_genMB;
+
+// Lists the carriers that discovery found and lets the user choose one; it also holds the outcome
+// of the whole connection workflow for the carrier panel.
+class hx4400fp_mbSelect : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit hx4400fp_mbSelect(hx4400fp_genMB *model);
+
+    // Searches VISA for carriers, probing every resource at once, and refills the tree. Returns
+    // how many rows may be chosen; with at least one, `descriptor` names the last of them.
+    virtual qint32 findModules();
+
+    // One discovery probe; runs on a pool thread and writes only its own record (and the
+    // model's atomic connectedModel).
+    static void getResourceInfo(getResourceInfo_params_t *params);
+
+public slots:
+    void dblClick(QTreeWidgetItem *item);
+    void okPressed();
+
+protected:
+    QPushButton *okButton;
+    QTreeWidget *tree;
+    QPushButton *cancelButton;
+
+public:
+    QString descriptor;
+    qint32 demoMode;
+    ViSession session;
+    hx4400fp_genMB *model;
+
+private:
+    void probeAll(ViSession resourceManager, QList<resourceInfo_t> &resources);
+    qint32 fillTree(const QList<resourceInfo_t> &resources);
+    QTreeWidgetItem *addGroup(const QString &prefix);
+};
