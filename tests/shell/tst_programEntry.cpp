@@ -1,0 +1,145 @@
+// Both programs' entry function, run start to end in a child process with a scripted user.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+#include <QSplashScreen>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+
+#include "frontPanelMain.h"
+#include "hx4400_mb.h"
+#include "hx4400fp_App.h"
+#include "hx8800_mb.h"
+#include "hx8800fp_App.h"
+
+namespace {
+
+bool clickButton(QWidget *box, const QString &text)
+{
+    for (QAbstractButton *button : box->findChildren<QAbstractButton *>()) {
+        if (button->text().remove(QLatin1Char('&')) == text) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+// Answers the connection question with `connectChoice`, reports the main window's geometry once
+// it is shown, closes it and confirms the exit question.
+void scriptUser(const QString &connectChoice)
+{
+    auto *timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [connectChoice] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            if (!clickButton(modal, connectChoice))
+                clickButton(modal, QStringLiteral("Yes"));
+            return;
+        }
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && !qobject_cast<QSplashScreen *>(window)
+                && window->inherits("hx4400fp_AppMB")) {
+                const QRect frame = window->frameGeometry();
+                const bool splashGone = QApplication::topLevelWidgets().size() > 0
+                    && std::none_of(QApplication::topLevelWidgets().cbegin(),
+                                    QApplication::topLevelWidgets().cend(), [](QWidget *w) {
+                                        return qobject_cast<QSplashScreen *>(w) && w->isVisible();
+                                    });
+                std::printf("shown %d %d %d %d splash-gone %d\n", frame.x(), frame.y(),
+                            frame.width(), frame.height(), splashGone ? 1 : 0);
+                std::fflush(stdout);
+                QTimer::singleShot(0, window, &QWidget::close);
+            }
+        }
+    });
+    timer->start(20);
+}
+
+int runChild(const QString &program, const QString &connectChoice, int argc, char **argv)
+{
+    QTimer::singleShot(0, [connectChoice] { scriptUser(connectChoice); });
+    if (program == QLatin1String("generic"))
+        return runFrontPanel<hx4400_mb, hx4400fp_App>(argc, argv, WindowPlacement::CentreAfterContents);
+    return runFrontPanel<hx8800_mb, hx8800fp_App>(argc, argv, WindowPlacement::KeepFramePosition);
+}
+
+} // namespace
+
+class tst_programEntry : public QObject
+{
+    Q_OBJECT
+
+    struct Run
+    {
+        int exitCode;
+        QString output;
+    };
+
+    static Run runEntry(const QString &program, const QString &choice)
+    {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--entry"), program, choice});
+        if (!child.waitForFinished(60000))
+            child.kill();
+        return {child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1,
+                QString::fromLocal8Bit(child.readAllStandardOutput())};
+    }
+
+private slots:
+    void demoModeThenExit_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("hx4400fp") << "generic";
+        QTest::newRow("hx8800fp") << "lxi";
+    }
+
+    void demoModeThenExit()
+    {
+        QFETCH(QString, program);
+        const Run run = runEntry(program, QStringLiteral("Run In Demo Mode"));
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.output.contains(QLatin1String("shown")), qPrintable(run.output));
+        QVERIFY2(run.output.contains(QLatin1String("splash-gone 1")), qPrintable(run.output));
+    }
+
+    void genericWindowIsCentred()
+    {
+        const Run run = runEntry(QStringLiteral("generic"), QStringLiteral("Run In Demo Mode"));
+        const QStringList fields = run.output.section(QLatin1String("shown "), 1).split(QLatin1Char(' '));
+        QVERIFY2(fields.size() >= 4, qPrintable(run.output));
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const int width = fields[2].toInt(), height = fields[3].toInt();
+        QVERIFY(qAbs(fields[0].toInt() - (screen.width() - width) / 2) <= 8);
+        QVERIFY(qAbs(fields[1].toInt() - (screen.height() - height) / 2) <= 32);
+    }
+
+    void cancelAtTheFirstQuestionShowsNoWindow_data() { demoModeThenExit_data(); }
+
+    void cancelAtTheFirstQuestionShowsNoWindow()
+    {
+        QFETCH(QString, program);
+        const Run run = runEntry(program, QStringLiteral("Cancel"));
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(!run.output.contains(QLatin1String("shown")), qPrintable(run.output));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && qstrcmp(argv[1], "--entry") == 0) {
+        const QString program = QString::fromLatin1(argv[2]);
+        const QString choice = QString::fromLatin1(argv[3]);
+        int childArgc = 1;
+        return runChild(program, choice, childArgc, argv);
+    }
+    QApplication application(argc, argv);
+    tst_programEntry test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_programEntry.moc"
