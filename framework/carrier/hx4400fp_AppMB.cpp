@@ -1,0 +1,293 @@
+#include "hx4400fp_AppMB.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
+
+#include "connectModule.h"
+#include "desktop.h"
+#include "driverStatus.h"
+#include "hx4400fp_About.h"
+#include "hx4400fp_digitCtrl.h"
+#include "hx4400fp_fcAccess.h"
+#include "hx4400fp_genMB.h"
+#include "hx4400fp_irqControl.h"
+#include "hx4400fp_mbSelect.h"
+#include "hx4400fp_trgControl.h"
+#include "intXXL.h"
+#include "modelCaption.h"
+#include "panelControls.h"
+
+namespace {
+
+constexpr int lxiModel = 8800;
+constexpr ViUInt16 demoSlot = 5;
+
+// The user gave up connecting: the process ends before any window shows, as after Yes in the
+// error box; what was printed so far still reaches its reader.
+[[noreturn]] void endProcessAtOnce()
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
+QLabel *label(const char *text)
+{
+    return new QLabel(QString::fromLatin1(text));
+}
+
+} // namespace
+
+hx4400fp_AppMB::hx4400fp_AppMB(hx4400fp_genMB *model) : d_model(model)
+{
+    modelCaption = model->modelNumberText();
+    auto *mainLayout = new QVBoxLayout;
+    setLayout(mainLayout);
+
+    const auto select = std::make_unique<hx4400fp_mbSelect>(model);
+    select->setWindowIcon(windowIcon());
+    centerOnDesktop(select.get());
+    if (!connectModule(select.get()))
+        endProcessAtOnce();
+
+    const Connection connection = openCarrier(*select);
+    setDemoMode(d_demo != 0);
+    showConnection(connection);
+    buildAboutDialog();
+    buildCardTabs(mainLayout);
+    triggerDialog = new hx4400fp_trgControl(this, d_vi, d_demo, d_model, d_record);
+    interruptDialog = new hx4400fp_irqControl(this, d_vi, d_demo, d_model, d_record);
+    buildBottomArea(mainLayout);
+    bottomRow = new QHBoxLayout;
+    mainLayout->addLayout(bottomRow);
+}
+
+hx4400fp_AppMB::~hx4400fp_AppMB()
+{
+    // The dialogs may still hand the driver's record to the driver while they go; the record
+    // lives only as long as the session.
+    delete triggerDialog;
+    delete interruptDialog;
+    if (!d_demo) {
+        // Nobody is left to tell about a failed close while the window goes away.
+        const ViStatus status = d_model->close(d_vi);
+        Q_UNUSED(status);
+    }
+}
+
+void hx4400fp_AppMB::addBottomWidget(QWidget *widget)
+{
+    bottomRow->addWidget(widget, 132);
+}
+
+hx4400fp_AppMB::Connection hx4400fp_AppMB::openCarrier(const hx4400fp_mbSelect &select)
+{
+    d_demo = select.demoMode;
+    d_vi = select.session;
+    if (!d_demo) {
+        const Connection live = openLiveCarrier(select.descriptor);
+        if (d_record)
+            return live;
+        d_demo = 1;
+    }
+    d_record = d_model->capabilityDescriptor();
+    return {demoSlot,
+            static_cast<ViUInt16>(d_model->modelNumber == lxiModel ? VI_INTF_TCPIP : VI_INTF_VXI)};
+}
+
+hx4400fp_AppMB::Connection hx4400fp_AppMB::openLiveCarrier(const QString &descriptor)
+{
+    if (d_vi == VI_NULL) {
+        QByteArray name = descriptor.toLatin1();
+        reportDriverStatus(d_model->init(name.data(), VI_FALSE, VI_TRUE, &d_vi));
+    }
+    Connection connection{0, 0};
+    if (viGetAttribute(d_vi, VI_ATTR_SLOT, &connection.slot) < VI_SUCCESS)
+        connection.slot = 0;
+    if (viGetAttribute(d_vi, VI_ATTR_INTF_TYPE, &connection.interfaceType) < VI_SUCCESS)
+        connection.interfaceType = 0;
+    hx_carrierRecord *record = nullptr;
+    const ViStatus status = viGetAttribute(d_vi, VI_ATTR_USER_DATA, &record);
+    reportDriverStatus(status);
+    d_record = status < VI_SUCCESS ? nullptr : record;
+    return connection;
+}
+
+QString hx4400fp_AppMB::hostName() const
+{
+    if (d_demo)
+        return QStringLiteral("192.168.2.60");
+    ViChar host[256] = {};
+    if (viGetAttribute(d_vi, VI_ATTR_TCPIP_HOSTNAME, host) < VI_SUCCESS)
+        return {};
+    return QString::fromLatin1(host, qstrnlen(host, sizeof host));
+}
+
+void hx4400fp_AppMB::showConnection(const Connection &connection)
+{
+    const bool lxi = connection.interfaceType == VI_INTF_TCPIP;
+    const QString title = QStringLiteral("Tessaro ") + modelCaption + QStringLiteral(" Soft Front Panel");
+    if (lxi) {
+        const QString host = hostName();
+        setWindowTitle(title + QStringLiteral(": ") + host);
+        setModuleInfo(host, QStringLiteral("Shows which LXI module is connected to the Soft Front Panel"));
+    } else {
+        setWindowTitle(title);
+        setModuleInfo(tr("Slot %1").arg(connection.slot),
+                      QStringLiteral("Shows which VXI module is connected to the Soft Front Panel"));
+    }
+    setHeaderText(QStringLiteral("<html>Tessaro ") + modelCaption + QStringLiteral("<br>")
+                  + QStringLiteral("<font size='2'>") + d_model->description()
+                  + QStringLiteral("</font></html>"));
+    setLxiLogo(lxi);
+}
+
+void hx4400fp_AppMB::buildAboutDialog()
+{
+    const QByteArray driverRevision = d_model->driverRevision().toLatin1();
+    const QByteArray libraryRevision = d_model->libraryRevision().toLatin1();
+    const QByteArray modelText = d_model->modelNumberText().toLatin1();
+    const QByteArray notice = d_model->noticeText().toLatin1();
+    aboutDialog = new hx4400fp_About(driverRevision.constData(), libraryRevision.constData(),
+                                     modelText.constData(), notice.constData(), this, 1);
+    aboutDialog->setWindowIcon(windowIcon());
+    connect(aboutButton, &QPushButton::clicked, aboutDialog, &QWidget::show);
+}
+
+void hx4400fp_AppMB::buildCardTabs(QVBoxLayout *mainLayout)
+{
+    cardTabs = new QTabWidget;
+    cardTabs->setObjectName(QStringLiteral("cardTabs"));
+    mainLayout->addWidget(cardTabs);
+    const hx_carrierConfig &config = *d_record->handle->config;
+    const int slotCount = std::min<int>(config.slotCount, int(std::size(config.cardId)));
+    for (int card = 1; card <= slotCount; ++card) {
+        const ViUInt16 cardId = config.cardId[card - 1];
+        auto *tab = new hx4400fp_fcAccess(cardTabs, d_vi, d_demo, d_model, d_record, card, cardId);
+        const int index = cardTabs->addTab(tab, tr("FC %1").arg(card));
+        if (d_demo || cardId != 0)
+            cardTabs->setCurrentIndex(index);
+    }
+}
+
+void hx4400fp_AppMB::buildBottomArea(QVBoxLayout *mainLayout)
+{
+    auto *bottomArea = new QHBoxLayout;
+    mainLayout->addLayout(bottomArea);
+    auto *column = new QVBoxLayout;
+    bottomArea->addLayout(column);
+    QHBoxLayout *buttonRow = buildButtonRow();
+    QHBoxLayout *referenceRow = buildReferenceRow();
+    fillReferenceLevels();
+    connect(referenceSelector, &QComboBox::activated, this, &hx4400fp_AppMB::setVref);
+    connect(this, &hx4400fp_app::resetPressed, this, &hx4400fp_AppMB::resetDevice);
+    if (d_record->functionCard->header.capabilities & hx_FC_BROADCAST) {
+        column->addLayout(referenceRow);
+        column->addLayout(buttonRow);
+        bottomArea->addWidget(buildBroadcastGroup());
+    } else {
+        bottomArea->addStretch();
+        bottomArea->addLayout(referenceRow);
+        bottomArea->addStretch();
+        bottomArea->addLayout(buttonRow);
+        bottomArea->addStretch();
+    }
+}
+
+QHBoxLayout *hx4400fp_AppMB::buildButtonRow()
+{
+    triggersButton = new QPushButton(QStringLiteral("Triggers..."));
+    triggersButton->setObjectName(QStringLiteral("triggersButton"));
+    connect(triggersButton, &QPushButton::clicked, triggerDialog, &QWidget::show);
+    interruptsButton = new QPushButton(QStringLiteral("Interrupts..."));
+    interruptsButton->setObjectName(QStringLiteral("interruptsButton"));
+    connect(interruptsButton, &QPushButton::clicked, interruptDialog, &QWidget::show);
+    auto *row = new QHBoxLayout;
+    row->addWidget(triggersButton);
+    row->addWidget(interruptsButton);
+    return row;
+}
+
+QHBoxLayout *hx4400fp_AppMB::buildReferenceRow()
+{
+    referenceSelector = new QComboBox;
+    referenceSelector->setObjectName(QStringLiteral("referenceSelector"));
+    referenceSelector->setWhatsThis(QStringLiteral("Sets the output of on-board Voltage Reference "
+                                                   "module\nto the selected value (expressed in "
+                                                   "Volts)"));
+    auto *row = new QHBoxLayout;
+    row->addWidget(label("Voltage Ref:"));
+    row->addWidget(referenceSelector, 200);
+    return row;
+}
+
+void hx4400fp_AppMB::fillReferenceLevels()
+{
+    const hx_referenceBlock *reference = d_record->reference;
+    const bool listed = reference && reference->levelCount && reference->levels;
+    d_levelCount = listed ? std::clamp(*reference->levelCount, 0, maxReferenceLevels) : 0;
+    if (d_levelCount > 0)
+        std::copy_n(reference->levels, d_levelCount, d_levels);
+    referenceSelector->setEnabled(d_levelCount > 0);
+    for (int i = 0; i < d_levelCount; ++i)
+        referenceSelector->addItem(QString::asprintf("%5.4f V", d_levels[i]), d_levels[i]);
+}
+
+QGroupBox *hx4400fp_AppMB::buildBroadcastGroup()
+{
+    auto *group = new QGroupBox(QStringLiteral("Function Card Broadcast"));
+    broadcastMask = newRegisterControl();
+    broadcastMask->setObjectName(QStringLiteral("broadcastMask"));
+    broadcastMask->setValue(intXXL(qint64(d_record->handle->config->installedMask)));
+    broadcastAddress = newRegisterControl();
+    broadcastAddress->setObjectName(QStringLiteral("broadcastAddress"));
+    broadcastValue = newRegisterControl();
+    broadcastValue->setObjectName(QStringLiteral("broadcastValue"));
+    broadcastButton = new QPushButton(QStringLiteral("Write"));
+    broadcastButton->setObjectName(QStringLiteral("broadcastButton"));
+    connect(broadcastButton, &QPushButton::clicked, this, &hx4400fp_AppMB::bcast);
+
+    auto *row = new QHBoxLayout(group);
+    row->addWidget(label("FC Mask"));
+    row->addWidget(broadcastMask);
+    row->addWidget(label("Address"));
+    row->addWidget(broadcastAddress);
+    row->addWidget(label("Value"));
+    row->addWidget(broadcastValue);
+    row->addWidget(broadcastButton);
+    return group;
+}
+
+void hx4400fp_AppMB::setVref(int idx)
+{
+    if (d_demo || !d_record || !d_record->reference || idx < 0 || idx >= d_levelCount)
+        return;
+    reportDriverStatus(d_record->reference->setReference(d_record->handle, d_levels[idx]));
+}
+
+void hx4400fp_AppMB::resetDevice()
+{
+    if (d_demo || !d_record || !d_record->carrier)
+        return;
+    reportDriverStatus(d_record->carrier->resetCarrier(d_record->handle));
+}
+
+void hx4400fp_AppMB::bcast()
+{
+    // The controls exist only where the carrier offers the broadcast.
+    if (d_demo || !broadcastMask)
+        return;
+    reportDriverStatus(d_record->functionCard->broadcastReg16(
+        d_record->handle, shownBits(broadcastMask), shownBits(broadcastAddress),
+        shownBits(broadcastValue)));
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "hx4400fp_app.h"
+
+#include "carrierRecord.h"
+#include "visa.h"
+
+class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
+class QPushButton;
+class QTabWidget;
+class QVBoxLayout;
+class hx4400fp_digitCtrl;
+class hx4400fp_genMB;
+class hx4400fp_irqControl;
+class hx4400fp_mbSelect;
+class hx4400fp_trgControl;
+
+// The carrier control panel of both programs: connects to a carrier (or settles demo mode) while
+// it is built, then offers one tab per card slot, the trigger and interrupt dialogs, the
+// reference voltage, carrier reset and the function card broadcast.
+class hx4400fp_AppMB : public hx4400fp_app
+{
+    Q_OBJECT
+public:
+    static constexpr int maxReferenceLevels = 32;
+
+    explicit hx4400fp_AppMB(hx4400fp_genMB *model);
+    ~hx4400fp_AppMB() override;
+
+    // Adds a model-specific widget to the bottom row.
+    void addBottomWidget(QWidget *widget);
+
+public slots:
+    void setVref(int idx);
+    void resetDevice();
+    void bcast();
+
+protected:
+    hx4400fp_genMB *d_model;
+    ViSession d_vi = VI_NULL;
+    int d_demo = 0;
+    const hx_carrierRecord *d_record = nullptr;
+
+private:
+    struct Connection
+    {
+        ViUInt16 slot;
+        ViUInt16 interfaceType;
+    };
+
+    Connection openCarrier(const hx4400fp_mbSelect &select);
+    Connection openLiveCarrier(const QString &descriptor);
+    QString hostName() const;
+    void showConnection(const Connection &connection);
+    void buildAboutDialog();
+    void buildCardTabs(QVBoxLayout *mainLayout);
+    void buildBottomArea(QVBoxLayout *mainLayout);
+    QHBoxLayout *buildButtonRow();
+    QHBoxLayout *buildReferenceRow();
+    void fillReferenceLevels();
+    QGroupBox *buildBroadcastGroup();
+
+    int d_levelCount = 0;
+    ViReal64 d_levels[maxReferenceLevels] = {};
+    QTabWidget *cardTabs = nullptr;
+    hx4400fp_trgControl *triggerDialog = nullptr;
+    hx4400fp_irqControl *interruptDialog = nullptr;
+    QPushButton *triggersButton = nullptr;
+    QPushButton *interruptsButton = nullptr;
+    QComboBox *referenceSelector = nullptr;
+    hx4400fp_digitCtrl *broadcastMask = nullptr;
+    hx4400fp_digitCtrl *broadcastAddress = nullptr;
+    hx4400fp_digitCtrl *broadcastValue = nullptr;
+    QPushButton *broadcastButton = nullptr;
+    QHBoxLayout *bottomRow = nullptr;
+};

@@ -1,0 +1,430 @@
+#include "hx4400fp_fcAccess.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSpinBox>
+#include <cstring>
+#include <type_traits>
+
+#include "driverStatus.h"
+#include "hx4400fp_digitCtrl.h"
+#include "panelControls.h"
+
+// A register or FIFO access mode; both kinds share numbers, texts, widths and layouts.
+struct hx_accessMode
+{
+    const char *text;
+    int width;
+    ViInt32 layout;
+};
+
+namespace {
+
+constexpr hx_accessMode accessModes[] = {
+    {"Single Width", 16, hx_LAYOUT_WIDTH},  {"Double Width", 32, hx_LAYOUT_WIDTH},
+    {"Double Height", 32, hx_LAYOUT_HEIGHT}, {"Quadro Width", 64, hx_LAYOUT_WIDTH},
+    {"Quadro Height", 64, hx_LAYOUT_HEIGHT}};
+constexpr int modeCount = int(std::size(accessModes));
+
+constexpr ViUInt32 fifoPorts[] = {0x1000, 0x2000, 0x4000, 0x6000, 0x8000, 0xA000, 0xC000};
+constexpr int initialWordCount = 4096;
+
+void addOfferedModes(QComboBox *selector, ViUInt32 capabilities, int firstBit)
+{
+    for (int mode = 0; mode < modeCount; ++mode)
+        if (capabilities & (1u << (firstBit + mode)))
+            selector->addItem(QString::fromLatin1(accessModes[mode].text), mode);
+}
+
+// An index without an item (an empty selector) means mode 0.
+const hx_accessMode &modeAt(const QComboBox *selector, int index)
+{
+    return accessModes[selector->itemData(index).toInt()];
+}
+
+const hx_accessMode &currentMode(const QComboBox *selector)
+{
+    return modeAt(selector, selector->currentIndex());
+}
+
+void setWidth(hx4400fp_digitCtrl *control, int width)
+{
+    const ViUInt64 signBit = 1ull << (width - 1);
+    control->setRange(static_cast<qint64>(signBit), static_cast<qint64>(signBit - 1), 1, width);
+}
+
+qint64 signExtended(ViUInt64 bits, int width)
+{
+    const int unused = 64 - width;
+    return static_cast<qint64>(bits << unused) >> unused;
+}
+
+template <class Element>
+qint64 load(const unsigned char *bytes)
+{
+    Element element;
+    std::memcpy(&element, bytes, sizeof element);
+    return static_cast<std::make_signed_t<Element>>(element);
+}
+
+template <class Element>
+void store(unsigned char *bytes, qint64 value)
+{
+    const auto element = static_cast<Element>(value);
+    std::memcpy(bytes, &element, sizeof element);
+}
+
+qint64 loadElement(const unsigned char *bytes, int width)
+{
+    switch (width) {
+    case 16:
+        return load<ViUInt16>(bytes);
+    case 32:
+        return load<ViUInt32>(bytes);
+    default:
+        return load<ViUInt64>(bytes);
+    }
+}
+
+void storeElement(unsigned char *bytes, int width, qint64 value)
+{
+    switch (width) {
+    case 16:
+        store<ViUInt16>(bytes, value);
+        break;
+    case 32:
+        store<ViUInt32>(bytes, value);
+        break;
+    default:
+        store<ViUInt64>(bytes, value);
+        break;
+    }
+}
+
+// The reset mask is 16 bits wide: slots beyond 16 cannot be named in it.
+ViUInt16 cardMask(int card)
+{
+    return card >= 1 && card <= 16 ? static_cast<ViUInt16>(1u << (card - 1)) : 0;
+}
+
+QLabel *label(const char *text)
+{
+    return new QLabel(QString::fromLatin1(text));
+}
+
+} // namespace
+
+hx4400fp_fcAccess::hx4400fp_fcAccess(QWidget *parent, ViSession vi, int demo,
+                                     hx4400fp_genMB *model, const hx_carrierRecord *record,
+                                     int card, int cardId)
+    : QWidget(parent), d_vi(vi), d_demo(demo), d_model(model), d_record(record), d_card(card),
+      d_buffer{}
+{
+    for (int i = 0; i < fifoElements; ++i)
+        store<ViUInt16>(d_buffer + 2 * i, i);
+
+    setHelp(this, tr("This Tab allows to access the registers of Function Card %1").arg(card));
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(tr("Function Card ID: 0x%1").arg(cardId, 0, 16)), 0, 0, 1, 2,
+                    Qt::AlignCenter);
+    grid->addWidget(buildRegisterGroup(), 1, 0);
+    grid->addWidget(buildFifoGroup(), 1, 1, 2, 1);
+    if (capabilities() & hx_FC_RESET)
+        grid->addLayout(buildResetRow(), 2, 0);
+    if (!d_demo)
+        connectDriverButtons();
+}
+
+ViUInt32 hx4400fp_fcAccess::capabilities() const
+{
+    return d_record->functionCard->header.capabilities;
+}
+
+QWidget *hx4400fp_fcAccess::buildRegisterGroup()
+{
+    auto *group = new QGroupBox(QStringLiteral("Register Access"));
+    auto *grid = new QGridLayout(group);
+
+    registerMode = new QComboBox;
+    registerMode->setObjectName(QStringLiteral("registerMode"));
+    addOfferedModes(registerMode, capabilities(), hx_FC_REG_MODES);
+    connect(registerMode, &QComboBox::activated, this, &hx4400fp_fcAccess::swModeChanged);
+
+    registerAddress = newRegisterControl();
+    registerAddress->setObjectName(QStringLiteral("registerAddress"));
+    setHelp(registerAddress, QStringLiteral("Specifies the address of Function Card register to "
+                                            "access\nValue should be in hexadecimal format"));
+
+    registerValue = newRegisterControl();
+    registerValue->setObjectName(QStringLiteral("registerValue"));
+    setHelp(registerValue,
+            QStringLiteral("Specifies the value to be written to\nOr displays the value retrieved "
+                           "from the\nselected Function Card register\nThe value displayed and "
+                           "should be written\nin hexadecimal format"));
+
+    readButton = new QPushButton(QStringLiteral("Read"));
+    readButton->setObjectName(QStringLiteral("readButton"));
+    setHelp(readButton, QStringLiteral("Reads the value from the\nselected Function Card register"));
+    writeButton = new QPushButton(QStringLiteral("Write"));
+    writeButton->setObjectName(QStringLiteral("writeButton"));
+    setHelp(writeButton, QStringLiteral("Writes specified Value to the\nselected Function Card register"));
+
+    grid->addWidget(label("Access Mode"), 0, 0);
+    grid->addWidget(registerMode, 0, 1);
+    grid->addWidget(label("Register Address"), 1, 0);
+    grid->addWidget(registerAddress, 1, 1);
+    grid->addWidget(label("Register Value"), 2, 0);
+    grid->addWidget(registerValue, 2, 1);
+    grid->addWidget(readButton, 3, 0);
+    grid->addWidget(writeButton, 3, 1);
+    return group;
+}
+
+QWidget *hx4400fp_fcAccess::buildFifoGroup()
+{
+    auto *group = new QGroupBox(QStringLiteral("FIFO Block Access"));
+    auto *grid = new QGridLayout(group);
+
+    fifoMode = new QComboBox;
+    fifoMode->setObjectName(QStringLiteral("fifoMode"));
+    addOfferedModes(fifoMode, capabilities(), hx_FC_FIFO_MODES);
+    connect(fifoMode, &QComboBox::activated, this, &hx4400fp_fcAccess::blkModeChanged);
+
+    fifoPort = new QComboBox;
+    fifoPort->setObjectName(QStringLiteral("fifoPort"));
+    for (const ViUInt32 port : fifoPorts)
+        fifoPort->addItem(QStringLiteral("0x%1").arg(port, 0, 16), port);
+    setHelp(fifoPort, QStringLiteral("Specifies the address of the FC FIFO port"));
+
+    wordCount = new QSpinBox;
+    wordCount->setObjectName(QStringLiteral("wordCount"));
+    wordCount->setRange(1, fifoElements);
+    wordCount->setValue(initialWordCount);
+    setHelp(wordCount, QStringLiteral("Specifies the number of 16-bit words to be transferred\nto "
+                                      "/ from Function Card FIFO\nMaximum size limited by 0x10000 "
+                                      "words"));
+    connect(wordCount, &QSpinBox::valueChanged, this, &hx4400fp_fcAccess::nWordChanged);
+
+    readBlockButton = new QPushButton(QStringLiteral("Read Block"));
+    readBlockButton->setObjectName(QStringLiteral("readBlockButton"));
+    setHelp(readBlockButton, tr("Starts the Block Read from the FIFO\nof Function Card %1").arg(d_card));
+    writeBlockButton = new QPushButton(QStringLiteral("Write Block"));
+    writeBlockButton->setObjectName(QStringLiteral("writeBlockButton"));
+    setHelp(writeBlockButton, tr("Starts the Block Write to the FIFO\nof Function Card %1").arg(d_card));
+
+    auto *separator = new QFrame;
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
+
+    elementIndex = new QSpinBox;
+    elementIndex->setObjectName(QStringLiteral("elementIndex"));
+    elementIndex->setRange(0, initialWordCount - 1);
+    elementIndex->setValue(0);
+    setHelp(elementIndex, QStringLiteral("Selects the index of value from the FIFO buffer\nto be "
+                                         "displayed"));
+    connect(elementIndex, &QSpinBox::valueChanged, this, &hx4400fp_fcAccess::idxChanged);
+
+    elementValue = newRegisterControl();
+    elementValue->setObjectName(QStringLiteral("elementValue"));
+    setHelp(elementValue, QStringLiteral("Displays one element from FIFO buffer\nselected by 'Idx' "
+                                         "control"));
+    connect(elementValue, qOverload<qint64>(&hx4400fp_digitCtrl::valueChanged), this,
+            &hx4400fp_fcAccess::valChanged);
+
+    auto *elementRow = new QHBoxLayout;
+    elementRow->addWidget(label("Idx"));
+    elementRow->addWidget(elementIndex);
+    elementRow->addWidget(label("Value"));
+    elementRow->addWidget(elementValue, 150);
+
+    grid->addWidget(label("Access Mode"), 0, 0);
+    grid->addWidget(fifoMode, 0, 1);
+    grid->addWidget(label("Fifo Port Address"), 1, 0);
+    grid->addWidget(fifoPort, 1, 1);
+    grid->addWidget(label("Words to transfer"), 2, 0);
+    grid->addWidget(wordCount, 2, 1);
+    grid->addWidget(readBlockButton, 3, 0);
+    grid->addWidget(writeBlockButton, 3, 1);
+    grid->addWidget(separator, 4, 0, 1, 2);
+    grid->addLayout(elementRow, 5, 0, 1, 2);
+    return group;
+}
+
+QLayout *hx4400fp_fcAccess::buildResetRow()
+{
+    resetCardButton = new QPushButton(QStringLiteral("Reset Function Card"));
+    resetCardButton->setObjectName(QStringLiteral("resetCardButton"));
+    setHelp(resetCardButton, QStringLiteral("Reset particular function card to the default state"));
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(resetCardButton);
+    row->addStretch();
+    return row;
+}
+
+void hx4400fp_fcAccess::connectDriverButtons()
+{
+    connect(readButton, &QPushButton::clicked, this, &hx4400fp_fcAccess::fcRead);
+    connect(writeButton, &QPushButton::clicked, this, &hx4400fp_fcAccess::fcWrite);
+    if (resetCardButton)
+        connect(resetCardButton, &QPushButton::clicked, this, &hx4400fp_fcAccess::fcReset);
+    connect(readBlockButton, &QPushButton::clicked, this, &hx4400fp_fcAccess::fcReadBlock);
+    connect(writeBlockButton, &QPushButton::clicked, this, &hx4400fp_fcAccess::fcWriteBlock);
+}
+
+void hx4400fp_fcAccess::fcRead()
+{
+    const hx_accessMode &mode = currentMode(registerMode);
+    ViUInt64 value = 0;
+    reportDriverStatus(readRegister(mode, shownBits(registerAddress), &value));
+    // Sign-extended from the register width, so that a decimal view shows what a hexadecimal
+    // one does instead of clamping.
+    registerValue->setValue(signExtended(value, mode.width));
+}
+
+void hx4400fp_fcAccess::fcWrite()
+{
+    reportDriverStatus(
+        writeRegister(currentMode(registerMode), shownBits(registerAddress), lowBits(registerValue)));
+}
+
+void hx4400fp_fcAccess::fcReset()
+{
+    reportDriverStatus(
+        d_record->functionCard->resetCards(d_record->handle, cardMask(d_card), 2));
+}
+
+void hx4400fp_fcAccess::fcReadBlock()
+{
+    reportDriverStatus(readBlock(currentMode(fifoMode), fifoPort->currentData().toUInt(),
+                                 static_cast<ViUInt32>(wordCount->value())));
+    idxChanged(elementIndex->value());
+}
+
+void hx4400fp_fcAccess::fcWriteBlock()
+{
+    reportDriverStatus(writeBlock(currentMode(fifoMode), fifoPort->currentData().toUInt(),
+                                  static_cast<ViUInt32>(wordCount->value())));
+}
+
+void hx4400fp_fcAccess::nWordChanged(int n)
+{
+    elementIndex->setMaximum(qBound(1, n, fifoElements) - 1);
+}
+
+void hx4400fp_fcAccess::idxChanged(int i)
+{
+    showElement(i, currentMode(fifoMode));
+}
+
+void hx4400fp_fcAccess::valChanged(qint64 v)
+{
+    const int index = elementIndex->value();
+    if (d_showingElement || index < 0 || index >= fifoElements)
+        return;
+    const int width = currentMode(fifoMode).width;
+    storeElement(d_buffer + index * (width / 8), width, v);
+}
+
+void hx4400fp_fcAccess::swModeChanged(int index)
+{
+    setWidth(registerValue, modeAt(registerMode, index).width);
+}
+
+void hx4400fp_fcAccess::blkModeChanged(int index)
+{
+    const hx_accessMode &mode = modeAt(fifoMode, index);
+    {
+        // The narrower range clamps the shown value; that is no edit of the buffer.
+        const QScopedValueRollback<bool> showing(d_showingElement, true);
+        setWidth(elementValue, mode.width);
+    }
+    showElement(elementIndex->value(), mode);
+}
+
+ViStatus hx4400fp_fcAccess::readRegister(const hx_accessMode &mode, ViUInt32 address,
+                                         ViUInt64 *value) const
+{
+    const hx_functionCardBlock &fc = *d_record->functionCard;
+    const auto card = static_cast<ViUInt16>(d_card);
+    switch (mode.width) {
+    case 16: {
+        ViUInt16 element = 0;
+        const ViStatus status = fc.readReg16(d_record->handle, card, address, &element);
+        *value = element;
+        return status;
+    }
+    case 32: {
+        ViUInt32 element = 0;
+        const ViStatus status = fc.readReg32(d_record->handle, mode.layout, card, address, &element);
+        *value = element;
+        return status;
+    }
+    default:
+        return fc.readReg64(d_record->handle, mode.layout, card, address, value);
+    }
+}
+
+ViStatus hx4400fp_fcAccess::writeRegister(const hx_accessMode &mode, ViUInt32 address,
+                                          ViUInt64 value) const
+{
+    const hx_functionCardBlock &fc = *d_record->functionCard;
+    const auto card = static_cast<ViUInt16>(d_card);
+    switch (mode.width) {
+    case 16:
+        return fc.writeReg16(d_record->handle, card, address, static_cast<ViUInt16>(value));
+    case 32:
+        return fc.writeReg32(d_record->handle, mode.layout, card, address,
+                             static_cast<ViUInt32>(value));
+    default:
+        return fc.writeReg64(d_record->handle, mode.layout, card, address, value);
+    }
+}
+
+ViStatus hx4400fp_fcAccess::readBlock(const hx_accessMode &mode, ViUInt32 port, ViUInt32 count)
+{
+    const hx_functionCardBlock &fc = *d_record->functionCard;
+    const auto card = static_cast<ViUInt16>(d_card);
+    switch (mode.width) {
+    case 16:
+        return fc.readFifo16(d_record->handle, card, port, count,
+                             reinterpret_cast<ViUInt16 *>(d_buffer));
+    case 32:
+        return fc.readFifo32(d_record->handle, mode.layout, card, port, count,
+                             reinterpret_cast<ViUInt32 *>(d_buffer));
+    default:
+        return fc.readFifo64(d_record->handle, mode.layout, card, port, count,
+                             reinterpret_cast<ViUInt64 *>(d_buffer));
+    }
+}
+
+ViStatus hx4400fp_fcAccess::writeBlock(const hx_accessMode &mode, ViUInt32 port,
+                                       ViUInt32 count) const
+{
+    const hx_functionCardBlock &fc = *d_record->functionCard;
+    const auto card = static_cast<ViUInt16>(d_card);
+    switch (mode.width) {
+    case 16:
+        return fc.writeFifo16(d_record->handle, card, port, count,
+                              reinterpret_cast<const ViUInt16 *>(d_buffer));
+    case 32:
+        return fc.writeFifo32(d_record->handle, mode.layout, card, port, count,
+                              reinterpret_cast<const ViUInt32 *>(d_buffer));
+    default:
+        return fc.writeFifo64(d_record->handle, mode.layout, card, port, count,
+                              reinterpret_cast<const ViUInt64 *>(d_buffer));
+    }
+}
+
+void hx4400fp_fcAccess::showElement(int index, const hx_accessMode &mode)
+{
+    if (index < 0 || index >= fifoElements)
+        return;
+    const QScopedValueRollback<bool> showing(d_showingElement, true);
+    elementValue->setValue(loadElement(d_buffer + index * (mode.width / 8), mode.width));
+}

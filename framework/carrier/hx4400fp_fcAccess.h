@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QWidget>
+
+#include "carrierRecord.h"
+#include "visa.h"
+
+class QComboBox;
+class QLayout;
+class QPushButton;
+class QSpinBox;
+class hx4400fp_digitCtrl;
+class hx4400fp_genMB;
+struct hx_accessMode;
+
+// The tab of one function card slot: single register access in the widths the carrier offers,
+// card reset, and block transfers between a FIFO port of the card and a buffer kept in the tab.
+class hx4400fp_fcAccess : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int fifoElements = 65536;
+    static constexpr int fifoBytes = fifoElements * 8;
+
+    hx4400fp_fcAccess(QWidget *parent, ViSession vi, int demo, hx4400fp_genMB *model,
+                      const hx_carrierRecord *record, int card, int cardId);
+
+    // The transfer buffer as bytes, in the carrier's native element order.
+    const unsigned char *fifoBuffer() const { return d_buffer; }
+
+public slots:
+    void fcRead();
+    void fcWrite();
+    void fcReset();
+    void fcReadBlock();
+    void fcWriteBlock();
+    void nWordChanged(int n);
+    void idxChanged(int i);
+    void valChanged(qint64 v);
+    void swModeChanged(int index);
+    void blkModeChanged(int index);
+
+protected:
+    ViSession d_vi;
+    int d_demo;
+    hx4400fp_genMB *d_model;
+    const hx_carrierRecord *d_record;
+
+private:
+    QWidget *buildRegisterGroup();
+    QWidget *buildFifoGroup();
+    QLayout *buildResetRow();
+    void connectDriverButtons();
+    ViStatus readRegister(const hx_accessMode &mode, ViUInt32 address, ViUInt64 *value) const;
+    ViStatus writeRegister(const hx_accessMode &mode, ViUInt32 address, ViUInt64 value) const;
+    ViStatus readBlock(const hx_accessMode &mode, ViUInt32 port, ViUInt32 count);
+    ViStatus writeBlock(const hx_accessMode &mode, ViUInt32 port, ViUInt32 count) const;
+    void showElement(int index, const hx_accessMode &mode);
+    ViUInt32 capabilities() const;
+
+    const int d_card;
+    QComboBox *registerMode = nullptr;
+    hx4400fp_digitCtrl *registerAddress = nullptr;
+    hx4400fp_digitCtrl *registerValue = nullptr;
+    QPushButton *readButton = nullptr;
+    QPushButton *writeButton = nullptr;
+    QPushButton *resetCardButton = nullptr;
+    QComboBox *fifoMode = nullptr;
+    QComboBox *fifoPort = nullptr;
+    QSpinBox *wordCount = nullptr;
+    QPushButton *readBlockButton = nullptr;
+    QPushButton *writeBlockButton = nullptr;
+    QSpinBox *elementIndex = nullptr;
+    hx4400fp_digitCtrl *elementValue = nullptr;
+    // Set while the tab itself puts an element into the element control, so that only the
+    // user's edits are written back to the buffer.
+    bool d_showingElement = false;
+    alignas(256) unsigned char d_buffer[fifoBytes];
+};

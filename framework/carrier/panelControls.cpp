@@ -1,0 +1,27 @@
+#include "panelControls.h"
+
+#include <QString>
+
+#include "hx4400fp_digitCtrl.h"
+#include "intXXL.h"
+
+void setHelp(QWidget *widget, const QString &text)
+{
+    widget->setWhatsThis(text);
+    widget->setToolTip(text);
+}
+
+hx4400fp_digitCtrl *newRegisterControl()
+{
+    return new hx4400fp_digitCtrl(0x8000, 0x7FFF, 1, true, 16, "%X", nullptr);
+}
+
+ViUInt16 shownBits(const hx4400fp_digitCtrl *control)
+{
+    return static_cast<ViUInt16>(lowBits(control));
+}
+
+ViUInt64 lowBits(const hx4400fp_digitCtrl *control)
+{
+    return static_cast<ViUInt64>(static_cast<qint64>(control->value()));
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "visa.h"
+
+class QString;
+class QWidget;
+class hx4400fp_digitCtrl;
+
+// Gives a control the same What's This help and tooltip.
+void setHelp(QWidget *widget, const QString &text);
+
+// A signed 16-bit numeric entry control in upper-case hexadecimal, as every register-sized field
+// of the carrier panels starts.
+hx4400fp_digitCtrl *newRegisterControl();
+
+// The 16 bits a 16-bit control shows. Such a control holds 0x8000 and above as negative numbers,
+// whose low 32 bits would name a different address or mask than the one on screen.
+ViUInt16 shownBits(const hx4400fp_digitCtrl *control);
+
+// The low 64 bits of a control's value.
+ViUInt64 lowBits(const hx4400fp_digitCtrl *control);
