@@ -84,7 +84,7 @@ class tst_programEntry : public QObject
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--entry"), program, choice});
-        if (!child.waitForFinished(60000))
+        if (!child.waitForFinished(30000))
             child.kill();
         return {child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1,
                 QString::fromLocal8Bit(child.readAllStandardOutput())};
