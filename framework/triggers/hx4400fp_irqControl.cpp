@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 #include "driverStatus.h"
 #include "groupNaming.h"
@@ -19,6 +20,11 @@
 namespace {
 constexpr int displayIntervalMs = 100;
 constexpr int vxiIrqLines = 7;
+
+qint64 secondOf(qint64 msecsSinceEpoch)
+{
+    return msecsSinceEpoch / 1000 - (msecsSinceEpoch % 1000 < 0);
+}
 } // namespace
 
 hx4400fp_irqControl::hx4400fp_irqControl(QWidget *parent, ViSession vi, int demo,
@@ -157,17 +163,23 @@ void hx4400fp_irqControl::timerCallback()
     logArea->setPlainText(logText());
 }
 
-// One line per shown entry, oldest first.
+// One line per shown entry, oldest first. The text date shows whole seconds, so each second's
+// text is made once: local time conversion is the dearest part of a full log.
 QString hx4400fp_irqControl::logText() const
 {
     const QString pattern = tr("%1 Group %2 Line %3 %4");
     QStringList lines;
     lines.reserve(d_shown.count);
+    std::optional<qint64> timeSecond;
+    QString time;
     for (int i = 0; i < d_shown.count; ++i) {
         const hx4400fp_irqLog::Entry &entry = d_shown.entries[i];
+        const qint64 second = secondOf(entry.msecsSinceEpoch);
+        if (second != timeSecond) {
+            time = QDateTime::fromMSecsSinceEpoch(entry.msecsSinceEpoch).toString(Qt::TextDate);
+            timeSecond = second;
+        }
         const hx_groupName &naming = groupName(entry.group);
-        const QString time =
-            QDateTime::fromMSecsSinceEpoch(entry.msecsSinceEpoch).toString(Qt::TextDate);
         lines.append(pattern.arg(time, QLatin1String(naming.name),
                                  QLatin1String(naming.linePrefix),
                                  QString::number(entry.line + naming.firstLine)));

@@ -1,0 +1,285 @@
+// ctest-labels: threads
+#include <QComboBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <memory>
+
+#include "carrierDescriptors.h"
+#include "hx4400fp_irqControl.h"
+#include "hx4400fp_irqLog.h"
+
+namespace {
+
+// A copy of a demo record whose interrupt block offers no VXI interrupt line.
+struct RecordWithoutVxiLine
+{
+    hx_interruptBlock interrupt;
+    hx_carrierRecord record;
+
+    explicit RecordWithoutVxiLine(const hx_carrierRecord *original)
+        : interrupt(*original->interrupt), record(*original)
+    {
+        interrupt.header.capabilities &= ~hx_IRQ_VXI_LINE;
+        record.interrupt = &interrupt;
+    }
+};
+
+const hx_carrierRecord *demoRecord(const QString &carrier)
+{
+    static RecordWithoutVxiLine withoutVxiLine(genericCarrierDescriptor());
+    if (carrier == QLatin1String("generic"))
+        return genericCarrierDescriptor();
+    if (carrier == QLatin1String("lxi"))
+        return lxiCarrierDescriptor();
+    return &withoutVxiLine.record;
+}
+
+QStringList texts(const QComboBox *list)
+{
+    QStringList result;
+    for (int i = 0; i < list->count(); ++i)
+        result << list->itemText(i);
+    return result;
+}
+
+QStringList lines(const QString &prefix, int first, int count)
+{
+    QStringList result;
+    for (int i = 0; i < count; ++i)
+        result << QStringLiteral("%1 %2").arg(prefix).arg(first + i);
+    return result;
+}
+
+void choose(QComboBox *list, const QString &text)
+{
+    const int index = list->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+// An interrupt as the driver delivers it.
+void interrupt(int group, int line)
+{
+    hx4400fp_irqLog::logCallback(nullptr,
+                                 const_cast<hx_irqContext *>(hx4400fp_irqLog::context(group, line)));
+}
+
+void tick(QObject *dialog)
+{
+    QVERIFY(QMetaObject::invokeMethod(dialog, "timerCallback", Qt::DirectConnection));
+}
+
+// The widgets of the dialog's bottom row, left to right; nullptr for a stretch.
+QList<QWidget *> bottomRow(QDialog *dialog)
+{
+    QLayout *main = dialog->layout();
+    QLayout *row = main->itemAt(main->count() - 1)->layout();
+    QList<QWidget *> widgets;
+    for (int i = 0; i < row->count(); ++i)
+        widgets << row->itemAt(i)->widget();
+    return widgets;
+}
+
+} // namespace
+
+class tst_irqControl : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<hx4400fp_irqControl> dialog;
+
+    void open(const hx_carrierRecord *record, int demo = 1, ViSession vi = 0)
+    {
+        dialog = std::make_unique<hx4400fp_irqControl>(nullptr, vi, demo, nullptr, record);
+    }
+    QComboBox *list(const char *name) const { return dialog->findChild<QComboBox *>(name); }
+    QPushButton *button(const QString &text) const
+    {
+        for (QPushButton *candidate : dialog->findChildren<QPushButton *>())
+            if (candidate->text() == text)
+                return candidate;
+        return nullptr;
+    }
+    QStringList shownLines() const
+    {
+        return dialog->findChild<QTextEdit *>()->toPlainText().split(QLatin1Char('\n'),
+                                                                     Qt::SkipEmptyParts);
+    }
+
+private slots:
+    void init() { hx4400fp_irqLog::instance().clear(); }
+    void cleanup()
+    {
+        dialog.reset();
+        hx4400fp_irqLog::instance().clear();
+    }
+
+    void lists_data()
+    {
+        QTest::addColumn<QString>("carrier");
+        QTest::addColumn<QStringList>("groups");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QStringList>("groupLines");
+        QTest::newRow("generic") << "generic" << QStringList{"FC_A", "FC_B", "LXI", "CB"}
+                                 << "FC_A" << lines("FC", 1, 8);
+        QTest::newRow("generic CB") << "generic" << QStringList{"FC_A", "FC_B", "LXI", "CB"}
+                                    << "CB" << lines("CB", 1, 8);
+        QTest::newRow("lxi") << "lxi" << QStringList{"FC_A", "FC_B", "LXI", "CB", "SOFTIRQ"}
+                             << "FC_A" << lines("FC", 1, 4);
+        QTest::newRow("lxi LXI") << "lxi" << QStringList{"FC_A", "FC_B", "LXI", "CB", "SOFTIRQ"}
+                                 << "LXI" << lines("LXI", 0, 8);
+        QTest::newRow("lxi SOFTIRQ")
+            << "lxi" << QStringList{"FC_A", "FC_B", "LXI", "CB", "SOFTIRQ"} << "SOFTIRQ"
+            << lines("IRQ", 1, 4);
+    }
+
+    void lists()
+    {
+        QFETCH(QString, carrier);
+        QFETCH(QStringList, groups);
+        QFETCH(QString, group);
+        QFETCH(QStringList, groupLines);
+        open(demoRecord(carrier));
+        QCOMPARE(texts(list("groupList")), groups);
+        choose(list("groupList"), group);
+        QCOMPARE(texts(list("lineList")), groupLines);
+        QComboBox *vxiLines = list("vxiIrqLineList");
+        QVERIFY(vxiLines);
+        QCOMPARE(texts(vxiLines),
+                 (QStringList{"NONE", "IRQ 1", "IRQ 2", "IRQ 3", "IRQ 4", "IRQ 5", "IRQ 6",
+                              "IRQ 7"}));
+        QCOMPARE(vxiLines->currentText(), QStringLiteral("IRQ 1"));
+    }
+
+    void vxiLineRowOnlyWithTheCapability_data()
+    {
+        QTest::addColumn<QString>("carrier");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("offered") << "generic" << true;
+        QTest::newRow("not offered") << "without VXI line" << false;
+    }
+
+    void vxiLineRowOnlyWithTheCapability()
+    {
+        QFETCH(QString, carrier);
+        QFETCH(bool, offered);
+        open(demoRecord(carrier));
+        QCOMPARE(list("vxiIrqLineList") != nullptr, offered);
+        const QList<QWidget *> row = bottomRow(dialog.get());
+        QCOMPARE(row.size(), offered ? 4 : 2);
+        QCOMPARE(row.last(), button(QStringLiteral("Close")));
+        QCOMPARE(row.at(row.size() - 2), nullptr);
+        if (offered)
+            QCOMPARE(qobject_cast<QLabel *>(row.first())->text(), QStringLiteral("VXI IRQ Line"));
+    }
+
+    void entryFormat_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("naming");
+        QTest::newRow("first line 0") << 4 << 3 << " Group VXI_TTL Line TTL 3";
+        QTest::newRow("first line 1") << 0 << 0 << " Group FC_A Line FC 1";
+        QTest::newRow("soft interrupt") << 10 << 3 << " Group SOFTIRQ Line IRQ 4";
+        QTest::newRow("unnamed group") << 14 << 2 << " Group -to old SFP- Line -unknown- 2";
+    }
+
+    void entryFormat()
+    {
+        QFETCH(int, group);
+        QFETCH(int, line);
+        QFETCH(QString, naming);
+        open(genericCarrierDescriptor());
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        interrupt(group, line);
+        const QDateTime after = QDateTime::currentDateTime();
+        tick(dialog.get());
+        const QStringList shown = shownLines();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().endsWith(naming), qPrintable(shown.first()));
+        const QString timeText = shown.first().chopped(naming.size());
+        const QDateTime time = QDateTime::fromString(timeText, Qt::TextDate);
+        QVERIFY2(time >= before && time <= after, qPrintable(timeText));
+    }
+
+    // Events 0 to 5 on FC_A, then 1024 more on FC_B lines numbered by event.
+    void fullLogShowsTheNewestOldestFirst()
+    {
+        open(genericCarrierDescriptor());
+        for (int event = 0; event < 6; ++event)
+            interrupt(0, 0);
+        for (int event = 6; event < 1030; ++event)
+            interrupt(1, event % 16);
+        tick(dialog.get());
+        const QStringList shown = shownLines();
+        QCOMPARE(shown.size(), 1024);
+        for (int i = 0; i < shown.size(); ++i) {
+            const QString naming = QStringLiteral(" Group FC_B Line FC %1").arg((6 + i) % 16 + 1);
+            QVERIFY2(shown.at(i).endsWith(naming), qPrintable(shown.at(i)));
+        }
+    }
+
+    void interruptsBetweenTicksAreAllShown()
+    {
+        open(lxiCarrierDescriptor());
+        tick(dialog.get());
+        QCOMPARE(shownLines(), QStringList());
+        interrupt(6, 0);
+        interrupt(6, 1);
+        tick(dialog.get());
+        QCOMPARE(shownLines().size(), 2);
+        interrupt(8, 2);
+        tick(dialog.get());
+        QCOMPARE(shownLines().size(), 3);
+        QVERIFY(shownLines().last().endsWith(QStringLiteral("Group CB Line CB 3")));
+    }
+
+    void clearLogEmptiesAtOnce()
+    {
+        open(genericCarrierDescriptor());
+        for (int event = 0; event < 3; ++event)
+            interrupt(0, event);
+        tick(dialog.get());
+        QCOMPARE(shownLines().size(), 3);
+        button(QStringLiteral("Clear Log"))->click();
+        QCOMPARE(shownLines(), QStringList());
+        QCOMPARE(hx4400fp_irqLog::instance().eventCount(), 0u);
+        interrupt(0, 7);
+        tick(dialog.get());
+        QCOMPARE(shownLines().size(), 1);
+        QVERIFY(shownLines().first().endsWith(QStringLiteral("Group FC_A Line FC 8")));
+    }
+
+    // The demo record's entries are null: any call would crash.
+    void demoModeCallsNothing()
+    {
+        open(lxiCarrierDescriptor());
+        button(QStringLiteral("Install Handler"))->click();
+        button(QStringLiteral("Uninstall Handler"))->click();
+        choose(list("vxiIrqLineList"), QStringLiteral("IRQ 3"));
+        tick(dialog.get());
+        QCOMPARE(shownLines(), QStringList());
+    }
+
+    void timerRunsHiddenAndCloseOnlyHides()
+    {
+        open(genericCarrierDescriptor());
+        auto *timer = dialog->findChild<QTimer *>();
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 100);
+        dialog->show();
+        button(QStringLiteral("Close"))->click();
+        QVERIFY(dialog->isHidden());
+        interrupt(0, 0);
+        QTRY_COMPARE(shownLines().size(), 1);
+    }
+};
+
+QTEST_MAIN(tst_irqControl)
+#include "tst_irqControl.moc"
