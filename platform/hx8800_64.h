@@ -4,6 +4,9 @@
 #include "hx4400_64.h"
 #include "visa.h"
 
+// The LXI driver's own status: the resource is a carrier, but not an LXI carrier.
+#define hx8800_ERROR_NOT_LXI_CARRIER (hx_INSTR_ERROR_OFFSET + 0x40)
+
 #define hx8800_ATTR_DESCRIPTION ((ViAttr)256)
 #define hx8800_ATTR_ASSET_NO ((ViAttr)257)
 #define hx8800_ATTR_CURRENT_HOSTNAME ((ViAttr)288)

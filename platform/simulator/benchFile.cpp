@@ -1,0 +1,357 @@
+#include "benchFile.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "carrierModels.h"
+#include "entryNames.h"
+#include "lxiAttributes.h"
+#include "resourceNames.h"
+
+namespace {
+
+constexpr int longestDescriptor = VI_FIND_BUFLEN - 1;
+constexpr int longestText = VI_FIND_BUFLEN - 1;
+
+struct InterfaceName
+{
+    const char *name;
+    ViUInt16 type;
+};
+
+const InterfaceName interfaceNames[] = {
+    {"GPIB-VXI", VI_INTF_GPIB_VXI}, {"GPIB", VI_INTF_GPIB}, {"VXI", VI_INTF_VXI},
+    {"ASRL", VI_INTF_ASRL},         {"PXI", VI_INTF_PXI},   {"TCPIP", VI_INTF_TCPIP},
+    {"USB", VI_INTF_USB}};
+
+// Reads one JSON object of the bench, remembering the first fault with where it was found.
+class BenchReader
+{
+public:
+    QString fault;
+
+    bool ok() const { return fault.isEmpty(); }
+
+    void fail(const QString &where, const QString &what)
+    {
+        if (ok())
+            fault = where + QStringLiteral(": ") + what;
+    }
+
+    void checkKeys(const QString &where, const QJsonObject &object, const QStringList &known)
+    {
+        for (const QString &key : object.keys()) {
+            if (!known.contains(key))
+                fail(where, QStringLiteral("unknown key \"%1\"").arg(key));
+        }
+    }
+
+    // An integer in [low, high], given as a JSON number or as "0x..." text.
+    template <typename T>
+    void integer(const QString &where, const QJsonObject &object, const char *key, T *target,
+                 qint64 low, qint64 high)
+    {
+        const QJsonValue value = object.value(QLatin1String(key));
+        if (value.isUndefined())
+            return;
+        bool valid = false;
+        qint64 number = 0;
+        if (value.isDouble()) {
+            const double d = value.toDouble();
+            valid = std::floor(d) == d && d >= double(low) && d <= double(high);
+            number = qint64(d);
+        } else if (value.isString() && value.toString().startsWith(QLatin1String("0x"))) {
+            number = value.toString().mid(2).toLongLong(&valid, 16);
+            if (valid && number > high && low < 0 && number <= 0xFFFFFFFFll)
+                number = qint64(qint32(quint32(number))); // a status in its hexadecimal form
+            valid = valid && number >= low && number <= high;
+        }
+        if (!valid) {
+            fail(where, QStringLiteral("\"%1\" must be an integer from %2 to %3")
+                            .arg(QLatin1String(key)).arg(low).arg(high));
+            return;
+        }
+        *target = T(number);
+    }
+
+    template <typename T>
+    void optionalInteger(const QString &where, const QJsonObject &object, const char *key,
+                         std::optional<T> *target, qint64 low, qint64 high)
+    {
+        if (!object.contains(QLatin1String(key)))
+            return;
+        T value{};
+        integer(where, object, key, &value, low, high);
+        *target = value;
+    }
+
+    void text(const QString &where, const QJsonObject &object, const char *key,
+              QByteArray *target, int longest)
+    {
+        const QJsonValue value = object.value(QLatin1String(key));
+        if (value.isUndefined())
+            return;
+        if (!value.isString()) {
+            fail(where, QStringLiteral("\"%1\" must be text").arg(QLatin1String(key)));
+            return;
+        }
+        const QByteArray bytes = value.toString().toLatin1();
+        if (bytes.size() > longest) {
+            fail(where, QStringLiteral("\"%1\" is longer than %2 characters")
+                            .arg(QLatin1String(key)).arg(longest));
+            return;
+        }
+        *target = bytes;
+    }
+
+    void boolean(const QString &where, const QJsonObject &object, const char *key, bool *target)
+    {
+        const QJsonValue value = object.value(QLatin1String(key));
+        if (value.isUndefined())
+            return;
+        if (!value.isBool())
+            fail(where, QStringLiteral("\"%1\" must be true or false").arg(QLatin1String(key)));
+        *target = value.toBool();
+    }
+
+    QJsonObject object(const QString &where, const QJsonObject &parent, const char *key)
+    {
+        const QJsonValue value = parent.value(QLatin1String(key));
+        if (!value.isUndefined() && !value.isObject())
+            fail(where, QStringLiteral("\"%1\" must be an object").arg(QLatin1String(key)));
+        return value.toObject();
+    }
+
+    void faults(const QString &where, const QJsonObject &parent, QMap<QString, ViStatus> *target)
+    {
+        const QJsonObject faults = object(where, parent, "faults");
+        const QString inside = where + QStringLiteral(".faults");
+        for (const QString &entry : faults.keys()) {
+            if (!simEntryNames().contains(entry)) {
+                fail(inside, QStringLiteral("unknown entry \"%1\"").arg(entry));
+                continue;
+            }
+            ViStatus status = 0;
+            integer(inside, faults, entry.toLatin1().constData(), &status,
+                    std::numeric_limits<ViStatus>::min(), std::numeric_limits<ViStatus>::max());
+            (*target)[entry] = status;
+        }
+    }
+
+    simLxiSpec lxi(const QString &where, const QJsonObject &object)
+    {
+        simLxiSpec lxi;
+        QStringList known = {"serial", "offsetNs", "meanPathDelayNs", "driftNs", "jitterNs"};
+        for (const simLxiTextField &field : lxiTextFields()) {
+            known << QLatin1String(field.key);
+            text(where, object, field.key, &(lxi.*field.member),
+                 lxiAttributeTextLimit(field.attribute));
+        }
+        checkKeys(where, object, known);
+        integer(where, object, "serial", &lxi.serial, 0, 0xFFFFFFFFll);
+        const qint64 second = 1000000000;
+        integer(where, object, "offsetNs", &lxi.offsetNs, -second, second);
+        integer(where, object, "meanPathDelayNs", &lxi.meanPathDelayNs, -second, second);
+        integer(where, object, "driftNs", &lxi.driftNs, -second, second);
+        integer(where, object, "jitterNs", &lxi.jitterNs, 0, second);
+        return lxi;
+    }
+
+    simCarrierSpec carrier(const QString &where, const QJsonObject &object, simResource *resource)
+    {
+        simCarrierSpec carrier;
+        checkKeys(where, object,
+                  {"model", "hardwareCode", "slots", "cards", "revision", "faults", "lxi"});
+        integer(where, object, "model", &carrier.model, 0, 65535);
+        if (!carrierModel(carrier.model))
+            fail(where, QStringLiteral("\"model\" must be 4400 or 8800"));
+        carrier.hardwareCode = ViUInt16(carrier.model);
+        carrier.slotCount = carrier.model == 8800 ? 4 : 8;
+        integer(where, object, "hardwareCode", &carrier.hardwareCode, 0, 65535);
+        integer(where, object, "slots", &carrier.slotCount, 0, 16);
+        text(where, object, "revision", &carrier.revision, longestText);
+        const QJsonObject cards = this->object(where, object, "cards");
+        const QString cardsWhere = where + QStringLiteral(".cards");
+        for (const QString &slotText : cards.keys()) {
+            bool isNumber = false;
+            const int slot = slotText.toInt(&isNumber);
+            if (!isNumber || slot < 1 || slot > carrier.slotCount) {
+                fail(cardsWhere, QStringLiteral("\"%1\" is not a slot from 1 to %2")
+                                     .arg(slotText).arg(carrier.slotCount));
+                continue;
+            }
+            ViUInt16 id = 0;
+            integer(cardsWhere, cards, slotText.toLatin1().constData(), &id, 0, 65535);
+            carrier.cards[slot] = id;
+        }
+        faults(where, object, &resource->faults);
+        carrier.lxi = lxi(where + QStringLiteral(".lxi"), this->object(where, object, "lxi"));
+        return carrier;
+    }
+
+    void interface(const QString &where, const QJsonObject &object, simResource *resource)
+    {
+        const QString prefix = resource->descriptor.section(QStringLiteral("::"), 0, 0).toUpper();
+        QString name = prefix;
+        while (!name.isEmpty() && name.back().isDigit())
+            name.chop(1);
+        resource->interfaceNumber = ViUInt16(prefix.mid(name.size()).toUInt());
+        QByteArray given = name.toLatin1();
+        text(where, object, "interface", &given, longestText);
+        for (const InterfaceName &known : interfaceNames) {
+            if (given.toUpper() == known.name) {
+                resource->interfaceType = known.type;
+                return;
+            }
+        }
+        fail(where, QStringLiteral("\"interface\" must be one of VXI, GPIB-VXI, GPIB, PXI, ASRL, "
+                                   "TCPIP, USB (give it when the descriptor does not say it)"));
+    }
+
+    void addresses(const QString &where, const QJsonObject &object, simResource *resource)
+    {
+        const QStringList parts = resource->descriptor.split(QStringLiteral("::"));
+        const ViUInt16 type = resource->interfaceType;
+        if (type == VI_INTF_VXI || type == VI_INTF_GPIB_VXI || type == VI_INTF_PXI) {
+            bool isNumber = false;
+            const int address = parts.value(1).toInt(&isNumber);
+            resource->slot = ViInt16(-1);
+            resource->logicalAddress = ViInt16(isNumber ? address : -1);
+        }
+        if (type == VI_INTF_TCPIP) {
+            resource->hostname = parts.value(1).toLatin1();
+            resource->deviceName = parts.size() > 3 ? parts.value(2).toLatin1() : "inst0";
+            resource->tcpipAddress = "127.0.0.1";
+        }
+        optionalInteger(where, object, "slot", &resource->slot, -1, 32767);
+        optionalInteger(where, object, "logicalAddress", &resource->logicalAddress, -1, 32767);
+        text(where, object, "hostname", &resource->hostname, longestText);
+        text(where, object, "deviceName", &resource->deviceName, longestText);
+        text(where, object, "tcpipAddress", &resource->tcpipAddress, longestText);
+    }
+
+    simResource resource(const QString &where, const QJsonObject &object)
+    {
+        simResource resource;
+        checkKeys(where, object,
+                  {"descriptor", "interface", "slot", "logicalAddress", "hostname", "deviceName",
+                   "tcpipAddress", "openDelayMs", "busy", "vanishAfterMs", "serialAttribute",
+                   "faults", "carrier"});
+        const QJsonValue descriptor = object.value(QLatin1String("descriptor"));
+        resource.descriptor = descriptor.toString();
+        if (!descriptor.isString() || resource.descriptor.isEmpty()) {
+            fail(where, QStringLiteral("\"descriptor\" is missing"));
+            return resource;
+        }
+        if (resource.descriptor.toLatin1().size() > longestDescriptor)
+            fail(where, QStringLiteral("\"descriptor\" is longer than %1 characters")
+                            .arg(longestDescriptor));
+        interface(where, object, &resource);
+        addresses(where, object, &resource);
+        integer(where, object, "openDelayMs", &resource.openDelayMs, 0, 600000);
+        boolean(where, object, "busy", &resource.busy);
+        integer(where, object, "vanishAfterMs", &resource.vanishAfterMs, 0, 86400000);
+        optionalInteger(where, object, "serialAttribute", &resource.serialAttribute, 0,
+                        0xFFFFFFFFll);
+        faults(where, object, &resource.faults);
+        if (object.contains(QLatin1String("carrier")))
+            resource.carrier = carrier(where + QStringLiteral(".carrier"),
+                                       this->object(where, object, "carrier"), &resource);
+        return resource;
+    }
+};
+
+} // namespace
+
+std::optional<simBenchSpec> parseBench(const QByteArray &json, QString *error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    BenchReader reader;
+    if (parseError.error != QJsonParseError::NoError)
+        reader.fail(QStringLiteral("not valid JSON at offset %1").arg(parseError.offset),
+                    parseError.errorString());
+    else if (!document.isObject())
+        reader.fail(QStringLiteral("bench"), QStringLiteral("the top level must be an object"));
+    simBenchSpec bench;
+    const QJsonObject top = document.object();
+    reader.checkKeys(QStringLiteral("bench"), top, {"resources", "faults"});
+    if (!top.value(QLatin1String("resources")).isArray()
+        && top.contains(QLatin1String("resources")))
+        reader.fail(QStringLiteral("bench"), QStringLiteral("\"resources\" must be an array"));
+    reader.faults(QStringLiteral("bench"), top, &bench.faults);
+    const QJsonArray resources = top.value(QLatin1String("resources")).toArray();
+    QSet<QString> seen;
+    for (qsizetype i = 0; i < resources.size() && reader.ok(); ++i) {
+        const QString where = QStringLiteral("resources[%1]").arg(i);
+        if (!resources.at(i).isObject()) {
+            reader.fail(where, QStringLiteral("must be an object"));
+            break;
+        }
+        simResource resource = reader.resource(where, resources.at(i).toObject());
+        const QString key = canonicalResourceName(resource.descriptor);
+        if (seen.contains(key))
+            reader.fail(where, QStringLiteral("\"%1\" is listed twice").arg(resource.descriptor));
+        seen.insert(key);
+        bench.resources.push_back(std::move(resource));
+    }
+    if (!reader.ok()) {
+        if (error)
+            *error = reader.fault;
+        return std::nullopt;
+    }
+    return bench;
+}
+
+QByteArray defaultBenchJson()
+{
+    return R"({ "resources": [
+  { "descriptor": "ASRL1::INSTR", "interface": "ASRL" },
+  { "descriptor": "ASRL2::INSTR", "interface": "ASRL" },
+  { "descriptor": "VXI0::1::INSTR", "interface": "VXI", "slot": 5, "logicalAddress": 1,
+    "serialAttribute": 1140852757,
+    "carrier": { "model": 4400, "slots": 8, "revision": "2.1.0",
+                 "cards": { "1": 257, "3": 2578, "6": 4097 } } },
+  { "descriptor": "VXI0::2::INSTR", "interface": "VXI", "slot": 6, "logicalAddress": 2,
+    "carrier": { "model": 4400, "hardwareCode": 2753, "slots": 8, "revision": "1.4.2",
+                 "cards": { "1": 257, "2": 2578 } } },
+  { "descriptor": "TCPIP0::localhost::inst0::INSTR", "interface": "TCPIP",
+    "hostname": "localhost", "deviceName": "inst0", "serialAttribute": 2281706625,
+    "carrier": { "model": 8800, "slots": 4, "revision": "1.2.0",
+                 "cards": { "1": 2817, "2": 2818 } } }
+] })";
+}
+
+simBenchSpec benchFromFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    QString fault;
+    std::optional<simBenchSpec> bench;
+    if (!file.open(QIODevice::ReadOnly))
+        fault = file.errorString();
+    else
+        bench = parseBench(file.readAll(), &fault);
+    if (bench)
+        return *bench;
+    if (error)
+        *error = QStringLiteral("bench file \"%1\": %2").arg(path, fault);
+    return {};
+}
+
+simBenchSpec benchFromEnvironment()
+{
+    const QString path = qEnvironmentVariable("HX_SIM_BENCH");
+    if (path.isEmpty())
+        return *parseBench(defaultBenchJson(), nullptr);
+    QString error;
+    simBenchSpec bench = benchFromFile(path, &error);
+    if (!error.isEmpty())
+        std::fprintf(stderr, "hx simulator: %s; the bench is empty\n", qPrintable(error));
+    return bench;
+}

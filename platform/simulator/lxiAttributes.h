@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <optional>
+#include <vector>
+
+#include "simLxiSpec.h"
+#include "simLxiTextField.h"
+#include "simPtpStatus.h"
+#include "visa.h"
+
+// The fixed text attributes of an LXI carrier, with their bench keys.
+const std::vector<simLxiTextField> &lxiTextFields();
+
+// The longest text (without its terminator) an attribute answers: 63 for PTP, else 255.
+int lxiAttributeTextLimit(ViAttr attribute);
+
+// The text of a string attribute, or nothing when the driver has no such attribute.
+std::optional<QByteArray> lxiStringAttribute(const simLxiSpec &lxi, const simPtpStatus &ptp,
+                                             ViAttr attribute);

@@ -1,0 +1,28 @@
+#include "revisionQuery.h"
+
+#include "hx4400_64.h"
+#include "simBench.h"
+#include "textBuffers.h"
+
+ViStatus queryRevisions(const char *entry, ViSession session, int requiredModel,
+                        const char *driverRevisionText, ViChar *driverRevision,
+                        ViChar *instrumentRevision)
+{
+    const auto writeDriverRevision = [&] {
+        if (driverRevision)
+            copyText(driverRevisionText, driverRevision, hx4400_REVISION_LEN);
+    };
+    if (session == VI_NULL) {
+        return simBench::instance().unbound(entry, [&] {
+            writeDriverRevision();
+            return instrumentRevision ? VI_ERROR_INV_SESSION : VI_SUCCESS;
+        });
+    }
+    return simBench::instance().onDriverSession(entry, session, requiredModel,
+                                                [&](simCarrier &carrier) {
+        writeDriverRevision();
+        if (instrumentRevision)
+            copyText(carrier.spec().revision, instrumentRevision, hx4400_REVISION_LEN);
+        return VI_SUCCESS;
+    });
+}

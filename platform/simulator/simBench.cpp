@@ -1,0 +1,627 @@
+#include "simBench.h"
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+#include "benchFile.h"
+#include "carrierModels.h"
+#include "hx4400_64.h"
+#include "hx8800_64.h"
+#include "resourceNames.h"
+#include "textBuffers.h"
+
+namespace {
+
+template <typename T>
+ViStatus store(void *value, T attribute)
+{
+    std::memcpy(value, &attribute, sizeof attribute);
+    return VI_SUCCESS;
+}
+
+bool isReadOnlyAttribute(ViAttr attribute)
+{
+    switch (attribute) {
+    case VI_ATTR_RSRC_NAME:
+    case VI_ATTR_VXI_LA:
+    case VI_ATTR_SLOT:
+    case VI_ATTR_INTF_TYPE:
+    case VI_ATTR_INTF_NUM:
+    case VI_ATTR_TCPIP_ADDR:
+    case VI_ATTR_TCPIP_HOSTNAME:
+    case VI_ATTR_TCPIP_DEVICE_NAME:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+simBench &simBench::instance()
+{
+    // Never destroyed: driver threads and late callers may still reach it while the process ends.
+    static simBench *bench = new simBench;
+    return *bench;
+}
+
+simBench::simBench()
+{
+    replace(benchFromEnvironment());
+}
+
+void simBench::replace(simBenchSpec spec)
+{
+    Removed removed;
+    {
+        std::lock_guard lock(d_mutex);
+        for (auto &entry : d_sessions)
+            removed.emplace_back(entry.first, std::move(entry.second));
+        d_sessions.clear();
+        d_attached.clear();
+        d_recordOwners.clear();
+        ++d_generation;
+        d_spec = std::move(spec);
+        d_keys.clear();
+        d_carriers.clear();
+        d_forced.clear();
+        d_callCounts.clear();
+        d_mostOpensInProgress = d_opensInProgress;
+        for (auto entry = d_spec.faults.cbegin(); entry != d_spec.faults.cend(); ++entry)
+            d_forced[{QString(), entry.key()}] = entry.value();
+        for (const simResource &resource : d_spec.resources) {
+            const int index = int(d_keys.size());
+            d_keys.push_back(canonicalResourceName(resource.descriptor));
+            for (auto entry = resource.faults.cbegin(); entry != resource.faults.cend(); ++entry)
+                d_forced[{d_keys.back(), entry.key()}] = entry.value();
+            if (!resource.carrier) {
+                d_carriers.push_back(nullptr);
+                continue;
+            }
+            d_carriers.push_back(std::make_unique<simCarrier>(
+                *resource.carrier, *carrierModel(resource.carrier->model),
+                [this, index](int group, int line, quint64 count) {
+                    deliver(index, group, line, count);
+                }));
+        }
+    }
+    release(std::move(removed));
+}
+
+simSession *simBench::sessionOf(ViObject object) const
+{
+    const auto found = d_sessions.find(object);
+    return found == d_sessions.end() ? nullptr : found->second.get();
+}
+
+simSession *simBench::instrumentOf(ViObject object) const
+{
+    simSession *session = sessionOf(object);
+    return session && session->kind == simSession::Kind::Instrument ? session : nullptr;
+}
+
+simSession *simBench::resourceManagerOf(ViObject object) const
+{
+    simSession *session = sessionOf(object);
+    return session && session->kind == simSession::Kind::ResourceManager ? session : nullptr;
+}
+
+QString simBench::keyOf(const simSession &session) const
+{
+    return session.resource >= 0 ? d_keys[size_t(session.resource)] : QString();
+}
+
+int simBench::resourceIndex(const QString &name) const
+{
+    const QString key = canonicalResourceName(name);
+    const auto found = std::find(d_keys.begin(), d_keys.end(), key);
+    return found == d_keys.end() ? -1 : int(found - d_keys.begin());
+}
+
+bool simBench::vanished(const simSession &session) const
+{
+    return session.vanishesAt && std::chrono::steady_clock::now() >= *session.vanishesAt;
+}
+
+ViStatus simBench::forcedStatus(const QString &key, const char *entry) const
+{
+    const auto found = d_forced.find({key, QString::fromLatin1(entry)});
+    return found == d_forced.end() ? VI_SUCCESS : found->second;
+}
+
+ViStatus simBench::rejected(const char *entry, ViStatus status)
+{
+    ++d_callCounts[{QString(), QString::fromLatin1(entry)}];
+    return status;
+}
+
+ViObject simBench::newObject(std::unique_ptr<simSession> session)
+{
+    const ViObject object = d_nextObject++;
+    d_sessions[object] = std::move(session);
+    return object;
+}
+
+simBench::Removed simBench::takeTree(ViObject object)
+{
+    Removed removed;
+    std::vector<ViObject> pending{object};
+    while (!pending.empty()) {
+        const ViObject current = pending.back();
+        pending.pop_back();
+        const auto found = d_sessions.find(current);
+        if (found == d_sessions.end())
+            continue;
+        std::unique_ptr<simSession> session = std::move(found->second);
+        d_sessions.erase(found);
+        for (const auto &entry : d_sessions) {
+            if (entry.second->resourceManager == current)
+                pending.push_back(entry.first);
+        }
+        if (session->ownedResourceManager)
+            pending.push_back(session->ownedResourceManager);
+        std::erase_if(d_attached, [current](const auto &entry) { return entry.second.first == current; });
+        std::erase_if(d_recordOwners, [current](const auto &entry) { return entry.second == current; });
+        session->handlers.clear();
+        removed.emplace_back(current, std::move(session));
+    }
+    return removed;
+}
+
+void simBench::release(Removed removed)
+{
+    // Handlers may call back into the bench, so this waits for them without the lock.
+    for (const auto &[object, session] : removed) {
+        if (session->record)
+            d_dispatcher.cancel(object);
+    }
+}
+
+ViStatus simBench::openDefaultRM(ViSession *resourceManager)
+{
+    std::lock_guard lock(d_mutex);
+    return perform(QString(), "viOpenDefaultRM", nullptr, [&] {
+        if (!resourceManager)
+            return VI_ERROR_INV_PARAMETER;
+        auto session = std::make_unique<simSession>();
+        session->kind = simSession::Kind::ResourceManager;
+        *resourceManager = newObject(std::move(session));
+        return VI_SUCCESS;
+    });
+}
+
+ViStatus simBench::findResources(ViSession resourceManager, ViConstString expression,
+                                 ViFindList *findList, ViUInt32 *count, ViChar *description)
+{
+    std::lock_guard lock(d_mutex);
+    if (findList)
+        *findList = VI_NULL;
+    if (count)
+        *count = 0;
+    if (!resourceManagerOf(resourceManager))
+        return rejected("viFindRsrc", VI_ERROR_INV_SESSION);
+    return perform(QString(), "viFindRsrc", nullptr, [&] {
+        if (!expression)
+            return VI_ERROR_INV_EXPR;
+        const QRegularExpression pattern = searchExpression(QString::fromLatin1(expression));
+        if (!pattern.isValid() || QByteArray(expression).contains('{'))
+            return VI_ERROR_INV_EXPR;
+        QStringList found;
+        for (const simResource &resource : d_spec.resources) {
+            if (pattern.match(resource.descriptor).hasMatch())
+                found << resource.descriptor;
+        }
+        if (found.isEmpty())
+            return VI_ERROR_RSRC_NFOUND;
+        if (count)
+            *count = ViUInt32(found.size());
+        if (description)
+            copyText(found.first().toLatin1(), description, VI_FIND_BUFLEN);
+        if (findList) {
+            auto list = std::make_unique<simSession>();
+            list->kind = simSession::Kind::FindList;
+            list->resourceManager = resourceManager;
+            list->found = found;
+            list->nextFound = 1;
+            *findList = newObject(std::move(list));
+        }
+        return VI_SUCCESS;
+    });
+}
+
+ViStatus simBench::findNext(ViFindList findList, ViChar *description)
+{
+    std::lock_guard lock(d_mutex);
+    simSession *list = sessionOf(findList);
+    if (!list || list->kind != simSession::Kind::FindList)
+        return rejected("viFindNext", VI_ERROR_INV_OBJECT);
+    return perform(QString(), "viFindNext", nullptr, [&] {
+        if (list->nextFound >= list->found.size())
+            return VI_ERROR_RSRC_NFOUND;
+        if (description)
+            copyText(list->found.at(list->nextFound).toLatin1(), description, VI_FIND_BUFLEN);
+        ++list->nextFound;
+        return VI_SUCCESS;
+    });
+}
+
+ViStatus simBench::open(ViSession resourceManager, ViConstRsrc name, ViSession *session)
+{
+    std::unique_lock lock(d_mutex);
+    if (session)
+        *session = VI_NULL;
+    if (!resourceManagerOf(resourceManager))
+        return rejected("viOpen", VI_ERROR_INV_SESSION);
+    if (!name || !session)
+        return rejected("viOpen", VI_ERROR_INV_PARAMETER);
+    const QString text = QString::fromLatin1(name);
+    const QString key = canonicalResourceName(text);
+    ++d_callCounts[{key, QStringLiteral("viOpen")}];
+    const ViStatus forced = forcedStatus(key, "viOpen");
+    if (forced < VI_SUCCESS)
+        return forced;
+    const int index = resourceIndex(text);
+    if (index < 0)
+        return looksLikeResourceName(text) ? VI_ERROR_RSRC_NFOUND : VI_ERROR_INV_RSRC_NAME;
+    const simResource &resource = d_spec.resources[size_t(index)];
+    const int delayMs = resource.openDelayMs;
+    const bool busy = resource.busy;
+    const int vanishAfterMs = resource.vanishAfterMs;
+    const quint64 generation = d_generation;
+    d_mostOpensInProgress = std::max(d_mostOpensInProgress, ++d_opensInProgress);
+    lock.unlock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    lock.lock();
+    --d_opensInProgress;
+    if (generation != d_generation)
+        return VI_ERROR_RSRC_NFOUND;
+    if (!resourceManagerOf(resourceManager))
+        return VI_ERROR_INV_SESSION;
+    if (busy)
+        return VI_ERROR_RSRC_BUSY;
+    auto opened = std::make_unique<simSession>();
+    opened->resourceManager = resourceManager;
+    opened->resource = index;
+    if (vanishAfterMs > 0)
+        opened->vanishesAt =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(vanishAfterMs);
+    *session = newObject(std::move(opened));
+    return forced;
+}
+
+ViStatus simBench::close(ViObject object)
+{
+    Removed removed;
+    ViStatus status;
+    {
+        std::lock_guard lock(d_mutex);
+        const simSession *session = sessionOf(object);
+        if (!session)
+            return rejected("viClose", VI_ERROR_INV_OBJECT);
+        status = perform(keyOf(*session), "viClose", nullptr, [&] {
+            removed = takeTree(object);
+            return VI_SUCCESS;
+        });
+    }
+    release(std::move(removed));
+    return status;
+}
+
+ViStatus simBench::getAttribute(ViObject object, ViAttr attribute, void *value)
+{
+    std::lock_guard lock(d_mutex);
+    const simSession *session = sessionOf(object);
+    if (!session)
+        return rejected("viGetAttribute", VI_ERROR_INV_OBJECT);
+    return perform(keyOf(*session), "viGetAttribute", session, [&] {
+        if (!value)
+            return VI_ERROR_INV_PARAMETER;
+        if (attribute == VI_ATTR_USER_DATA)
+            return store(value, reinterpret_cast<void *>(uintptr_t(session->userData)));
+        if (session->kind != simSession::Kind::Instrument)
+            return VI_ERROR_NSUP_ATTR;
+        return instrumentAttribute(*session, attribute, value);
+    });
+}
+
+ViStatus simBench::instrumentAttribute(const simSession &session, ViAttr attribute,
+                                       void *value) const
+{
+    const simResource &resource = d_spec.resources[size_t(session.resource)];
+    const bool tcpip = resource.interfaceType == VI_INTF_TCPIP;
+    switch (attribute) {
+    case VI_ATTR_RSRC_NAME:
+        copyText(resource.descriptor.toLatin1(), static_cast<ViChar *>(value), VI_FIND_BUFLEN);
+        return VI_SUCCESS;
+    case VI_ATTR_INTF_TYPE:
+        return store<ViUInt16>(value, resource.interfaceType);
+    case VI_ATTR_INTF_NUM:
+        return store<ViUInt16>(value, resource.interfaceNumber);
+    case VI_ATTR_SLOT:
+        return resource.slot ? store<ViInt16>(value, *resource.slot) : VI_ERROR_NSUP_ATTR;
+    case VI_ATTR_VXI_LA:
+        return resource.logicalAddress ? store<ViInt16>(value, *resource.logicalAddress)
+                                       : VI_ERROR_NSUP_ATTR;
+    case VI_ATTR_TCPIP_HOSTNAME:
+    case VI_ATTR_TCPIP_DEVICE_NAME:
+    case VI_ATTR_TCPIP_ADDR:
+        if (!tcpip)
+            return VI_ERROR_NSUP_ATTR;
+        copyText(attribute == VI_ATTR_TCPIP_HOSTNAME    ? resource.hostname
+                     : attribute == VI_ATTR_TCPIP_ADDR ? resource.tcpipAddress
+                                                       : resource.deviceName,
+                 static_cast<ViChar *>(value), VI_FIND_BUFLEN);
+        return VI_SUCCESS;
+    case hx4400_ATTR_SER_NUM:
+        return resource.serialAttribute ? store<ViUInt32>(value, *resource.serialAttribute)
+                                        : VI_ERROR_NSUP_ATTR;
+    default:
+        return VI_ERROR_NSUP_ATTR;
+    }
+}
+
+ViStatus simBench::setAttribute(ViObject object, ViAttr attribute, ViAttrState state)
+{
+    std::lock_guard lock(d_mutex);
+    simSession *session = sessionOf(object);
+    if (!session)
+        return rejected("viSetAttribute", VI_ERROR_INV_OBJECT);
+    return perform(keyOf(*session), "viSetAttribute", session, [&] {
+        if (attribute == VI_ATTR_USER_DATA) {
+            session->userData = state;
+            return VI_SUCCESS;
+        }
+        return isReadOnlyAttribute(attribute) ? VI_ERROR_ATTR_READONLY : VI_ERROR_NSUP_ATTR;
+    });
+}
+
+ViStatus simBench::attach(ViSession session, hx_attachRecord *record)
+{
+    std::lock_guard lock(d_mutex);
+    const simSession *instrument = instrumentOf(session);
+    if (!instrument)
+        return rejected("hx4400_attach", VI_ERROR_INV_SESSION);
+    return perform(keyOf(*instrument), "hx4400_attach", instrument, [&] {
+        if (!record)
+            return VI_ERROR_INV_PARAMETER;
+        const simResource &resource = d_spec.resources[size_t(instrument->resource)];
+        if (!resource.carrier)
+            return hx_ERROR_NOT_A_CARRIER;
+        auto handle = std::make_unique<simInstrHandle>(*resource.carrier);
+        record->handle = handle->handle();
+        d_attached[record->handle] = {session, std::move(handle)};
+        return VI_SUCCESS;
+    });
+}
+
+ViStatus simBench::detach(hx_attachRecord *record)
+{
+    std::lock_guard lock(d_mutex);
+    if (!record)
+        return rejected("hx4400_detach", VI_ERROR_INV_PARAMETER);
+    const auto found = d_attached.find(record->handle);
+    if (found == d_attached.end())
+        return rejected("hx4400_detach", hx_ERROR_INVALID_HANDLE);
+    const simSession *owner = sessionOf(found->second.first);
+    return perform(owner ? keyOf(*owner) : QString(), "hx4400_detach", owner, [&] {
+        d_attached.erase(found);
+        record->handle = nullptr;
+        return VI_SUCCESS;
+    });
+}
+
+ViStatus simBench::initDriver(const char *entry, ViRsrc name, ViBoolean reset,
+                              int requiredModel, ViSession *session)
+{
+    ViStatus forced;
+    {
+        std::lock_guard lock(d_mutex);
+        if (!name || !session)
+            return rejected(entry, VI_ERROR_INV_PARAMETER);
+        *session = VI_NULL;
+        const QString key = canonicalResourceName(QString::fromLatin1(name));
+        ++d_callCounts[{key, QString::fromLatin1(entry)}];
+        forced = forcedStatus(key, entry);
+        if (forced < VI_SUCCESS)
+            return forced;
+    }
+    ViSession resourceManager = VI_NULL;
+    ViStatus status = openDefaultRM(&resourceManager);
+    if (status < VI_SUCCESS)
+        return status;
+    ViSession instrument = VI_NULL;
+    status = open(resourceManager, name, &instrument);
+    if (status < VI_SUCCESS) {
+        close(resourceManager);
+        return status;
+    }
+    ViAttrState recordAddress = 0;
+    {
+        std::lock_guard lock(d_mutex);
+        simSession *opened = instrumentOf(instrument);
+        const simResource *resource =
+            opened ? &d_spec.resources[size_t(opened->resource)] : nullptr;
+        if (!opened)
+            status = VI_ERROR_INV_SESSION;
+        else if (!resource->carrier)
+            status = hx_ERROR_NOT_A_CARRIER;
+        else if (requiredModel != 0 && resource->carrier->model != requiredModel)
+            status = hx8800_ERROR_NOT_LXI_CARRIER;
+        else {
+            simCarrier &carrier = *d_carriers[size_t(opened->resource)];
+            opened->record = std::make_unique<simLiveRecord>(carrier.model(), carrier.spec(),
+                                                             carrier.vxiIrqLine());
+            opened->ownedResourceManager = resourceManager;
+            d_recordOwners[opened->record->handle()] = instrument;
+            recordAddress = ViAttrState(uintptr_t(opened->record->record()));
+            if (reset)
+                carrier.reset();
+        }
+    }
+    if (status >= VI_SUCCESS)
+        status = setAttribute(instrument, VI_ATTR_USER_DATA, recordAddress);
+    if (status < VI_SUCCESS) {
+        close(instrument);
+        close(resourceManager);
+        return status;
+    }
+    *session = instrument;
+    return forced;
+}
+
+ViStatus simBench::closeDriver(const char *entry, ViSession session, int requiredModel)
+{
+    Removed removed;
+    ViStatus status;
+    {
+        std::lock_guard lock(d_mutex);
+        const simSession *instrument = instrumentOf(session);
+        if (!instrument || !instrument->record)
+            return rejected(entry, VI_ERROR_INV_SESSION);
+        if (requiredModel != 0
+            && d_spec.resources[size_t(instrument->resource)].carrier->model != requiredModel)
+            return rejected(entry, hx8800_ERROR_NOT_LXI_CARRIER);
+        status = perform(keyOf(*instrument), entry, nullptr, [&] {
+            removed = takeTree(session);
+            return VI_SUCCESS;
+        });
+    }
+    release(std::move(removed));
+    return status;
+}
+
+ViStatus simBench::onDriverSession(const char *entry, ViSession session, int requiredModel,
+                                   const CarrierOp &op)
+{
+    std::lock_guard lock(d_mutex);
+    const simSession *instrument = instrumentOf(session);
+    if (!instrument || !instrument->record)
+        return rejected(entry, VI_ERROR_INV_SESSION);
+    simCarrier &carrier = *d_carriers[size_t(instrument->resource)];
+    if (requiredModel != 0 && carrier.spec().model != requiredModel)
+        return rejected(entry, hx8800_ERROR_NOT_LXI_CARRIER);
+    return perform(keyOf(*instrument), entry, instrument, [&] { return op(carrier); });
+}
+
+ViStatus simBench::onRecordHandle(const char *entry, const hx_instrHandle *handle,
+                                  const SessionOp &op)
+{
+    std::lock_guard lock(d_mutex);
+    const auto owner = d_recordOwners.find(handle);
+    if (owner == d_recordOwners.end())
+        return rejected(entry, hx_ERROR_INVALID_HANDLE);
+    simSession *session = instrumentOf(owner->second);
+    simCarrier &carrier = *d_carriers[size_t(session->resource)];
+    return perform(keyOf(*session), entry, session,
+                   [&] { return op(carrier, *session, owner->second); });
+}
+
+ViStatus simBench::unbound(const char *entry, const std::function<ViStatus()> &op)
+{
+    std::lock_guard lock(d_mutex);
+    return perform(QString(), entry, nullptr, op);
+}
+
+ViStatus simBench::removeInterruptHandler(const hx_instrHandle *handle, ViUInt16 group,
+                                          ViUInt16 line)
+{
+    ViSession removedFrom = VI_NULL;
+    const ViStatus status = onRecordHandle(
+        "removeInterruptHandler", handle,
+        [&](simCarrier &carrier, simSession &session, ViSession object) {
+            if (ViStatus checked = carrier.checkInterruptLine(group, line); checked != VI_SUCCESS)
+                return checked;
+            if (session.handlers.erase({group, line}) == 0)
+                return hx_WARN_NO_HANDLER;
+            removedFrom = object;
+            return VI_SUCCESS;
+        });
+    if (removedFrom != VI_NULL)
+        d_dispatcher.cancel(removedFrom, std::pair{group, line});
+    return status;
+}
+
+void simBench::deliver(int resource, int group, int line, quint64 count)
+{
+    const std::pair<ViUInt16, ViUInt16> key{ViUInt16(group), ViUInt16(line)};
+    for (const auto &[object, session] : d_sessions) {
+        if (session->resource != resource || !session->record)
+            continue;
+        const auto handler = session->handlers.find(key);
+        if (handler != session->handlers.end())
+            d_dispatcher.post({object, key.first, key.second, handler->second.first,
+                               session->record->record(), handler->second.second, count});
+    }
+}
+
+void simBench::withCarrier(const QString &descriptor, const CarrierOp &op)
+{
+    std::lock_guard lock(d_mutex);
+    const int index = resourceIndex(descriptor);
+    if (index >= 0 && d_carriers[size_t(index)])
+        op(*d_carriers[size_t(index)]);
+}
+
+void simBench::forceStatus(const QString &descriptor, const QString &entry, ViStatus status)
+{
+    std::lock_guard lock(d_mutex);
+    const SessionKey key{descriptor.isEmpty() ? QString() : canonicalResourceName(descriptor),
+                         entry};
+    if (status == VI_SUCCESS)
+        d_forced.erase(key);
+    else
+        d_forced[key] = status;
+}
+
+void simBench::clearForcedStatuses()
+{
+    std::lock_guard lock(d_mutex);
+    d_forced.clear();
+}
+
+int simBench::callCount(const QString &descriptor, const QString &entry) const
+{
+    std::lock_guard lock(d_mutex);
+    const auto found = d_callCounts.find(
+        {descriptor.isEmpty() ? QString() : canonicalResourceName(descriptor), entry});
+    return found == d_callCounts.end() ? 0 : found->second;
+}
+
+void simBench::resetCallCounts()
+{
+    std::lock_guard lock(d_mutex);
+    d_callCounts.clear();
+    d_mostOpensInProgress = d_opensInProgress;
+}
+
+int simBench::mostConcurrentOpens() const
+{
+    std::lock_guard lock(d_mutex);
+    return d_mostOpensInProgress;
+}
+
+int simBench::openObjectCount() const
+{
+    std::lock_guard lock(d_mutex);
+    return int(d_sessions.size());
+}
+
+QStringList simBench::descriptors() const
+{
+    std::lock_guard lock(d_mutex);
+    QStringList names;
+    for (const simResource &resource : d_spec.resources)
+        names << resource.descriptor;
+    return names;
+}
+
+bool simBench::waitForInterrupts(int timeoutMs)
+{
+    return d_dispatcher.waitUntilIdle(timeoutMs);
+}
+
+quint64 simBench::deliveredInterrupts() const
+{
+    return d_dispatcher.delivered();
+}

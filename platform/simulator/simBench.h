@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "carrierRecord.h"
+#include "simBenchSpec.h"
+#include "simCarrier.h"
+#include "simInstrHandle.h"
+#include "simInterruptDispatcher.h"
+#include "simSession.h"
+
+// The simulated bench behind the VISA and driver entries: its resources and carriers, every open
+// VISA object, forced statuses and call counts. One lock guards it all; handlers run on the
+// dispatcher's thread without it, and viOpen waits out a resource's open delay without it.
+//
+// Calls are counted per resource (canonical descriptor, "" for calls that concern none) and
+// entry name. A forced negative status is answered instead of doing the call; a forced positive
+// one is answered after doing it, when it succeeded. On a session whose resource has vanished
+// every call but a close answers VI_ERROR_CONN_LOST.
+class simBench
+{
+public:
+    using CarrierOp = std::function<ViStatus(simCarrier &)>;
+    using SessionOp = std::function<ViStatus(simCarrier &, simSession &, ViSession)>;
+
+    static simBench &instance();
+
+    void replace(simBenchSpec spec);
+
+    ViStatus openDefaultRM(ViSession *resourceManager);
+    ViStatus findResources(ViSession resourceManager, ViConstString expression,
+                           ViFindList *findList, ViUInt32 *count, ViChar *description);
+    ViStatus findNext(ViFindList findList, ViChar *description);
+    ViStatus open(ViSession resourceManager, ViConstRsrc name, ViSession *session);
+    ViStatus close(ViObject object);
+    ViStatus getAttribute(ViObject object, ViAttr attribute, void *value);
+    ViStatus setAttribute(ViObject object, ViAttr attribute, ViAttrState state);
+
+    ViStatus attach(ViSession session, hx_attachRecord *record);
+    ViStatus detach(hx_attachRecord *record);
+    // requiredModel 0 accepts every carrier.
+    ViStatus initDriver(const char *entry, ViRsrc name, ViBoolean reset, int requiredModel,
+                        ViSession *session);
+    ViStatus closeDriver(const char *entry, ViSession session, int requiredModel);
+    ViStatus onDriverSession(const char *entry, ViSession session, int requiredModel,
+                             const CarrierOp &op);
+    ViStatus onRecordHandle(const char *entry, const hx_instrHandle *handle,
+                            const SessionOp &op);
+    ViStatus unbound(const char *entry, const std::function<ViStatus()> &op);
+    ViStatus removeInterruptHandler(const hx_instrHandle *handle, ViUInt16 group, ViUInt16 line);
+
+    // For the control API.
+    void withCarrier(const QString &descriptor, const CarrierOp &op);
+    void forceStatus(const QString &descriptor, const QString &entry, ViStatus status);
+    void clearForcedStatuses();
+    int callCount(const QString &descriptor, const QString &entry) const;
+    void resetCallCounts();
+    int mostConcurrentOpens() const;
+    int openObjectCount() const;
+    QStringList descriptors() const;
+    bool waitForInterrupts(int timeoutMs);
+    quint64 deliveredInterrupts() const;
+
+private:
+    using SessionKey = std::pair<QString, QString>; // canonical descriptor, entry
+    using Removed = std::vector<std::pair<ViObject, std::unique_ptr<simSession>>>;
+
+    simBench();
+    simSession *sessionOf(ViObject object) const;
+    simSession *instrumentOf(ViObject object) const;
+    simSession *resourceManagerOf(ViObject object) const;
+    QString keyOf(const simSession &session) const;
+    int resourceIndex(const QString &name) const;
+    bool vanished(const simSession &session) const;
+    ViStatus forcedStatus(const QString &key, const char *entry) const;
+    ViStatus rejected(const char *entry, ViStatus status);
+    ViObject newObject(std::unique_ptr<simSession> session);
+    Removed takeTree(ViObject object);
+    void release(Removed removed);
+    ViStatus instrumentAttribute(const simSession &session, ViAttr attribute, void *value) const;
+    void deliver(int resource, int group, int line, quint64 count);
+
+    template <typename Op>
+    ViStatus perform(const QString &key, const char *entry, const simSession *session, Op &&op)
+    {
+        ++d_callCounts[{key, QString::fromLatin1(entry)}];
+        if (session && vanished(*session))
+            return VI_ERROR_CONN_LOST;
+        const ViStatus forced = forcedStatus(key, entry);
+        if (forced < VI_SUCCESS)
+            return forced;
+        const ViStatus result = op();
+        return forced > VI_SUCCESS && result >= VI_SUCCESS ? forced : result;
+    }
+
+    mutable std::mutex d_mutex;
+    simBenchSpec d_spec;
+    std::vector<QString> d_keys;                        // canonical descriptors, per resource
+    std::vector<std::unique_ptr<simCarrier>> d_carriers; // per resource, null for non-carriers
+    std::map<ViObject, std::unique_ptr<simSession>> d_sessions;
+    std::map<const hx_instrHandle *, std::pair<ViSession, std::unique_ptr<simInstrHandle>>>
+        d_attached;
+    std::map<const hx_instrHandle *, ViSession> d_recordOwners;
+    std::map<SessionKey, ViStatus> d_forced;
+    std::map<SessionKey, int> d_callCounts;
+    ViObject d_nextObject = 0x1000;
+    quint64 d_generation = 0;
+    int d_opensInProgress = 0;
+    int d_mostOpensInProgress = 0;
+    simInterruptDispatcher d_dispatcher;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <vector>
+
+#include "simResource.h"
+
+// A whole bench: its resources in file order and the forced statuses of the VISA functions that
+// concern no resource (viOpenDefaultRM, viFindRsrc, viFindNext, hx4400_error_message, ...).
+struct simBenchSpec
+{
+    std::vector<simResource> resources;
+    QMap<QString, ViStatus> faults;
+};

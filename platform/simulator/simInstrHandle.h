@@ -1,0 +1,19 @@
+#pragma once
+
+#include "carrierRecord.h"
+#include "simCarrierSpec.h"
+
+// An instrument handle with the carrier configuration it points to, as attach and init hand out.
+class simInstrHandle
+{
+public:
+    explicit simInstrHandle(const simCarrierSpec &carrier);
+    simInstrHandle(const simInstrHandle &) = delete;
+    simInstrHandle &operator=(const simInstrHandle &) = delete;
+
+    hx_instrHandle *handle() { return &d_handle; }
+
+private:
+    hx_carrierConfig d_config{};
+    hx_instrHandle d_handle{};
+};

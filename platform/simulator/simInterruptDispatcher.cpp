@@ -1,0 +1,79 @@
+#include "simInterruptDispatcher.h"
+
+#include <algorithm>
+#include <chrono>
+
+simInterruptDispatcher::~simInterruptDispatcher()
+{
+    {
+        std::lock_guard lock(d_mutex);
+        d_stopping = true;
+    }
+    d_wake.notify_all();
+    if (d_thread.joinable())
+        d_thread.join();
+}
+
+void simInterruptDispatcher::post(const Burst &burst)
+{
+    if (burst.remaining == 0)
+        return;
+    {
+        std::lock_guard lock(d_mutex);
+        if (!d_thread.joinable())
+            d_thread = std::thread(&simInterruptDispatcher::run, this);
+        d_queue.push_back(burst);
+    }
+    d_wake.notify_all();
+}
+
+bool simInterruptDispatcher::matches(const Burst &burst, ViSession session,
+                                     std::optional<std::pair<ViUInt16, ViUInt16>> line) const
+{
+    return burst.session == session
+        && (!line || (burst.group == line->first && burst.line == line->second));
+}
+
+void simInterruptDispatcher::cancel(ViSession session,
+                                    std::optional<std::pair<ViUInt16, ViUInt16>> line)
+{
+    std::unique_lock lock(d_mutex);
+    std::erase_if(d_queue, [&](const Burst &burst) { return matches(burst, session, line); });
+    if (std::this_thread::get_id() == d_thread.get_id())
+        return;
+    d_handlerDone.wait(lock, [&] { return !d_running || !matches(*d_running, session, line); });
+}
+
+bool simInterruptDispatcher::waitUntilIdle(int timeoutMs)
+{
+    std::unique_lock lock(d_mutex);
+    return d_handlerDone.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                  [&] { return d_queue.empty() && !d_running; });
+}
+
+quint64 simInterruptDispatcher::delivered() const
+{
+    std::lock_guard lock(d_mutex);
+    return d_delivered;
+}
+
+void simInterruptDispatcher::run()
+{
+    std::unique_lock lock(d_mutex);
+    for (;;) {
+        d_wake.wait(lock, [&] { return d_stopping || !d_queue.empty(); });
+        if (d_stopping)
+            return;
+        Burst &front = d_queue.front();
+        const Burst current = front;
+        d_running = current;
+        if (--front.remaining == 0)
+            d_queue.pop_front();
+        lock.unlock();
+        current.handler(current.driverData, current.context);
+        lock.lock();
+        d_running.reset();
+        ++d_delivered;
+        d_handlerDone.notify_all();
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QtGlobal>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "carrierRecord.h"
+
+// The driver's interrupt thread: calls installed handlers one interrupt at a time, in the order
+// the interrupts were raised. Posting never waits for a handler.
+class simInterruptDispatcher
+{
+public:
+    struct Burst
+    {
+        ViSession session;
+        ViUInt16 group;
+        ViUInt16 line;
+        hx_interruptHandler handler;
+        void *driverData;
+        void *context;
+        quint64 remaining;
+    };
+
+    simInterruptDispatcher() = default;
+    simInterruptDispatcher(const simInterruptDispatcher &) = delete;
+    simInterruptDispatcher &operator=(const simInterruptDispatcher &) = delete;
+    ~simInterruptDispatcher();
+
+    void post(const Burst &burst);
+    // Drops what is queued for the session (and line, when given) and waits until no handler of
+    // it runs any more, unless called from a handler itself.
+    void cancel(ViSession session, std::optional<std::pair<ViUInt16, ViUInt16>> line = {});
+    bool waitUntilIdle(int timeoutMs);
+    quint64 delivered() const;
+
+private:
+    void run();
+    bool matches(const Burst &burst, ViSession session,
+                 std::optional<std::pair<ViUInt16, ViUInt16>> line) const;
+
+    mutable std::mutex d_mutex;
+    std::condition_variable d_wake;
+    std::condition_variable d_handlerDone;
+    std::deque<Burst> d_queue;
+    std::optional<Burst> d_running;
+    quint64 d_delivered = 0;
+    bool d_stopping = false;
+    std::thread d_thread;
+};

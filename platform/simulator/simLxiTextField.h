@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+
+#include "simLxiSpec.h"
+#include "visa.h"
+
+// A text attribute of the LXI driver with the bench key that sets it.
+struct simLxiTextField
+{
+    const char *key;
+    ViAttr attribute;
+    QByteArray simLxiSpec::*member;
+};

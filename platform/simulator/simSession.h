@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QStringList>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "carrierRecord.h"
+#include "simLiveRecord.h"
+
+// A VISA object of the simulator: a resource manager, a find list or an instrument session
+// (which init makes a driver session by giving it a live carrier record).
+struct simSession
+{
+    enum class Kind { ResourceManager, FindList, Instrument };
+    using HandlerSlot = std::pair<hx_interruptHandler, void *>; // handler, context
+
+    Kind kind = Kind::Instrument;
+    ViSession resourceManager = 0; // what it was opened or found on
+    int resource = -1;              // index in the bench, instrument sessions only
+    ViAttrState userData = 0;
+    std::optional<std::chrono::steady_clock::time_point> vanishesAt;
+    QStringList found; // find lists
+    int nextFound = 0;
+    std::unique_ptr<simLiveRecord> record; // driver sessions
+    ViSession ownedResourceManager = 0;     // the driver's own, closed with the session
+    std::map<std::pair<ViUInt16, ViUInt16>, HandlerSlot> handlers; // by (group, line)
+};

@@ -1,0 +1,79 @@
+#include "statusMessages.h"
+
+#include "hx4400_64.h"
+#include "hx8800_64.h"
+#include "textBuffers.h"
+
+namespace {
+
+struct StatusText
+{
+    ViStatus status;
+    const char *text;
+};
+
+const StatusText statusTexts[] = {
+    {VI_SUCCESS, "VI_SUCCESS: The operation completed successfully."},
+    {VI_SUCCESS_MAX_CNT, "VI_SUCCESS_MAX_CNT: The transfer ended after the requested count."},
+    {VI_WARN_NSUP_ID_QUERY, "VI_WARN_NSUP_ID_QUERY: Identification query is not supported."},
+    {VI_WARN_NSUP_RESET, "VI_WARN_NSUP_RESET: Reset is not supported."},
+    {VI_WARN_UNKNOWN_STATUS, "VI_WARN_UNKNOWN_STATUS: The status code is not known."},
+    {VI_ERROR_SYSTEM_ERROR, "VI_ERROR_SYSTEM_ERROR: Unknown system error."},
+    {VI_ERROR_INV_OBJECT, "VI_ERROR_INV_OBJECT: The given session or object reference is not valid."},
+    {VI_ERROR_RSRC_LOCKED, "VI_ERROR_RSRC_LOCKED: The resource is locked by another session."},
+    {VI_ERROR_INV_EXPR, "VI_ERROR_INV_EXPR: The search expression is not valid."},
+    {VI_ERROR_RSRC_NFOUND, "VI_ERROR_RSRC_NFOUND: No resource matches the given name or expression."},
+    {VI_ERROR_INV_RSRC_NAME, "VI_ERROR_INV_RSRC_NAME: The resource name is not valid."},
+    {VI_ERROR_INV_ACC_MODE, "VI_ERROR_INV_ACC_MODE: The access mode is not valid."},
+    {VI_ERROR_TMO, "VI_ERROR_TMO: The operation did not complete before the timeout."},
+    {VI_ERROR_NSUP_ATTR, "VI_ERROR_NSUP_ATTR: The attribute is not supported by this resource."},
+    {VI_ERROR_NSUP_ATTR_STATE, "VI_ERROR_NSUP_ATTR_STATE: The attribute value is not supported."},
+    {VI_ERROR_ATTR_READONLY, "VI_ERROR_ATTR_READONLY: The attribute is read-only."},
+    {VI_ERROR_ALLOC, "VI_ERROR_ALLOC: Not enough memory for the operation."},
+    {VI_ERROR_NSUP_OPER, "VI_ERROR_NSUP_OPER: The operation is not supported by this session."},
+    {VI_ERROR_RSRC_BUSY, "VI_ERROR_RSRC_BUSY: The resource is valid but cannot be accessed now; it is busy."},
+    {VI_ERROR_INV_PARAMETER, "VI_ERROR_INV_PARAMETER: A parameter is not valid."},
+    {VI_ERROR_CONN_LOST, "VI_ERROR_CONN_LOST: The connection to the resource was lost."},
+    {hx_ERROR_NOT_A_CARRIER, "The resource is not a Tessaro function card carrier."},
+    {hx_ERROR_INVALID_CARD, "The card number or card mask names a slot the carrier does not have."},
+    {hx_ERROR_NO_CARD, "No function card is installed in the addressed slot."},
+    {hx_ERROR_INVALID_LAYOUT, "The layout must be 0 (width) or 1 (height)."},
+    {hx_ERROR_INVALID_GROUP, "The trigger group does not offer this operation."},
+    {hx_ERROR_INVALID_LINE, "The trigger group has no such line."},
+    {hx_ERROR_INVALID_ROUTE, "The destination group cannot be fed from the source group."},
+    {hx_ERROR_INVALID_ACTION, "The trigger action must be 0 (deassert), 1 (assert) or 2 (pulse)."},
+    {hx_ERROR_INVALID_REFERENCE, "The carrier cannot set its reference to this voltage."},
+    {hx_ERROR_INVALID_IRQ_LINE, "The VXI interrupt line must be 0 (none) or 1 to 7."},
+    {hx_ERROR_INVALID_RESET_MODE, "The function card reset mode is not supported."},
+    {hx_ERROR_INVALID_HANDLE, "The instrument handle belongs to no open carrier session."},
+    {hx_ERROR_NOT_INTERRUPT_LINE, "The line cannot raise interrupts."},
+    {hx_WARN_FIFO_UNDERFLOW, "The FIFO held fewer elements than requested; the rest of the buffer is unchanged."},
+    {hx_WARN_FIFO_OVERFLOW, "The FIFO is full; not all elements were written."},
+    {hx_WARN_NO_HANDLER, "No interrupt handler was installed for this line."},
+    {hx_WARN_ROUTE_NOT_CONNECTED, "The route was not connected."},
+    {hx8800_ERROR_NOT_LXI_CARRIER, "The carrier is not a Tessaro 8800 LXI carrier."},
+};
+
+} // namespace
+
+QByteArray statusMessage(ViStatus status)
+{
+    for (const StatusText &known : statusTexts) {
+        if (known.status == status)
+            return known.text;
+    }
+    return {};
+}
+
+ViStatus writeStatusMessage(ViStatus status, ViChar *buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return VI_ERROR_INV_PARAMETER;
+    QByteArray text = statusMessage(status);
+    const bool known = !text.isEmpty();
+    if (!known)
+        text = "Unknown status 0x"
+            + QByteArray::number(quint32(status), 16).toUpper().rightJustified(8, '0') + '.';
+    copyText(text, buffer, size);
+    return known ? VI_SUCCESS : VI_WARN_UNKNOWN_STATUS;
+}

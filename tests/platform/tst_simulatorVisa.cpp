@@ -1,0 +1,394 @@
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryFile>
+#include <QTest>
+#include <chrono>
+
+#include "hx4400_64.h"
+#include "hxsim.h"
+#include "visa.h"
+
+namespace {
+
+// A resource manager session that closes itself.
+class ResourceManager
+{
+public:
+    ResourceManager() { status = viOpenDefaultRM(&session); }
+    ~ResourceManager()
+    {
+        if (status == VI_SUCCESS)
+            viClose(session);
+    }
+    ViSession session = VI_NULL;
+    ViStatus status;
+};
+
+QStringList findAll(ViSession rm, const char *expression, ViStatus *status)
+{
+    ViFindList list = VI_NULL;
+    ViUInt32 count = 0;
+    ViChar name[VI_FIND_BUFLEN] = {};
+    QStringList found;
+    *status = viFindRsrc(rm, expression, &list, &count, name);
+    if (*status < VI_SUCCESS)
+        return found;
+    for (ViUInt32 i = 0; i < count; ++i) {
+        found << QString::fromLatin1(name, qstrnlen(name, sizeof name));
+        if (i + 1 < count && viFindNext(list, name) < VI_SUCCESS)
+            break;
+    }
+    viClose(list);
+    return found;
+}
+
+const char childBenchVariable[] = "HX_SIM_TEST_CHILD";
+
+} // namespace
+
+class tst_simulatorVisa : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { hxsim::loadDefaultBench(); }
+    void cleanup() { QCOMPARE(hxsim::openObjectCount(), 0); }
+
+    void searchFindsResources_data();
+    void searchFindsResources();
+    void sessionAttributes_data();
+    void sessionAttributes();
+    void textAttributesAreBounded();
+    void unsupportedAndInvalid();
+    void userDataRoundTrip();
+    void openDelayIsWaitedOut();
+    void busyResource();
+    void unknownResources_data();
+    void unknownResources();
+    void closingTheManagerClosesItsSessions();
+    void vanishedResource();
+    void forcedVisaStatuses();
+    void malformedBench_data();
+    void malformedBench();
+    void malformedBenchFileAtStartUp();
+};
+
+void tst_simulatorVisa::searchFindsResources_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList all = {"ASRL1::INSTR", "ASRL2::INSTR", "VXI0::1::INSTR", "VXI0::2::INSTR",
+                             "TCPIP0::localhost::inst0::INSTR"};
+    QTest::newRow("every instrument") << QByteArray("?*INSTR") << all;
+    QTest::newRow("literal name") << QByteArray("VXI0::2::INSTR") << QStringList{"VXI0::2::INSTR"};
+    QTest::newRow("any case") << QByteArray("vxi0::1::instr") << QStringList{"VXI0::1::INSTR"};
+    QTest::newRow("set and repeat") << QByteArray("ASRL[0-9]+::INSTR")
+                                    << QStringList{"ASRL1::INSTR", "ASRL2::INSTR"};
+    QTest::newRow("alternatives") << QByteArray("(VXI|TCPIP)?*")
+                                  << QStringList{"VXI0::1::INSTR", "VXI0::2::INSTR",
+                                                 "TCPIP0::localhost::inst0::INSTR"};
+}
+
+void tst_simulatorVisa::searchFindsResources()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(QStringList, expected);
+    ResourceManager rm;
+    QCOMPARE(rm.status, VI_SUCCESS);
+    ViStatus status;
+    QCOMPARE(findAll(rm.session, expression.constData(), &status), expected);
+    QCOMPARE(status, VI_SUCCESS);
+}
+
+void tst_simulatorVisa::sessionAttributes_data()
+{
+    QTest::addColumn<QByteArray>("descriptor");
+    QTest::addColumn<int>("interfaceType");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<int>("logicalAddress");
+    QTest::addColumn<QByteArray>("hostname");
+    QTest::addColumn<QByteArray>("deviceName");
+    QTest::newRow("generic carrier") << QByteArray("VXI0::1::INSTR") << VI_INTF_VXI << 5 << 1
+                                     << QByteArray() << QByteArray();
+    QTest::newRow("code 2753 carrier") << QByteArray("VXI0::2::INSTR") << VI_INTF_VXI << 6 << 2
+                                       << QByteArray() << QByteArray();
+    QTest::newRow("LXI carrier") << QByteArray("TCPIP0::localhost::inst0::INSTR")
+                                 << VI_INTF_TCPIP << -1 << -1 << QByteArray("localhost")
+                                 << QByteArray("inst0");
+    QTest::newRow("serial port") << QByteArray("ASRL2::INSTR") << VI_INTF_ASRL << -1 << -1
+                                 << QByteArray() << QByteArray();
+}
+
+void tst_simulatorVisa::sessionAttributes()
+{
+    QFETCH(QByteArray, descriptor);
+    QFETCH(int, interfaceType);
+    QFETCH(int, slot);
+    QFETCH(int, logicalAddress);
+    QFETCH(QByteArray, hostname);
+    QFETCH(QByteArray, deviceName);
+    ResourceManager rm;
+    ViSession vi = VI_NULL;
+    QCOMPARE(viOpen(rm.session, descriptor.constData(), VI_NO_LOCK, 0, &vi), VI_SUCCESS);
+
+    ViUInt16 type = 0xFFFF;
+    QCOMPARE(viGetAttribute(vi, VI_ATTR_INTF_TYPE, &type), VI_SUCCESS);
+    QCOMPARE(int(type), interfaceType);
+    // 16-bit attributes write exactly two bytes.
+    ViInt16 position[2] = {0, 0x5555};
+    const ViStatus slotStatus = viGetAttribute(vi, VI_ATTR_SLOT, &position[0]);
+    QCOMPARE(slotStatus == VI_SUCCESS ? int(position[0]) : -1, slot);
+    QCOMPARE(position[1], ViInt16(0x5555));
+    const ViStatus laStatus = viGetAttribute(vi, VI_ATTR_VXI_LA, &position[0]);
+    QCOMPARE(laStatus == VI_SUCCESS ? int(position[0]) : -1, logicalAddress);
+    QCOMPARE(position[1], ViInt16(0x5555));
+
+    ViChar text[VI_FIND_BUFLEN] = {};
+    const ViStatus hostStatus = viGetAttribute(vi, VI_ATTR_TCPIP_HOSTNAME, text);
+    QCOMPARE(hostStatus == VI_SUCCESS ? QByteArray(text) : QByteArray(), hostname);
+    const ViStatus deviceStatus = viGetAttribute(vi, VI_ATTR_TCPIP_DEVICE_NAME, text);
+    QCOMPARE(deviceStatus == VI_SUCCESS ? QByteArray(text) : QByteArray(), deviceName);
+    QCOMPARE(viGetAttribute(vi, VI_ATTR_RSRC_NAME, text), VI_SUCCESS);
+    QCOMPARE(QByteArray(text), descriptor);
+    QCOMPARE(viClose(vi), VI_SUCCESS);
+}
+
+void tst_simulatorVisa::textAttributesAreBounded()
+{
+    const QByteArray longHost(300, 'h');
+    QString error;
+    QVERIFY2(!hxsim::loadBench(R"({"resources": [{"descriptor": "TCPIP0::x::INSTR",
+        "hostname": ")" + longHost + R"("}]})", &error), "a host name past 255 is refused");
+    QVERIFY(error.contains("hostname"));
+    QVERIFY(hxsim::loadBench(R"({"resources": [{"descriptor": "TCPIP0::x::INSTR",
+        "hostname": ")" + QByteArray(255, 'h') + R"("}]})"));
+    ResourceManager rm;
+    ViSession vi = VI_NULL;
+    QCOMPARE(viOpen(rm.session, "TCPIP::x::INSTR", VI_NO_LOCK, 0, &vi), VI_SUCCESS);
+    ViChar text[VI_FIND_BUFLEN + 1];
+    memset(text, 'z', sizeof text);
+    QCOMPARE(viGetAttribute(vi, VI_ATTR_TCPIP_HOSTNAME, text), VI_SUCCESS);
+    QCOMPARE(qstrnlen(text, VI_FIND_BUFLEN), size_t(255));
+    QCOMPARE(text[VI_FIND_BUFLEN], 'z');
+    ViChar device[VI_FIND_BUFLEN] = {};
+    QCOMPARE(viGetAttribute(vi, VI_ATTR_TCPIP_DEVICE_NAME, device), VI_SUCCESS);
+    QCOMPARE(QByteArray(device), QByteArray("inst0"));
+}
+
+void tst_simulatorVisa::unsupportedAndInvalid()
+{
+    ResourceManager rm;
+    ViSession vi = VI_NULL;
+    QCOMPARE(viOpen(rm.session, "VXI0::2::INSTR", VI_NO_LOCK, 0, &vi), VI_SUCCESS);
+    ViUInt32 serial = 0;
+    QCOMPARE(viGetAttribute(vi, hx4400_ATTR_SER_NUM, &serial), VI_ERROR_NSUP_ATTR);
+    QCOMPARE(viGetAttribute(vi, 0x3FFF0999, &serial), VI_ERROR_NSUP_ATTR);
+    QCOMPARE(viSetAttribute(vi, VI_ATTR_SLOT, 3), VI_ERROR_ATTR_READONLY);
+    QCOMPARE(viClose(vi), VI_SUCCESS);
+    QCOMPARE(viGetAttribute(vi, VI_ATTR_USER_DATA, &serial), VI_ERROR_INV_OBJECT);
+    QCOMPARE(viClose(vi), VI_ERROR_INV_OBJECT);
+    QCOMPARE(viOpen(vi, "VXI0::1::INSTR", VI_NO_LOCK, 0, &vi), VI_ERROR_INV_SESSION);
+
+    QCOMPARE(viOpen(rm.session, "VXI0::1::INSTR", VI_NO_LOCK, 0, &vi), VI_SUCCESS);
+    QCOMPARE(viGetAttribute(vi, hx4400_ATTR_SER_NUM, &serial), VI_SUCCESS);
+    QCOMPARE(serial, ViUInt32(0x44000815));
+    viClose(vi);
+}
+
+void tst_simulatorVisa::userDataRoundTrip()
+{
+    ResourceManager rm;
+    ViSession vi = VI_NULL;
+    QCOMPARE(viOpen(rm.session, "ASRL1::INSTR", VI_NO_LOCK, 0, &vi), VI_SUCCESS);
+    void *pointer = &rm;
+    QCOMPARE(viGetAttribute(vi, VI_ATTR_USER_DATA, &pointer), VI_SUCCESS);
+    QCOMPARE(pointer, nullptr);
+    QCOMPARE(viSetAttribute(vi, VI_ATTR_USER_DATA, ViAttrState(uintptr_t(&rm))), VI_SUCCESS);
+    QCOMPARE(viGetAttribute(vi, VI_ATTR_USER_DATA, &pointer), VI_SUCCESS);
+    QCOMPARE(pointer, static_cast<void *>(&rm));
+    viClose(vi);
+}
+
+void tst_simulatorVisa::openDelayIsWaitedOut()
+{
+    QVERIFY(hxsim::loadBench(
+        R"({"resources": [{"descriptor": "VXI0::7::INSTR", "openDelayMs": 300}]})"));
+    ResourceManager rm;
+    ViSession vi = VI_NULL;
+    const auto start = std::chrono::steady_clock::now();
+    QCOMPARE(viOpen(rm.session, "VXI0::7::INSTR", VI_NO_LOCK, 0, &vi), VI_SUCCESS);
+    QVERIFY(std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(300));
+    QCOMPARE(hxsim::mostConcurrentOpens(), 1);
+    viClose(vi);
+}
+
+void tst_simulatorVisa::busyResource()
+{
+    QVERIFY(hxsim::loadBench(
+        R"({"resources": [{"descriptor": "VXI0::3::INSTR", "busy": true, "carrier": {}}]})"));
+    ResourceManager rm;
+    ViSession vi = 77;
+    QCOMPARE(viOpen(rm.session, "VXI0::3::INSTR", VI_NO_LOCK, 0, &vi), VI_ERROR_RSRC_BUSY);
+    QCOMPARE(vi, ViSession(VI_NULL));
+    ViSession driver = VI_NULL;
+    QCOMPARE(hx4400_init(const_cast<ViRsrc>("VXI0::3::INSTR"), 1, 1, &driver),
+             VI_ERROR_RSRC_BUSY);
+    QCOMPARE(hxsim::callCount("VXI0::3::INSTR", "viOpen"), 2);
+}
+
+void tst_simulatorVisa::unknownResources_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<ViStatus>("status");
+    QTest::newRow("not on the bench") << QByteArray("VXI0::9::INSTR") << VI_ERROR_RSRC_NFOUND;
+    QTest::newRow("not a resource name") << QByteArray("hello") << VI_ERROR_INV_RSRC_NAME;
+    QTest::newRow("empty") << QByteArray("") << VI_ERROR_INV_RSRC_NAME;
+}
+
+void tst_simulatorVisa::unknownResources()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(ViStatus, status);
+    ResourceManager rm;
+    ViSession vi = VI_NULL;
+    QCOMPARE(viOpen(rm.session, name.constData(), VI_NO_LOCK, 0, &vi), status);
+    ViFindList list = 5;
+    ViUInt32 count = 5;
+    ViChar first[VI_FIND_BUFLEN] = {};
+    QCOMPARE(viFindRsrc(rm.session, "GPIB?*", &list, &count, first), VI_ERROR_RSRC_NFOUND);
+    QCOMPARE(count, ViUInt32(0));
+    QCOMPARE(list, ViFindList(VI_NULL));
+    QCOMPARE(viFindRsrc(rm.session, "*INSTR", &list, &count, first), VI_ERROR_INV_EXPR);
+}
+
+void tst_simulatorVisa::closingTheManagerClosesItsSessions()
+{
+    ViSession rm = VI_NULL;
+    QCOMPARE(viOpenDefaultRM(&rm), VI_SUCCESS);
+    ViSession vi = VI_NULL;
+    QCOMPARE(viOpen(rm, "ASRL1::INSTR", VI_NO_LOCK, 0, &vi), VI_SUCCESS);
+    ViFindList list = VI_NULL;
+    ViUInt32 count = 0;
+    ViChar first[VI_FIND_BUFLEN] = {};
+    QCOMPARE(viFindRsrc(rm, "?*INSTR", &list, &count, first), VI_SUCCESS);
+    QCOMPARE(hxsim::openObjectCount(), 3);
+    QCOMPARE(viClose(rm), VI_SUCCESS);
+    QCOMPARE(hxsim::openObjectCount(), 0);
+    QCOMPARE(viFindNext(list, first), VI_ERROR_INV_OBJECT);
+}
+
+void tst_simulatorVisa::vanishedResource()
+{
+    QVERIFY(hxsim::loadBench(R"({"resources": [{"descriptor": "TCPIP0::localhost::INSTR",
+        "vanishAfterMs": 100, "carrier": {"model": 8800}}]})"));
+    ResourceManager rm;
+    ViSession vi = VI_NULL;
+    QCOMPARE(viOpen(rm.session, "TCPIP0::localhost::inst0::INSTR", VI_NO_LOCK, 0, &vi),
+             VI_SUCCESS);
+    ViUInt16 type = 0;
+    QCOMPARE(viGetAttribute(vi, VI_ATTR_INTF_TYPE, &type), VI_SUCCESS);
+    QTest::qWait(150);
+    QCOMPARE(viGetAttribute(vi, VI_ATTR_INTF_TYPE, &type), VI_ERROR_CONN_LOST);
+    QCOMPARE(viSetAttribute(vi, VI_ATTR_USER_DATA, 0), VI_ERROR_CONN_LOST);
+    hx_attachRecord record{};
+    QCOMPARE(hx4400_attach(vi, &record), VI_ERROR_CONN_LOST);
+    QCOMPARE(viClose(vi), VI_SUCCESS);
+}
+
+void tst_simulatorVisa::forcedVisaStatuses()
+{
+    hxsim::forceStatus(QString(), "viOpenDefaultRM", VI_ERROR_SYSTEM_ERROR);
+    ViSession rm = VI_NULL;
+    QCOMPARE(viOpenDefaultRM(&rm), VI_ERROR_SYSTEM_ERROR);
+    QCOMPARE(hxsim::openObjectCount(), 0);
+    hxsim::forceStatus(QString(), "viOpenDefaultRM", VI_SUCCESS);
+
+    ResourceManager manager;
+    hxsim::forceStatus("VXI0::1::INSTR", "viOpen", VI_WARN_NSUP_RESET);
+    hxsim::forceStatus("vxi::1::instr", "viGetAttribute", VI_ERROR_TMO);
+    ViSession vi = VI_NULL;
+    QCOMPARE(viOpen(manager.session, "VXI0::1::INSTR", VI_NO_LOCK, 0, &vi), VI_WARN_NSUP_RESET);
+    QVERIFY(vi != VI_NULL);
+    ViUInt16 type = 0;
+    QCOMPARE(viGetAttribute(vi, VI_ATTR_INTF_TYPE, &type), VI_ERROR_TMO);
+    QCOMPARE(type, ViUInt16(0));
+    QCOMPARE(hxsim::callCount("VXI0::1::INSTR", "viGetAttribute"), 1);
+    hxsim::clearForcedStatuses();
+    QCOMPARE(viGetAttribute(vi, VI_ATTR_INTF_TYPE, &type), VI_SUCCESS);
+    viClose(vi);
+}
+
+void tst_simulatorVisa::malformedBench_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("not JSON") << QByteArray("{ resources") << "not valid JSON";
+    QTest::newRow("no descriptor") << QByteArray(R"({"resources": [{"slot": 1}]})")
+                                   << "resources[0]: \"descriptor\" is missing";
+    QTest::newRow("unknown key") << QByteArray(R"({"resources": [{"descriptor": "VXI0::1::INSTR",
+        "openDelay": 5}]})") << "unknown key \"openDelay\"";
+    QTest::newRow("bad model") << QByteArray(R"({"resources": [{"descriptor": "VXI0::1::INSTR",
+        "carrier": {"model": 4500}}]})") << "\"model\" must be 4400 or 8800";
+    QTest::newRow("card outside the slots") << QByteArray(R"({"resources": [{"descriptor":
+        "VXI0::1::INSTR", "carrier": {"slots": 2, "cards": {"3": 1}}}]})")
+                                            << "is not a slot from 1 to 2";
+    QTest::newRow("unknown fault entry") << QByteArray(R"({"resources": [{"descriptor":
+        "VXI0::1::INSTR", "carrier": {"faults": {"readReg17": -1}}}]})")
+                                         << "unknown entry \"readReg17\"";
+    QTest::newRow("twice") << QByteArray(R"({"resources": [{"descriptor": "VXI0::1::INSTR"},
+        {"descriptor": "vxi::1::instr"}]})") << "listed twice";
+}
+
+void tst_simulatorVisa::malformedBench()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, fault);
+    QString error;
+    QVERIFY(!hxsim::loadBench(json, &error));
+    QVERIFY2(error.contains(fault), qPrintable(error));
+    QVERIFY(hxsim::resources().isEmpty());
+}
+
+void tst_simulatorVisa::malformedBenchFileAtStartUp()
+{
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write("{ \"resources\": [ { \"descriptor\": 5 } ] }");
+    file.close();
+    const QStringList cases = {file.fileName(), file.fileName() + ".missing"};
+    for (const QString &path : cases) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HX_SIM_BENCH", path);
+        environment.insert(childBenchVariable, "1");
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
+        QCOMPARE(errors.count('\n'), 1);
+        QVERIFY2(errors.contains(path), qPrintable(errors));
+        QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("resources 0"));
+    }
+}
+
+// As a child the program searches the bench HX_SIM_BENCH names and reports what it found.
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet(childBenchVariable)) {
+        ViSession rm = VI_NULL;
+        viOpenDefaultRM(&rm);
+        ViUInt32 count = 0;
+        ViChar first[VI_FIND_BUFLEN] = {};
+        viFindRsrc(rm, "?*INSTR", nullptr, &count, first);
+        viClose(rm);
+        std::printf("resources %u\n", unsigned(count));
+        return 0;
+    }
+    QCoreApplication application(argc, argv);
+    tst_simulatorVisa test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_simulatorVisa.moc"
