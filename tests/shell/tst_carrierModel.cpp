@@ -3,6 +3,7 @@
 #include "carrierDescriptors.h"
 #include "hx4400_mb.h"
 #include "hx8800_mb.h"
+#include "hxsim.h"
 
 namespace {
 // A model of any number, to see the number text's padding.
@@ -59,6 +60,23 @@ private slots:
         QFETCH(int, number);
         QFETCH(QString, text);
         QCOMPARE(numberedModel(number).modelNumberText(), text);
+    }
+
+    void libraryRevisionComesFromTheDriver()
+    {
+        hxsim::loadDefaultBench();
+        QVERIFY(!hx4400_mb().libraryRevision().isEmpty());
+        QVERIFY(!hx8800_mb().libraryRevision().isEmpty());
+    }
+
+    void failingRevisionQueryGivesAnEmptyText()
+    {
+        hxsim::loadDefaultBench();
+        hxsim::forceStatus(QString(), QStringLiteral("hx4400_revision_query"), VI_ERROR_SYSTEM_ERROR);
+        hxsim::forceStatus(QString(), QStringLiteral("hx8800_revision_query"), VI_ERROR_SYSTEM_ERROR);
+        QCOMPARE(hx4400_mb().libraryRevision(), QString());
+        QCOMPARE(hx8800_mb().libraryRevision(), QString());
+        hxsim::clearForcedStatuses();
     }
 
     void freshModelHasNoConnectedModel()
