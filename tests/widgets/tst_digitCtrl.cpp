@@ -281,8 +281,8 @@ private slots:
         QFETCH(int, bits);
         QFETCH(QString, format);
         const auto control = registerControl();
-        const qint64 sign = qint64(1) << (bits - 1);
-        control->setRange(-sign, sign - 1, 1, bits);
+        const quint64 sign = quint64(1) << (bits - 1);
+        control->setRange(qint64(sign), qint64(sign - 1), 1, bits);
         chooseFormat(*control, format);
         control->setValue(qint64(-1));
         QCOMPARE(low(*control), qint64(-1));
