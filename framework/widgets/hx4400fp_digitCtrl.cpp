@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "hx4400fp_newPushButton.h"
@@ -39,6 +40,8 @@ const formatRow formatTable[] = {
     {QT_TRANSLATE_NOOP("hx4400fp_digitCtrl", "Exponent"), 0, 'E', "E", floating},
 };
 
+constexpr int longestText = 255;
+
 // Reads a decimal number the way scanf's %d does (blanks, optional sign, digits). Without digits
 // it returns -1 and leaves pos where it was. Magnitudes are capped at 255, the longest text shown.
 int scanDecimal(const QByteArray &text, qsizetype &pos)
@@ -53,12 +56,10 @@ int scanDecimal(const QByteArray &text, qsizetype &pos)
         return -1;
     int number = 0;
     for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at)
-        number = std::min(number * 10 + (text[at] - '0'), 255);
+        number = std::min(number * 10 + (text[at] - '0'), longestText);
     pos = at;
     return negative ? -number : number;
 }
-
-constexpr int longestText = 255;
 } // namespace
 
 hx4400fp_digitCtrl::hx4400fp_digitCtrl(qint64 min, qint64 max, qint64 step, bool isSigned,

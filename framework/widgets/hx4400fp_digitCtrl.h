@@ -42,6 +42,8 @@ signals:
     void returnPressed();
 
 public slots:
+    // The control holds integers only: a floating value is taken, and announced, only when the
+    // user confirms the data-type question.
     void setValue(double);
     void setValue(intXXL);
     void setValue(qint64 init);
