@@ -74,10 +74,6 @@ hx4400fp_AppMB::hx4400fp_AppMB(hx4400fp_genMB *model) : d_model(model)
 
 hx4400fp_AppMB::~hx4400fp_AppMB()
 {
-    // The dialogs may still hand the driver's record to the driver while they go; the record
-    // lives only as long as the session.
-    delete triggerDialog;
-    delete interruptDialog;
     if (!d_demo) {
         // Nobody is left to tell about a failed close while the window goes away.
         const ViStatus status = d_model->close(d_vi);
