@@ -47,14 +47,14 @@ void drawPixelLetter(QPainter &painter, int left, int top, const std::array<cons
 QPixmap windowIconPixmap()
 {
     return drawIcon(QSize(16, 16), [](QPainter &painter) {
-        painter.fillRect(1, 1, 8, 4, QColor(0x80, 0x80, 0x80));
-        painter.fillRect(1, 6, 8, 4, QColor(0x80, 0x80, 0x80));
+        painter.fillRect(1, 1, 8, 3, QColor(0x80, 0x80, 0x80));
+        painter.fillRect(1, 6, 8, 3, QColor(0x80, 0x80, 0x80));
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0xe0, 0x10, 0x10));
-        painter.drawEllipse(QRectF(10.5, 0.5, 5, 5));
+        painter.drawEllipse(QPointF(13, 2.5), 2.2, 2.2);
         painter.setBrush(QColor(0x20, 0x40, 0xe0));
-        painter.drawEllipse(QRectF(10.5, 5.5, 5, 5));
+        painter.drawEllipse(QPointF(13, 7.5), 2.2, 2.2);
         drawPixelLetter(painter, 2, 12, {"###", "#..", "..#", "###"});
         drawPixelLetter(painter, 7, 12, {"###", "#..", "##.", "#.."});
         drawPixelLetter(painter, 12, 12, {"###", "#.#", "###", "#.."});
