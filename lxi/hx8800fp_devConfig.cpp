@@ -341,14 +341,13 @@ void hx8800fp_devConfig::refreshPtp()
                    {ptpSyncElapsedTime, syncElapsedTime}});
 }
 
-// A failing step ends the refresh until the panel is shown again. The timer stops before the
-// message: the message box's event loop would otherwise let further ticks pile up boxes.
+// A failing step ends the refresh until the panel is shown again.
 bool hx8800fp_devConfig::ptpStepSucceeds(ViStatus status, const char *callText)
 {
     if (status == VI_SUCCESS)
         return true;
-    refreshTimer->stop();
     reportStatus(status, callText);
+    refreshTimer->stop();
     return false;
 }
 
