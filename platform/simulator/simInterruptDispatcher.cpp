@@ -47,6 +47,8 @@ void simInterruptDispatcher::cancel(ViSession session,
 bool simInterruptDispatcher::waitUntilIdle(int timeoutMs)
 {
     std::unique_lock lock(d_mutex);
+    if (std::this_thread::get_id() == d_thread.get_id())
+        return false; // a handler waiting for itself
     return d_handlerDone.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                   [&] { return d_queue.empty() && !d_running; });
 }

@@ -629,7 +629,7 @@ void tst_simulatorDriver::lxiAttributes()
                              hx8800_ATTR_PTP_OBSERVED_DRIFT, hx8800_ATTR_PTP_SYNC_ELAPSED_TIME,
                              hx8800_ATTR_PTP_DOMAIN, hx8800_ATTR_PTP_DELAY_ASYMMETRY};
     for (ViAttr attribute : others) {
-        ViChar value[hx8800_PTP_STRING_ATTR_LEN] = {};
+        ViChar value[hx8800_STRING_ATTR_LEN] = {};
         QCOMPARE(hx8800_getStringAttribute(carrier.vi, attribute, value), VI_SUCCESS);
         QVERIFY(qstrlen(value) > 0);
     }
