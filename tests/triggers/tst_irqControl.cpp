@@ -9,9 +9,12 @@
 #include <QTimer>
 #include <memory>
 
-#include "carrierDescriptors.h"
 #include "hx4400fp_irqControl.h"
 #include "hx4400fp_irqLog.h"
+#include "modalAnswer.h"
+#include "triggerTestSupport.h"
+
+using namespace triggerTest;
 
 namespace {
 
@@ -39,40 +42,11 @@ const hx_carrierRecord *demoRecord(const QString &carrier)
     return &withoutVxiLine.record;
 }
 
-QStringList texts(const QComboBox *list)
-{
-    QStringList result;
-    for (int i = 0; i < list->count(); ++i)
-        result << list->itemText(i);
-    return result;
-}
-
-QStringList lines(const QString &prefix, int first, int count)
-{
-    QStringList result;
-    for (int i = 0; i < count; ++i)
-        result << QStringLiteral("%1 %2").arg(prefix).arg(first + i);
-    return result;
-}
-
-void choose(QComboBox *list, const QString &text)
-{
-    const int index = list->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-}
-
 // An interrupt as the driver delivers it.
 void interrupt(int group, int line)
 {
     hx4400fp_irqLog::logCallback(nullptr,
                                  const_cast<hx_irqContext *>(hx4400fp_irqLog::context(group, line)));
-}
-
-void tick(QObject *dialog)
-{
-    QVERIFY(QMetaObject::invokeMethod(dialog, "timerCallback", Qt::DirectConnection));
 }
 
 // The widgets of the dialog's bottom row, left to right; nullptr for a stretch.
@@ -92,11 +66,29 @@ class tst_irqControl : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<Carrier> opened;
     std::unique_ptr<hx4400fp_irqControl> dialog;
 
     void open(const hx_carrierRecord *record, int demo = 1, ViSession vi = 0)
     {
         dialog = std::make_unique<hx4400fp_irqControl>(nullptr, vi, demo, nullptr, record);
+    }
+    void openLive(const QString &name, int demo = 0)
+    {
+        opened = std::make_unique<Carrier>(name);
+        QVERIFY(opened->record);
+        open(opened->record, demo, opened->vi);
+    }
+    void install(const QString &group, int line)
+    {
+        choose(list("groupList"), group);
+        list("lineList")->setCurrentIndex(line);
+        button(QStringLiteral("Install Handler"))->click();
+    }
+    void raise(int group, int line, int count)
+    {
+        hxsim::raiseInterrupts(opened->descriptor, group, line, count);
+        QVERIFY(hxsim::waitForInterrupts());
     }
     QComboBox *list(const char *name) const { return dialog->findChild<QComboBox *>(name); }
     QPushButton *button(const QString &text) const
@@ -113,10 +105,14 @@ class tst_irqControl : public QObject
     }
 
 private slots:
+    void initTestCase() { hxsim::loadDefaultBench(); }
     void init() { hx4400fp_irqLog::instance().clear(); }
+    // Closing the session removes its handlers.
     void cleanup()
     {
         dialog.reset();
+        opened.reset();
+        hxsim::clearForcedStatuses();
         hx4400fp_irqLog::instance().clear();
     }
 
@@ -137,6 +133,11 @@ private slots:
         QTest::newRow("lxi SOFTIRQ")
             << "lxi" << QStringList{"FC_A", "FC_B", "LXI", "CB", "SOFTIRQ"} << "SOFTIRQ"
             << lines("IRQ", 1, 4);
+        QTest::newRow("generic live") << "generic live" << QStringList{"FC_A", "FC_B", "LXI", "CB"}
+                                      << "LXI" << lines("LXI", 0, 8);
+        QTest::newRow("lxi live") << "lxi live"
+                                  << QStringList{"FC_A", "FC_B", "LXI", "CB", "SOFTIRQ"}
+                                  << "SOFTIRQ" << lines("IRQ", 1, 4);
     }
 
     void lists()
@@ -145,7 +146,10 @@ private slots:
         QFETCH(QStringList, groups);
         QFETCH(QString, group);
         QFETCH(QStringList, groupLines);
-        open(demoRecord(carrier));
+        if (carrier.endsWith(QLatin1String(" live")))
+            openLive(carrier);
+        else
+            open(demoRecord(carrier));
         QCOMPARE(texts(list("groupList")), groups);
         choose(list("groupList"), group);
         QCOMPARE(texts(list("lineList")), groupLines);
@@ -278,6 +282,125 @@ private slots:
         QVERIFY(dialog->isHidden());
         interrupt(0, 0);
         QTRY_COMPARE(shownLines().size(), 1);
+    }
+    void installedHandlerReceivesTheCarriersInterrupts_data()
+    {
+        QTest::addColumn<QString>("carrier");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<int>("groupNumber");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("naming");
+        QTest::newRow("generic FC_A") << "generic live" << "FC_A" << 0 << 0
+                                      << " Group FC_A Line FC 1";
+        QTest::newRow("lxi SOFTIRQ") << "lxi live" << "SOFTIRQ" << 10 << 1
+                                     << " Group SOFTIRQ Line IRQ 2";
+    }
+
+    void installedHandlerReceivesTheCarriersInterrupts()
+    {
+        QFETCH(QString, carrier);
+        QFETCH(QString, group);
+        QFETCH(int, groupNumber);
+        QFETCH(int, line);
+        QFETCH(QString, naming);
+        openLive(carrier);
+        install(group, line);
+        raise(groupNumber, line, 3);
+        tick(dialog.get());
+        const QStringList shown = shownLines();
+        QCOMPARE(shown.size(), 3);
+        for (const QString &entry : shown)
+            QVERIFY2(entry.endsWith(naming), qPrintable(entry));
+
+        button(QStringLiteral("Uninstall Handler"))->click();
+        raise(groupNumber, line, 2);
+        QCOMPARE(hx4400fp_irqLog::instance().eventCount(), 3u);
+    }
+
+    void fullLogOfTheCarriersInterrupts()
+    {
+        openLive(QStringLiteral("generic live"));
+        install(QStringLiteral("FC_A"), 0);
+        install(QStringLiteral("FC_A"), 1);
+        raise(0, 0, 6);
+        raise(0, 1, 1024);
+        QCOMPARE(hx4400fp_irqLog::instance().eventCount(), 1030u);
+        tick(dialog.get());
+        const QStringList shown = shownLines();
+        QCOMPARE(shown.size(), 1024);
+        QCOMPARE(shown.filter(QStringLiteral(" Group FC_A Line FC 2")).size(), 1024);
+    }
+
+    void carriersInterruptsBetweenTicksAreAllShown()
+    {
+        openLive(QStringLiteral("lxi live"));
+        dialog->findChild<QTimer *>()->stop();
+        install(QStringLiteral("CB"), 2);
+        tick(dialog.get());
+        raise(8, 2, 2);
+        tick(dialog.get());
+        QCOMPARE(shownLines().size(), 2);
+    }
+
+    void vxiLineSelection()
+    {
+        openLive(QStringLiteral("generic live"));
+        choose(list("vxiIrqLineList"), QStringLiteral("IRQ 3"));
+        QCOMPARE(hxsim::vxiIrqLine(opened->descriptor), 3);
+        choose(list("vxiIrqLineList"), QStringLiteral("NONE"));
+        QCOMPARE(hxsim::vxiIrqLine(opened->descriptor), 0);
+    }
+
+    void demoModeInstallsNothing()
+    {
+        openLive(QStringLiteral("generic live"), 1);
+        hxsim::resetCallCounts();
+        const int vxiLine = hxsim::vxiIrqLine(opened->descriptor);
+        install(QStringLiteral("FC_A"), 0);
+        button(QStringLiteral("Uninstall Handler"))->click();
+        choose(list("vxiIrqLineList"), QStringLiteral("IRQ 5"));
+        raise(0, 0, 3);
+        tick(dialog.get());
+        QCOMPARE(shownLines(), QStringList());
+        for (const char *entry :
+             {"installInterruptHandler", "removeInterruptHandler", "setVxiIrqLine"})
+            QCOMPARE(hxsim::callCount(opened->descriptor, QLatin1String(entry)), 0);
+        QCOMPARE(hxsim::vxiIrqLine(opened->descriptor), vxiLine);
+    }
+
+    void failuresAndWarningsAreReported_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("expected");
+        const QString failure = QStringLiteral("Function Call failed due to [%1]\nDo you want to exit?");
+        QTest::newRow("install failure") << "installInterruptHandler" << int(VI_ERROR_TMO) << "No"
+                                         << failure;
+        QTest::newRow("removal warning") << "removeInterruptHandler"
+                                         << int(VI_WARN_UNKNOWN_STATUS) << "OK"
+                                         << "Warning [%1]";
+        QTest::newRow("VXI line failure") << "setVxiIrqLine" << int(VI_ERROR_TMO) << "No"
+                                          << failure;
+    }
+
+    void failuresAndWarningsAreReported()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, status);
+        QFETCH(QString, answer);
+        QFETCH(QString, expected);
+        openLive(QStringLiteral("generic live"));
+        button(QStringLiteral("Install Handler"))->click();
+        hxsim::forceStatus(opened->descriptor, entry, status);
+        clickInNextModal(answer);
+        if (entry == QLatin1String("installInterruptHandler"))
+            button(QStringLiteral("Install Handler"))->click();
+        else if (entry == QLatin1String("removeInterruptHandler"))
+            button(QStringLiteral("Uninstall Handler"))->click();
+        else
+            choose(list("vxiIrqLineList"), QStringLiteral("IRQ 2"));
+        QCOMPARE(lastModalText(), expected.arg(driverText(status)));
     }
 };
 

@@ -1,110 +1,63 @@
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <memory>
 
-#include "carrierDescriptors.h"
 #include "groupNaming.h"
 #include "hx4400fp_led.h"
 #include "hx4400fp_trgControl.h"
+#include "modalAnswer.h"
+#include "triggerTestSupport.h"
+
+using namespace triggerTest;
 
 namespace {
 
-// A copy of a demo record whose trigger group table can be edited.
-struct EditedRecord
+// A copy of the generic demo record without the interrupt group as a trigger destination, which
+// is the only destination of "CB".
+struct RecordWithoutIrqDestination
 {
     hx_triggerGroup groups[hx_TRIGGER_GROUPS];
     hx_triggerBlock trigger;
     hx_carrierRecord record;
 
-    explicit EditedRecord(const hx_carrierRecord *original)
-        : trigger(*original->trigger), record(*original)
+    RecordWithoutIrqDestination()
+        : trigger(*genericCarrierDescriptor()->trigger), record(*genericCarrierDescriptor())
     {
-        std::copy_n(original->trigger->groups, hx_TRIGGER_GROUPS, groups);
+        std::copy_n(trigger.groups, hx_TRIGGER_GROUPS, groups);
+        groups[hx_IRQ_GROUP].flags &= ~hx_TRIGGER_DESTINATION;
         trigger.groups = groups;
         record.trigger = &trigger;
     }
 };
 
-// The generic demo record without the interrupt group as a trigger destination, which is the only
-// destination of "CB".
-const hx_carrierRecord *genericWithoutIrqDestination()
+// Rows for a demo record and for the live record of the same model.
+QTestData &row(const char *name, const QString &carrier, bool live)
 {
-    static EditedRecord edited = [] {
-        EditedRecord e(genericCarrierDescriptor());
-        e.groups[hx_IRQ_GROUP].flags &= ~hx_TRIGGER_DESTINATION;
-        return e;
-    }();
-    return &edited.record;
-}
-
-const hx_carrierRecord *demoRecord(const QString &carrier)
-{
-    if (carrier == QLatin1String("generic"))
-        return genericCarrierDescriptor();
-    if (carrier == QLatin1String("lxi"))
-        return lxiCarrierDescriptor();
-    return genericWithoutIrqDestination();
-}
-
-QStringList texts(const QComboBox *list)
-{
-    QStringList result;
-    for (int i = 0; i < list->count(); ++i)
-        result << list->itemText(i);
-    return result;
-}
-
-QList<int> itemData(const QComboBox *list)
-{
-    QList<int> result;
-    for (int i = 0; i < list->count(); ++i)
-        result << list->itemData(i).toInt();
-    return result;
-}
-
-QList<int> upTo(int count)
-{
-    QList<int> result;
-    for (int i = 0; i < count; ++i)
-        result << i;
-    return result;
-}
-
-QStringList lines(const QString &prefix, int first, int count)
-{
-    QStringList result;
-    for (int i = 0; i < count; ++i)
-        result << QStringLiteral("%1 %2").arg(prefix).arg(first + i);
-    return result;
-}
-
-// What a user does to a list: pick an item, which announces its activation.
-void choose(QComboBox *list, const QString &text)
-{
-    const int index = list->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-}
-
-void tick(QObject *dialog)
-{
-    QVERIFY(QMetaObject::invokeMethod(dialog, "timerCallback", Qt::DirectConnection));
+    const QString title = carrier + (live ? QStringLiteral(" live ") : QStringLiteral(" "))
+                          + QLatin1String(name);
+    return QTest::newRow(qPrintable(title)) << carrier + (live ? QStringLiteral(" live") : "");
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(const hx_carrierRecord *)
 
 class tst_trgControl : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<Carrier> opened;
     std::unique_ptr<hx4400fp_trgControl> dialog;
 
+    void open(const QString &name)
+    {
+        opened = std::make_unique<Carrier>(name);
+        QVERIFY(opened->record);
+        open(opened->record, opened->demo, opened->vi);
+    }
     void open(const hx_carrierRecord *record, int demo = 1, ViSession vi = 0)
     {
         dialog = std::make_unique<hx4400fp_trgControl>(nullptr, vi, demo, nullptr, record);
@@ -130,9 +83,21 @@ class tst_trgControl : public QObject
                 lit << n;
         return lit;
     }
+    void monitor(const QString &group)
+    {
+        choose(list("monGroupList"), group);
+        button(QStringLiteral("Update"))->click();
+    }
 
 private slots:
-    void cleanup() { dialog.reset(); }
+    void initTestCase() { hxsim::loadDefaultBench(); }
+
+    void cleanup()
+    {
+        dialog.reset();
+        opened.reset();
+        hxsim::clearForcedStatuses();
+    }
 
     void groupLists_data()
     {
@@ -140,15 +105,16 @@ private slots:
         QTest::addColumn<QStringList>("sources");
         QTest::addColumn<QStringList>("controls");
         QTest::addColumn<QStringList>("monitors");
-        QTest::newRow("generic")
-            << "generic"
-            << QStringList{"FC_A", "FC_B", "CCLK", "VXI_TTL", "VXI_ECL", "LXI", "PTP", "CB"}
-            << QStringList{"FC_A", "FC_B", "VXI_TTL", "LXI", "PTP"}
-            << QStringList{"FC_A", "FC_B", "VXI_TTL", "VXI_ECL", "LXI", "PTP"};
-        QTest::newRow("lxi") << "lxi"
-                             << QStringList{"FC_A", "FC_B", "CCLK", "LXI", "PTP", "CB", "SOFTIRQ"}
-                             << QStringList{"FC_A", "FC_B", "LXI", "PTP"}
-                             << QStringList{"FC_A", "FC_B", "LXI", "PTP"};
+        for (bool live : {false, true}) {
+            row("", "generic", live)
+                << QStringList{"FC_A", "FC_B", "CCLK", "VXI_TTL", "VXI_ECL", "LXI", "PTP", "CB"}
+                << QStringList{"FC_A", "FC_B", "VXI_TTL", "LXI", "PTP"}
+                << QStringList{"FC_A", "FC_B", "VXI_TTL", "VXI_ECL", "LXI", "PTP"};
+            row("", "lxi", live) << QStringList{"FC_A", "FC_B", "CCLK", "LXI", "PTP", "CB",
+                                                "SOFTIRQ"}
+                                 << QStringList{"FC_A", "FC_B", "LXI", "PTP"}
+                                 << QStringList{"FC_A", "FC_B", "LXI", "PTP"};
+        }
     }
 
     void groupLists()
@@ -157,7 +123,7 @@ private slots:
         QFETCH(QStringList, sources);
         QFETCH(QStringList, controls);
         QFETCH(QStringList, monitors);
-        open(demoRecord(carrier));
+        open(carrier);
         QCOMPARE(texts(list("srcGroupList")), sources);
         QCOMPARE(texts(list("trgGroupList")), controls);
         QCOMPARE(texts(list("monGroupList")), monitors);
@@ -175,34 +141,32 @@ private slots:
         QTest::addColumn<QList<int>>("sourceLineData");
         QTest::addColumn<QStringList>("destinations");
         QTest::addColumn<QStringList>("destinationLines");
-        QTest::newRow("generic FC_A") << "generic" << "FC_A" << lines("FC", 1, 8) << upTo(8)
-                                      << QStringList{"FC_A", "FC_B", "LXI", "IRQ"}
-                                      << lines("FC", 1, 8);
-        QTest::newRow("generic CCLK has no lines")
-            << "generic" << "CCLK" << QStringList() << QList<int>()
-            << QStringList{"FC_CLK", "LXI"} << lines("FC", 1, 8);
-        QTest::newRow("generic VXI_TTL") << "generic" << "VXI_TTL" << lines("TTL", 0, 8)
-                                         << upTo(8) << QStringList{"FC_A", "FC_B"}
+        for (bool live : {false, true}) {
+            row("FC_A", "generic", live) << "FC_A" << lines("FC", 1, 8) << upTo(8)
+                                         << QStringList{"FC_A", "FC_B", "LXI", "IRQ"}
                                          << lines("FC", 1, 8);
-        QTest::newRow("generic PTP") << "generic" << "PTP" << QStringList{"Alarm 0"}
-                                     << QList<int>{0} << QStringList{"FC_A", "FC_B", "LXI"}
-                                     << lines("FC", 1, 8);
-        QTest::newRow("generic CB") << "generic" << "CB" << lines("CB", 1, 8) << upTo(8)
-                                    << QStringList{"IRQ"} << QStringList{"IRQ 0"};
-        QTest::newRow("no destination shows group 0's lines")
-            << "edited" << "CB" << lines("CB", 1, 8) << upTo(8) << QStringList()
-            << lines("FC", 1, 8);
-        QTest::newRow("lxi CCLK names the clocks it has")
-            << "lxi" << "CCLK" << QStringList{"10 MHz", "5 MHz", "2 Mhz", "PTP"}
-            << QList<int>{0, 1, 2, 5} << QStringList{"FC_A", "FC_B", "FC_CLK", "LXI"}
-            << lines("FC", 1, 4);
-        QTest::newRow("lxi PTP") << "lxi" << "PTP" << QStringList{"Alarm 0"} << QList<int>{0}
-                                 << QStringList{"FC_A", "FC_B", "LXI"} << lines("FC", 1, 4);
-        QTest::newRow("lxi LXI") << "lxi" << "LXI" << lines("LXI", 0, 8) << upTo(8)
-                                 << QStringList{"FC_A", "FC_B", "FC_CLK", "IRQ"}
-                                 << lines("FC", 1, 4);
-        QTest::newRow("lxi SOFTIRQ") << "lxi" << "SOFTIRQ" << lines("IRQ", 1, 4) << upTo(4)
-                                     << QStringList{"IRQ"} << QStringList{"IRQ 0"};
+            row("CCLK has no lines", "generic", live)
+                << "CCLK" << QStringList() << QList<int>() << QStringList{"FC_CLK", "LXI"}
+                << lines("FC", 1, 8);
+            row("VXI_TTL", "generic", live) << "VXI_TTL" << lines("TTL", 0, 8) << upTo(8)
+                                            << QStringList{"FC_A", "FC_B"} << lines("FC", 1, 8);
+            row("PTP", "generic", live) << "PTP" << QStringList{"Alarm 0"} << QList<int>{0}
+                                        << QStringList{"FC_A", "FC_B", "LXI"}
+                                        << lines("FC", 1, 8);
+            row("CB", "generic", live) << "CB" << lines("CB", 1, 8) << upTo(8)
+                                       << QStringList{"IRQ"} << QStringList{"IRQ 0"};
+            row("CCLK names the clocks it has", "lxi", live)
+                << "CCLK" << QStringList{"10 MHz", "5 MHz", "2 Mhz", "PTP"}
+                << QList<int>{0, 1, 2, 5} << QStringList{"FC_A", "FC_B", "FC_CLK", "LXI"}
+                << lines("FC", 1, 4);
+            row("PTP", "lxi", live) << "PTP" << QStringList{"Alarm 0"} << QList<int>{0}
+                                    << QStringList{"FC_A", "FC_B", "LXI"} << lines("FC", 1, 4);
+            row("LXI", "lxi", live) << "LXI" << lines("LXI", 0, 8) << upTo(8)
+                                    << QStringList{"FC_A", "FC_B", "FC_CLK", "IRQ"}
+                                    << lines("FC", 1, 4);
+            row("SOFTIRQ", "lxi", live) << "SOFTIRQ" << lines("IRQ", 1, 4) << upTo(4)
+                                        << QStringList{"IRQ"} << QStringList{"IRQ 0"};
+        }
     }
 
     void sourceChoice()
@@ -213,13 +177,22 @@ private slots:
         QFETCH(QList<int>, sourceLineData);
         QFETCH(QStringList, destinations);
         QFETCH(QStringList, destinationLines);
-        open(demoRecord(carrier));
+        open(carrier);
         choose(list("srcGroupList"), source);
         QCOMPARE(texts(list("srcLineList")), sourceLines);
         QCOMPARE(itemData(list("srcLineList")), sourceLineData);
         QCOMPARE(texts(list("destGroupList")), destinations);
         QCOMPARE(texts(list("destLineList")), destinationLines);
         QCOMPARE(itemData(list("destLineList")), upTo(destinationLines.size()));
+    }
+
+    void sourceWithoutDestinationShowsGroup0Lines()
+    {
+        static RecordWithoutIrqDestination record;
+        open(&record.record);
+        choose(list("srcGroupList"), QStringLiteral("CB"));
+        QCOMPARE(texts(list("destGroupList")), QStringList());
+        QCOMPARE(texts(list("destLineList")), lines("FC", 1, 8));
     }
 
     void lineLists_data()
@@ -229,18 +202,20 @@ private slots:
         QTest::addColumn<QByteArray>("lineList");
         QTest::addColumn<QString>("group");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("destination IRQ") << "generic" << QByteArray("destGroupList")
-                                         << QByteArray("destLineList") << "IRQ"
-                                         << QStringList{"IRQ 0"};
-        QTest::newRow("destination LXI") << "lxi" << QByteArray("destGroupList")
-                                         << QByteArray("destLineList") << "LXI"
-                                         << lines("LXI", 0, 8);
-        QTest::newRow("control VXI_TTL") << "generic" << QByteArray("trgGroupList")
-                                         << QByteArray("trgLineList") << "VXI_TTL"
-                                         << lines("TTL", 0, 8);
-        QTest::newRow("control PTP") << "lxi" << QByteArray("trgGroupList")
-                                     << QByteArray("trgLineList") << "PTP"
-                                     << QStringList{"ALARM 0"};
+        for (bool live : {false, true}) {
+            row("destination IRQ", "generic", live)
+                << QByteArray("destGroupList") << QByteArray("destLineList") << "IRQ"
+                << QStringList{"IRQ 0"};
+            row("destination LXI", "lxi", live) << QByteArray("destGroupList")
+                                                << QByteArray("destLineList") << "LXI"
+                                                << lines("LXI", 0, 8);
+            row("control VXI_TTL", "generic", live)
+                << QByteArray("trgGroupList") << QByteArray("trgLineList") << "VXI_TTL"
+                << lines("TTL", 0, 8);
+            row("control PTP", "lxi", live) << QByteArray("trgGroupList")
+                                            << QByteArray("trgLineList") << "PTP"
+                                            << QStringList{"ALARM 0"};
+        }
     }
 
     void lineLists()
@@ -250,7 +225,7 @@ private slots:
         QFETCH(QByteArray, lineList);
         QFETCH(QString, group);
         QFETCH(QStringList, expected);
-        open(demoRecord(carrier));
+        open(carrier);
         choose(list(groupList), group);
         QCOMPARE(texts(list(lineList)), expected);
         QCOMPARE(itemData(list(lineList)), upTo(expected.size()));
@@ -272,7 +247,7 @@ private slots:
         QFETCH(QString, carrier);
         QFETCH(QString, group);
         QFETCH(QStringList, names);
-        open(demoRecord(carrier));
+        open(carrier);
         if (!group.isEmpty()) {
             choose(list("monGroupList"), QStringLiteral("PTP"));
             choose(list("monGroupList"), group);
@@ -290,7 +265,7 @@ private slots:
 
     void monitorBlinksAtEveryTickAndGoesOutWhenStopped()
     {
-        open(genericCarrierDescriptor());
+        open(QStringLiteral("generic"));
         auto *timer = dialog->findChild<QTimer *>();
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 100);
@@ -315,7 +290,7 @@ private slots:
     // The demo record's entries are null: any call would crash.
     void demoModeCallsNothing()
     {
-        open(lxiCarrierDescriptor());
+        open(QStringLiteral("lxi"));
         for (const char *text : {"Connect", "Disconnect", "Assert", "Deassert", "Pulse", "Update"})
             button(QLatin1String(text))->click();
         button(QStringLiteral("Monitor"))->click();
@@ -326,7 +301,7 @@ private slots:
 
     void closeOnlyHides()
     {
-        open(genericCarrierDescriptor());
+        open(QStringLiteral("generic"));
         dialog->show();
         choose(list("srcGroupList"), QStringLiteral("CB"));
         button(QStringLiteral("Close"))->click();
@@ -335,6 +310,143 @@ private slots:
         dialog->show();
         QCOMPARE(list("srcGroupList")->currentText(), QStringLiteral("CB"));
         QVERIFY(dialog->findChild<QTimer *>()->isActive());
+    }
+
+    void routedAssertShowsOnTheMonitor_data()
+    {
+        QTest::addColumn<QString>("carrier");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("sourceLine");
+        QTest::addColumn<QString>("destination");
+        QTest::addColumn<int>("destinationLine");
+        QTest::newRow("generic FC_A to LXI") << "generic live" << "FC_A" << 0 << "LXI" << 2;
+        QTest::newRow("lxi FC_B to FC_A") << "lxi live" << "FC_B" << 2 << "FC_A" << 1;
+    }
+
+    void routedAssertShowsOnTheMonitor()
+    {
+        QFETCH(QString, carrier);
+        QFETCH(QString, source);
+        QFETCH(int, sourceLine);
+        QFETCH(QString, destination);
+        QFETCH(int, destinationLine);
+        open(carrier);
+        const int sourceGroup = list("srcGroupList")->itemData(
+                                    list("srcGroupList")->findText(source)).toInt();
+        choose(list("srcGroupList"), source);
+        choose(list("srcLineList"), lineName(sourceGroup, sourceLine));
+        choose(list("destGroupList"), destination);
+        list("destLineList")->setCurrentIndex(destinationLine);
+        button(QStringLiteral("Connect"))->click();
+        const int destinationGroup = list("destGroupList")->currentData().toInt();
+        QCOMPARE(hxsim::routes(opened->descriptor),
+                 (QList<std::array<int, 4>>{
+                     {sourceGroup, sourceLine, destinationGroup, destinationLine}}));
+
+        choose(list("trgGroupList"), source);
+        list("trgLineList")->setCurrentIndex(sourceLine);
+        button(QStringLiteral("Assert"))->click();
+        monitor(destination);
+        QCOMPARE(litLeds(QStringLiteral("dest")), QList<int>{destinationLine});
+        QCOMPARE(litLeds(QStringLiteral("src")), QList<int>());
+        monitor(source);
+        QCOMPARE(litLeds(QStringLiteral("src")), QList<int>{sourceLine});
+
+        button(QStringLiteral("Deassert"))->click();
+        monitor(destination);
+        QCOMPARE(litLeds(QStringLiteral("dest")), QList<int>());
+        button(QStringLiteral("Disconnect"))->click();
+        QCOMPARE(hxsim::routes(opened->descriptor), (QList<std::array<int, 4>>()));
+    }
+
+    void pulseIsSeenByOnePoll()
+    {
+        open(QStringLiteral("generic live"));
+        choose(list("destGroupList"), QStringLiteral("LXI"));
+        button(QStringLiteral("Connect"))->click();
+        button(QStringLiteral("Pulse"))->click();
+        choose(list("monGroupList"), QStringLiteral("LXI"));
+        button(QStringLiteral("Monitor"))->click();
+        tick(dialog.get());
+        QCOMPARE(litLeds(QStringLiteral("dest")), QList<int>{0});
+        tick(dialog.get());
+        QCOMPARE(litLeds(QStringLiteral("dest")), QList<int>());
+    }
+
+    // While monitoring, a failing read raises a box from "Update"; the timer keeps firing while it
+    // is open, but the next poll only runs, and raises the next box, after it is closed.
+    void failingPollRaisesOneBoxAtATime()
+    {
+        open(QStringLiteral("generic live"));
+        hxsim::forceStatus(opened->descriptor, QStringLiteral("readTriggerStates"),
+                           VI_ERROR_TMO);
+        int boxesSeen = 0;
+        qsizetype mostAtOnce = 0;
+        QString text;
+        QPointer<QMessageBox> current;
+        QElapsedTimer openFor;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            const QList<QMessageBox *> boxes = visibleMessageBoxes();
+            mostAtOnce = std::max(mostAtOnce, boxes.size());
+            if (boxes.isEmpty())
+                return;
+            if (boxes.first() != current) {
+                current = boxes.first();
+                ++boxesSeen;
+                text = current->text();
+                openFor.start();
+            }
+            if (openFor.elapsed() < 350)
+                return;
+            if (boxesSeen == 2)
+                button(QStringLiteral("Monitor"))->setChecked(false);
+            current->button(QMessageBox::No)->click();
+        });
+        watcher.start(10);
+        button(QStringLiteral("Monitor"))->click();
+        button(QStringLiteral("Update"))->click();
+        QCOMPARE(boxesSeen, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(boxesSeen, 2, 10000);
+        QTRY_VERIFY(visibleMessageBoxes().isEmpty());
+        QCOMPARE(mostAtOnce, 1);
+        QCOMPARE(text, QStringLiteral("Function Call failed due to [%1]\nDo you want to exit?")
+                           .arg(driverText(VI_ERROR_TMO)));
+    }
+
+    void failuresAndWarningsAreReported_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("expected");
+        const ViStatus warning = VI_WARN_UNKNOWN_STATUS;
+        QTest::newRow("route failure") << "routeTrigger" << "Connect" << int(VI_ERROR_TMO) << "No"
+                                       << "Function Call failed due to [%1]\nDo you want to exit?";
+        QTest::newRow("drive warning") << "driveTrigger" << "Pulse" << int(warning) << "OK"
+                                       << "Warning [%1]";
+        QTest::newRow("read failure") << "readTriggerStates" << "Update" << int(VI_ERROR_TMO)
+                                      << "No"
+                                      << "Function Call failed due to [%1]\nDo you want to exit?";
+    }
+
+    void failuresAndWarningsAreReported()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, action);
+        QFETCH(int, status);
+        QFETCH(QString, answer);
+        QFETCH(QString, expected);
+        open(QStringLiteral("lxi live"));
+        choose(list("srcGroupList"), QStringLiteral("PTP"));
+        const QStringList destinations = texts(list("destGroupList"));
+        hxsim::forceStatus(opened->descriptor, entry, status);
+        clickInNextModal(answer);
+        button(action)->click();
+        QCOMPARE(lastModalText(), expected.arg(driverText(status)));
+        QCOMPARE(list("srcGroupList")->currentText(), QStringLiteral("PTP"));
+        QCOMPARE(texts(list("destGroupList")), destinations);
     }
 };
 
