@@ -41,11 +41,6 @@ constexpr ViUInt16 demoSlot = 5;
     std::_Exit(0);
 }
 
-QLabel *label(const char *text)
-{
-    return new QLabel(QString::fromLatin1(text));
-}
-
 } // namespace
 
 hx4400fp_AppMB::hx4400fp_AppMB(hx4400fp_genMB *model) : d_model(model)
@@ -142,8 +137,8 @@ void hx4400fp_AppMB::showConnection(const Connection &connection)
         setModuleInfo(tr("Slot %1").arg(connection.slot),
                       QStringLiteral("Shows which VXI module is connected to the Soft Front Panel"));
     }
-    setHeaderText(QStringLiteral("<html>Tessaro ") + modelCaption + QStringLiteral("<br>")
-                  + QStringLiteral("<font size='2'>") + d_model->description()
+    setHeaderText(QStringLiteral("<html>Tessaro ") + modelCaption
+                  + QStringLiteral("<br><font size='2'>") + d_model->description()
                   + QStringLiteral("</font></html>"));
     setLxiLogo(lxi);
 }
@@ -222,7 +217,7 @@ QHBoxLayout *hx4400fp_AppMB::buildReferenceRow()
                                                    "module\nto the selected value (expressed in "
                                                    "Volts)"));
     auto *row = new QHBoxLayout;
-    row->addWidget(label("Voltage Ref:"));
+    row->addWidget(newLabel("Voltage Ref:"));
     row->addWidget(referenceSelector, 200);
     return row;
 }
@@ -254,11 +249,11 @@ QGroupBox *hx4400fp_AppMB::buildBroadcastGroup()
     connect(broadcastButton, &QPushButton::clicked, this, &hx4400fp_AppMB::bcast);
 
     auto *row = new QHBoxLayout(group);
-    row->addWidget(label("FC Mask"));
+    row->addWidget(newLabel("FC Mask"));
     row->addWidget(broadcastMask);
-    row->addWidget(label("Address"));
+    row->addWidget(newLabel("Address"));
     row->addWidget(broadcastAddress);
-    row->addWidget(label("Value"));
+    row->addWidget(newLabel("Value"));
     row->addWidget(broadcastValue);
     row->addWidget(broadcastButton);
     return group;

@@ -112,11 +112,6 @@ ViUInt16 cardMask(int card)
     return card >= 1 && card <= 16 ? static_cast<ViUInt16>(1u << (card - 1)) : 0;
 }
 
-QLabel *label(const char *text)
-{
-    return new QLabel(QString::fromLatin1(text));
-}
-
 } // namespace
 
 hx4400fp_fcAccess::hx4400fp_fcAccess(QWidget *parent, ViSession vi, int demo,
@@ -174,11 +169,11 @@ QWidget *hx4400fp_fcAccess::buildRegisterGroup()
     writeButton->setObjectName(QStringLiteral("writeButton"));
     setHelp(writeButton, QStringLiteral("Writes specified Value to the\nselected Function Card register"));
 
-    grid->addWidget(label("Access Mode"), 0, 0);
+    grid->addWidget(newLabel("Access Mode"), 0, 0);
     grid->addWidget(registerMode, 0, 1);
-    grid->addWidget(label("Register Address"), 1, 0);
+    grid->addWidget(newLabel("Register Address"), 1, 0);
     grid->addWidget(registerAddress, 1, 1);
-    grid->addWidget(label("Register Value"), 2, 0);
+    grid->addWidget(newLabel("Register Value"), 2, 0);
     grid->addWidget(registerValue, 2, 1);
     grid->addWidget(readButton, 3, 0);
     grid->addWidget(writeButton, 3, 1);
@@ -237,16 +232,16 @@ QWidget *hx4400fp_fcAccess::buildFifoGroup()
             &hx4400fp_fcAccess::valChanged);
 
     auto *elementRow = new QHBoxLayout;
-    elementRow->addWidget(label("Idx"));
+    elementRow->addWidget(newLabel("Idx"));
     elementRow->addWidget(elementIndex);
-    elementRow->addWidget(label("Value"));
+    elementRow->addWidget(newLabel("Value"));
     elementRow->addWidget(elementValue, 150);
 
-    grid->addWidget(label("Access Mode"), 0, 0);
+    grid->addWidget(newLabel("Access Mode"), 0, 0);
     grid->addWidget(fifoMode, 0, 1);
-    grid->addWidget(label("Fifo Port Address"), 1, 0);
+    grid->addWidget(newLabel("Fifo Port Address"), 1, 0);
     grid->addWidget(fifoPort, 1, 1);
-    grid->addWidget(label("Words to transfer"), 2, 0);
+    grid->addWidget(newLabel("Words to transfer"), 2, 0);
     grid->addWidget(wordCount, 2, 1);
     grid->addWidget(readBlockButton, 3, 0);
     grid->addWidget(writeBlockButton, 3, 1);

@@ -1,9 +1,15 @@
 #include "panelControls.h"
 
+#include <QLabel>
 #include <QString>
 
 #include "hx4400fp_digitCtrl.h"
 #include "intXXL.h"
+
+QLabel *newLabel(const char *text)
+{
+    return new QLabel(QString::fromLatin1(text));
+}
 
 void setHelp(QWidget *widget, const QString &text)
 {

@@ -2,9 +2,13 @@
 
 #include "visa.h"
 
+class QLabel;
 class QString;
 class QWidget;
 class hx4400fp_digitCtrl;
+
+// A label with a fixed caption.
+QLabel *newLabel(const char *text);
 
 // Gives a control the same What's This help and tooltip.
 void setHelp(QWidget *widget, const QString &text);

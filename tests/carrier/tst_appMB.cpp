@@ -428,6 +428,20 @@ private slots:
         QCOMPARE(hxsim::registerWord(vxiCarrier, 3, 0x8020), ViUInt16(1));
     }
 
+    // Card 16 is bit 15 of the mask, which a signed 16-bit control holds as a negative number.
+    void broadcastToCard16()
+    {
+        hx4400_mb model;
+        const auto panel = livePanel(&model, vxiBench(16, R"("16": 257)"));
+        QVERIFY(panel);
+        QCOMPARE(static_cast<quint16>(static_cast<qint64>(
+                     child<hx4400fp_digitCtrl>(panel.get(), "broadcastMask")->value())),
+                 quint16(0x8000));
+        type(child<hx4400fp_digitCtrl>(panel.get(), "broadcastValue"), QStringLiteral("77"));
+        child<QPushButton>(panel.get(), "broadcastButton")->click();
+        QCOMPARE(hxsim::registerWord(vxiCarrier, 16, 0), ViUInt16(0x77));
+    }
+
     void slotStatuses_data()
     {
         QTest::addColumn<QString>("entry");
