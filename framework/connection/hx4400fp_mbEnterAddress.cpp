@@ -2,12 +2,14 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 #include "connectionIcon.h"
@@ -26,6 +28,21 @@ QString settingsFilePath()
                                : base;
     return folder + QStringLiteral("/Halvorn/DefaultInstrDescr.ini");
 #endif
+}
+
+// QSettings keeps what it parsed of a file for the whole process and reports a parse error only
+// while it first parses, so the file is judged on a private copy of its bytes, parsed in full.
+bool settingsFileUsable(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return true;
+    QTemporaryFile copy;
+    if (!file.open(QIODevice::ReadOnly) || !copy.open() || copy.write(file.readAll()) < 0 || !copy.flush())
+        return false;
+    const QSettings parsed(copy.fileName(), QSettings::IniFormat);
+    static_cast<void>(parsed.allKeys());
+    return parsed.status() == QSettings::NoError;
 }
 
 QString historyKey(int entry)
@@ -73,20 +90,20 @@ hx4400fp_mbEnterAddress::hx4400fp_mbEnterAddress(hx4400fp_genMB *model)
 
 void hx4400fp_mbEnterAddress::loadHistory()
 {
-    QSettings settings(settingsPath, QSettings::IniFormat);
-    // A file that cannot be read or parsed counts as no history.
-    const bool readable = settings.status() == QSettings::NoError;
-    settings.beginGroup(group);
     comboBox->clear();
     history.clear();
-    for (int entry = 1; readable && entry <= historyLength; ++entry)
-        history.append(settings.value(historyKey(entry)).toString());
+    // A file that cannot be read or parsed counts as no history.
+    if (settingsFileUsable(settingsPath)) {
+        QSettings settings(settingsPath, QSettings::IniFormat);
+        settings.beginGroup(group);
+        for (int entry = 1; entry <= historyLength; ++entry)
+            history.append(settings.value(historyKey(entry)).toString());
+        settings.endGroup();
+    }
     history.removeAll(QString());
     comboBox->addItems(history);
-    if (comboBox->currentText().isEmpty())
-        comboBox->addItem(readable ? settings.value(historyKey(1), defaultDescriptor()).toString()
-                                   : defaultDescriptor());
-    settings.endGroup();
+    if (history.isEmpty())
+        comboBox->addItem(defaultDescriptor());
 }
 
 QString hx4400fp_mbEnterAddress::enteredDescriptor()
@@ -112,10 +129,9 @@ void hx4400fp_mbEnterAddress::saveHistory()
 {
     // The history is on disk before this returns: the process may end at once afterwards.
     // A file that could not be read or parsed is left as it is, so nobody's history is lost.
-    QDir().mkpath(QFileInfo(settingsPath).absolutePath());
-    QSettings settings(settingsPath, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError)
+    if (!settingsFileUsable(settingsPath) || !QDir().mkpath(QFileInfo(settingsPath).absolutePath()))
         return;
+    QSettings settings(settingsPath, QSettings::IniFormat);
     settings.beginGroup(group);
     for (int entry = 1; entry <= historyLength; ++entry)
         settings.setValue(historyKey(entry), history.value(entry - 1));

@@ -193,6 +193,8 @@ void hx4400fp_mbSelect::probeAll(ViSession resourceManager, QList<resourceInfo_t
     progress.setWindowTitle(QStringLiteral("Tessaro %1").arg(model->modelNumber));
     progress.setLabelText(QStringLiteral("Searching..."));
     progress.setCancelButton(nullptr);
+    // Only the end of the map closes it: the watcher may report a value against a range not set yet.
+    progress.setAutoReset(false);
     QFutureWatcher<void> watcher;
     connect(&watcher, &QFutureWatcher<void>::finished, &progress, &QProgressDialog::reset);
     connect(&watcher, &QFutureWatcher<void>::progressRangeChanged, &progress, &QProgressDialog::setRange);

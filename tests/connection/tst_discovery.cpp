@@ -1,0 +1,372 @@
+// ctest-labels: threads
+#include <QTest>
+
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryFile>
+#include <QThreadPool>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QApplication>
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+#include "hx4400_mb.h"
+#include "hx4400fp_mbSelect.h"
+#include "hx8800_mb.h"
+#include "hxsim.h"
+
+namespace {
+// What the process writes to standard output meanwhile, from any thread.
+class stdoutCapture
+{
+public:
+    stdoutCapture()
+    {
+        std::fflush(stdout);
+        file.open();
+        saved = dup(STDOUT_FILENO);
+        dup2(file.handle(), STDOUT_FILENO);
+    }
+    ~stdoutCapture() { restore(); }
+    stdoutCapture(const stdoutCapture &) = delete;
+    stdoutCapture &operator=(const stdoutCapture &) = delete;
+
+    QByteArray text()
+    {
+        restore();
+        file.seek(0);
+        return file.readAll();
+    }
+
+private:
+    void restore()
+    {
+        if (saved < 0)
+            return;
+        std::fflush(stdout);
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
+        saved = -1;
+    }
+
+    QTemporaryFile file;
+    int saved = -1;
+};
+
+// The tree as lines: "group:flags" for each group, then "  col0|col1|col2|tip0|tip1:flags" for its
+// rows, sorted within the group (rows of one board come in no fixed order). Flags: E enabled,
+// S selectable, X expanded.
+QStringList treeLines(const QTreeWidget *tree)
+{
+    const auto flags = [](const QTreeWidgetItem *item) {
+        QString text;
+        if (item->flags() & Qt::ItemIsEnabled)
+            text += QLatin1Char('E');
+        if (item->flags() & Qt::ItemIsSelectable)
+            text += QLatin1Char('S');
+        if (item->isExpanded())
+            text += QLatin1Char('X');
+        return text;
+    };
+    QStringList lines;
+    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+        const QTreeWidgetItem *group = tree->topLevelItem(g);
+        lines.append(group->text(0) + QLatin1Char(':') + flags(group));
+        QStringList rows;
+        for (int r = 0; r < group->childCount(); ++r) {
+            const QTreeWidgetItem *row = group->child(r);
+            const QVariant code = row->data(1, Qt::StatusTipRole);
+            rows.append(QStringLiteral("  %1|%2|%3|%4|%5:").arg(row->text(0), row->text(1), row->text(2),
+                                                              row->data(0, Qt::StatusTipRole).toString(),
+                                                              code.typeId() == QMetaType::Int ? code.toString() : QStringLiteral("not an integer"))
+                        + flags(row));
+        }
+        rows.sort();
+        lines += rows;
+    }
+    return lines;
+}
+
+// Notes what the progress window shows and closes it with Escape as soon as it is shown.
+class progressWatch : public QObject
+{
+public:
+    explicit progressWatch(QWidget *owner) : owner(owner) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *progress = qobject_cast<QProgressDialog *>(watched);
+        if (progress && event->type() == QEvent::Show && title.isEmpty()) {
+            title = progress->windowTitle();
+            label = progress->labelText();
+            modalChild = progress->isModal() && progress->parentWidget() == owner;
+            buttons = progress->findChildren<QPushButton *>().size();
+            QTimer::singleShot(0, progress, [this, progress] {
+                QTest::keyClick(progress, Qt::Key_Escape);
+                closedEarly = !progress->isVisible();
+            });
+        }
+        return false;
+    }
+
+    QWidget *owner;
+    QString title;
+    QString label;
+    bool modalChild = false;
+    bool closedEarly = false;
+    qsizetype buttons = -1;
+};
+
+QList<const QTreeWidgetItem *> selectableRows(const QTreeWidget *tree)
+{
+    QList<const QTreeWidgetItem *> rows;
+    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+        for (int r = 0; r < tree->topLevelItem(g)->childCount(); ++r) {
+            if (tree->topLevelItem(g)->child(r)->flags() & Qt::ItemIsSelectable)
+                rows.append(tree->topLevelItem(g)->child(r));
+        }
+    }
+    return rows;
+}
+
+QByteArray bench(const QByteArray &resources)
+{
+    return QByteArray(R"({ "resources": [)") + resources + "] }";
+}
+
+const QByteArray serialPorts = R"({ "descriptor": "ASRL1::INSTR", "interface": "ASRL" },
+    { "descriptor": "ASRL2::INSTR", "interface": "ASRL" })";
+const QByteArray carrierInSlot5 = R"({ "descriptor": "VXI0::1::INSTR", "interface": "VXI", "slot": 5,
+    "logicalAddress": 1, "carrier": { "model": 4400, "slots": 8 } })";
+const QByteArray carrierInSlot6 = R"({ "descriptor": "VXI0::3::INSTR", "interface": "VXI", "slot": 6,
+    "logicalAddress": 3, "carrier": { "model": 4400, "slots": 8 } })";
+const QByteArray code2753 = R"({ "descriptor": "VXI0::2::INSTR", "interface": "VXI", "slot": 6,
+    "logicalAddress": 2, "carrier": { "model": 4400, "hardwareCode": 2753, "slots": 8 } })";
+const QByteArray lxiCarrier = R"({ "descriptor": "TCPIP0::localhost::inst0::INSTR", "interface": "TCPIP",
+    "hostname": "localhost", "deviceName": "inst0", "carrier": { "model": 8800, "slots": 4 } })";
+
+QByteArray slowCarriers(int count, int delayMs)
+{
+    QByteArray resources;
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1)
+            resources += ',';
+        resources += QStringLiteral(R"({ "descriptor": "VXI0::%1::INSTR", "interface": "VXI", "slot": 1,
+            "logicalAddress": %1, "openDelayMs": %2, "carrier": { "model": 4400, "slots": 1 } })")
+                         .arg(i)
+                         .arg(delayMs)
+                         .toLatin1();
+    }
+    return bench(resources);
+}
+} // namespace
+
+class tst_discovery : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { hxsim::clearForcedStatuses(); }
+
+    void tree_data()
+    {
+        QTest::addColumn<QByteArray>("benchText");
+        QTest::addColumn<int>("program");
+        QTest::addColumn<int>("selectable");
+        QTest::addColumn<QString>("descriptor");
+        QTest::addColumn<QStringList>("lines");
+
+        const QByteArray serialAndSlot5 = bench(serialPorts + "," + carrierInSlot5);
+        QTest::newRow("serial ports and a carrier, generic")
+            << serialAndSlot5 << 4400 << 1 << "VXI0::1::INSTR"
+            << QStringList{"ASRL1:EX", "ASRL2:EX", "VXI0:EX", "  Slot 5|1|4400 MB|VXI0::1::INSTR|4400:ESX"};
+        QTest::newRow("serial ports and a carrier, lxi")
+            << serialAndSlot5 << 8800 << 0 << ""
+            << QStringList{"ASRL1:EX", "ASRL2:EX", "VXI0:EX", "  Slot 5|1|4400 MB|VXI0::1::INSTR|4400:EX"};
+        QTest::newRow("lxi carrier, lxi")
+            << bench(lxiCarrier) << 8800 << 1 << "TCPIP0::localhost::inst0::INSTR"
+            << QStringList{"TCPIP0:EX", "  localhost|inst0|8800 LXI|TCPIP0::localhost::inst0::INSTR|8800:ESX"};
+        QTest::newRow("lxi carrier, generic")
+            << bench(lxiCarrier) << 4400 << 1 << "TCPIP0::localhost::inst0::INSTR"
+            << QStringList{"TCPIP0:EX", "  localhost|inst0|8800 LXI|TCPIP0::localhost::inst0::INSTR|8800:ESX"};
+        QTest::newRow("code 2753, generic")
+            << bench(code2753) << 4400 << 1 << "VXI0::2::INSTR"
+            << QStringList{"VXI0:EX", "  Slot 6|2|4420 MB|VXI0::2::INSTR|4420:ESX"};
+        QTest::newRow("code 2753, lxi")
+            << bench(code2753) << 8800 << 0 << ""
+            << QStringList{"VXI0:EX", "  Slot 6|2|4420 MB|VXI0::2::INSTR|4420:EX"};
+        QTest::newRow("two carriers in one mainframe")
+            << bench(carrierInSlot6 + "," + carrierInSlot5) << 4400 << 2 << "*"
+            << QStringList{"VXI0:EX", "  Slot 5|1|4400 MB|VXI0::1::INSTR|4400:ESX",
+                           "  Slot 6|3|4400 MB|VXI0::3::INSTR|4400:ESX"};
+        QTest::newRow("no resources") << bench("") << 4400 << 0 << "" << QStringList{};
+        QTest::newRow("default bench, generic")
+            << QByteArray() << 4400 << 3 << "*"
+            << QStringList{"ASRL1:EX", "ASRL2:EX", "TCPIP0:EX",
+                           "  localhost|inst0|8800 LXI|TCPIP0::localhost::inst0::INSTR|8800:ESX", "VXI0:EX",
+                           "  Slot 5|1|4400 MB|VXI0::1::INSTR|4400:ESX", "  Slot 6|2|4420 MB|VXI0::2::INSTR|4420:ESX"};
+    }
+
+    void tree()
+    {
+        QFETCH(QByteArray, benchText);
+        QFETCH(int, program);
+        QFETCH(int, selectable);
+        QFETCH(QString, descriptor);
+        QFETCH(QStringList, lines);
+        if (benchText.isEmpty())
+            hxsim::loadDefaultBench();
+        else
+            QVERIFY(hxsim::loadBench(benchText));
+        hx4400_mb generic;
+        hx8800_mb lxi;
+        hx4400fp_genMB *model = program == 8800 ? static_cast<hx4400fp_genMB *>(&lxi) : &generic;
+        model->connectedModel = 77;
+        hx4400fp_mbSelect select(model);
+
+        QCOMPARE(select.findModules(), selectable);
+        const QTreeWidget *tree = select.findChild<QTreeWidget *>();
+        QCOMPARE(treeLines(tree), lines);
+        QCOMPARE(hxsim::openObjectCount(), 0);
+        const QList<const QTreeWidgetItem *> chosen = selectableRows(tree);
+        QCOMPARE(chosen.size(), selectable);
+        if (selectable == 0) {
+            QCOMPARE(select.descriptor, QString());
+            QCOMPARE(model->connectedModel.load(), 77);
+            return;
+        }
+        QCOMPARE(select.descriptor, chosen.last()->data(0, Qt::StatusTipRole).toString());
+        if (descriptor != QLatin1String("*"))
+            QCOMPARE(select.descriptor, descriptor);
+        QList<int> codes;
+        for (const QTreeWidgetItem *row : chosen)
+            codes.append(row->data(1, Qt::StatusTipRole).toInt());
+        QVERIFY(codes.contains(model->connectedModel.load()));
+    }
+
+    void visaFailures_data()
+    {
+        QTest::addColumn<QString>("descriptor");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("selectable");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("no resource manager") << "" << "viOpenDefaultRM" << 0 << QStringList{};
+        QTest::newRow("search fails") << "" << "viFindRsrc" << 0 << QStringList{};
+        QTest::newRow("next name fails") << "" << "viFindNext" << 0 << QStringList{"ASRL1:EX"};
+        QTest::newRow("interface type unreadable")
+            << "VXI0::1::INSTR" << "viGetAttribute" << 2
+            << QStringList{"ASRL1:EX", "ASRL2:EX", "TCPIP0:EX",
+                           "  localhost|inst0|8800 LXI|TCPIP0::localhost::inst0::INSTR|8800:ESX", "VXI0:EX",
+                           "  Slot 6|2|4420 MB|VXI0::2::INSTR|4420:ESX"};
+        QTest::newRow("cannot open") << "TCPIP0::localhost::inst0::INSTR" << "viOpen" << 2
+                                     << QStringList{"ASRL1:EX", "ASRL2:EX", "TCPIP0:EX", "VXI0:EX",
+                                                    "  Slot 5|1|4400 MB|VXI0::1::INSTR|4400:ESX",
+                                                    "  Slot 6|2|4420 MB|VXI0::2::INSTR|4420:ESX"};
+    }
+
+    void visaFailures()
+    {
+        QFETCH(QString, descriptor);
+        QFETCH(QString, entry);
+        QFETCH(int, selectable);
+        QFETCH(QStringList, lines);
+        hxsim::loadDefaultBench();
+        hx4400_mb generic;
+        hx4400fp_mbSelect select(&generic);
+        QCOMPARE(select.findModules(), 3);
+        hxsim::forceStatus(descriptor, entry, VI_ERROR_SYSTEM_ERROR);
+        QCOMPARE(select.findModules(), selectable);
+        QCOMPARE(treeLines(select.findChild<QTreeWidget *>()), lines);
+        QCOMPARE(hxsim::openObjectCount(), 0);
+    }
+
+    void busyResources()
+    {
+        QVERIFY(hxsim::loadBench(bench(serialPorts + "," + carrierInSlot5 + R"(,
+            { "descriptor": "VXI1::4::INSTR", "interface": "VXI", "busy": true,
+              "carrier": { "model": 4400, "slots": 8 } })")));
+        hxsim::forceStatus(QStringLiteral("VXI0::1::INSTR"), QStringLiteral("hx4400_attach"), VI_ERROR_RSRC_BUSY);
+        hx4400_mb generic;
+        hx4400fp_mbSelect select(&generic);
+        stdoutCapture output;
+        QCOMPARE(select.findModules(), 0);
+        const QByteArray written = output.text();
+        QVERIFY2(written.contains("viOpen() for VXI1::4::INSTR failed with VI_ERROR_RSRC_BUSY!\n"), written);
+        QVERIFY2(written.contains("hx4400_attach() for VXI0::1::INSTR failed with VI_ERROR_RSRC_BUSY while "
+                                  "previous viOpen succeeded!\n"), written);
+        QCOMPARE(written.count('\n'), 2);
+        QCOMPARE(treeLines(select.findChild<QTreeWidget *>()),
+                 (QStringList{"ASRL1:EX", "ASRL2:EX", "VXI0:EX", "VXI1:EX"}));
+    }
+
+    void poolMaximumFollowsTheResourceCount_data()
+    {
+        QTest::addColumn<int>("resources");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("3") << 3 << 3;
+        QTest::newRow("128") << 128 << 128;
+        QTest::newRow("300") << 300 << 128;
+    }
+
+    void poolMaximumFollowsTheResourceCount()
+    {
+        QFETCH(int, resources);
+        QFETCH(int, maximum);
+        QVERIFY(hxsim::loadBench(slowCarriers(resources, 0)));
+        hx4400_mb generic;
+        hx4400fp_mbSelect select(&generic);
+        QCOMPARE(select.findModules(), resources);
+        QCOMPARE(QThreadPool::globalInstance()->maxThreadCount(), maximum);
+    }
+
+    // Every resource is probed, all at once up to the pool's 128 threads.
+    void probesRunConcurrently_data()
+    {
+        QTest::addColumn<int>("resources");
+        QTest::addColumn<int>("delayMs");
+        QTest::newRow("128 slow resources") << 128 << 1500;
+        QTest::newRow("300 resources") << 300 << 200;
+    }
+
+    void probesRunConcurrently()
+    {
+        QFETCH(int, resources);
+        QFETCH(int, delayMs);
+        QThreadPool::globalInstance()->waitForDone(); // no thread of an earlier search still winding down
+        QVERIFY(hxsim::loadBench(slowCarriers(resources, delayMs)));
+        hx4400_mb generic;
+        hx4400fp_mbSelect select(&generic);
+        QCOMPARE(select.findModules(), resources);
+        QCOMPARE(select.findChild<QTreeWidget *>()->topLevelItem(0)->childCount(), resources);
+        QCOMPARE(hxsim::mostConcurrentOpens(), 128);
+    }
+
+    // The progress window is caught as it is shown, before it paints: painting waits for the
+    // global pool, which the probes fill.
+    void progressWindow()
+    {
+        QVERIFY(hxsim::loadBench(slowCarriers(4, 1000)));
+        hx8800_mb lxi;
+        hx4400fp_mbSelect select(&lxi);
+        progressWatch watch(&select);
+        qApp->installEventFilter(&watch);
+        QElapsedTimer search;
+        search.start();
+        QCOMPARE(select.findModules(), 0);
+        const qint64 elapsed = search.elapsed();
+        qApp->removeEventFilter(&watch);
+        QCOMPARE(watch.title, QStringLiteral("Tessaro 8800"));
+        QCOMPARE(watch.label, QStringLiteral("Searching..."));
+        QVERIFY(watch.modalChild);
+        QCOMPARE(watch.buttons, 0);
+        QVERIFY(watch.closedEarly);
+        QVERIFY(elapsed >= 1000); // closing it early does not end the search
+        QCOMPARE(select.findChild<QTreeWidget *>()->topLevelItem(0)->childCount(), 4);
+    }
+};
+
+QTEST_MAIN(tst_discovery)
+#include "tst_discovery.moc"
