@@ -351,17 +351,20 @@ QImage aboutPicture()
                   QColor(0x48, 0x50, 0x60), 3);
             screw(p, QPointF(card.center().x(), y + 11), 3);
         }
-        const QRectF label(card.left() + 6, card.top() + 40, card.width() - 12, 40);
+        for (int i = 0; i < 4; ++i)
+            p.fillRect(QRectF(card.left() + 10, card.top() + 38 + i * 6, card.width() - 20, 1.5),
+                       QColor(0x9a, 0xa3, 0xb3));
+        const QRectF label(card.left() + 6, card.top() + 70, card.width() - 12, 32);
         p.setPen(Qt::NoPen);
         p.setBrush(navy);
         p.drawRoundedRect(label, 2, 2);
-        emblem(p, QRectF(label.center().x() - 14, label.top() + 6, 28, 28));
+        emblem(p, QRectF(label.center().x() - 13, label.top() + 3, 26, 26));
         const QColor lamps[] = {ledGreen, ledAmber, ledBlue};
         for (int i = 0; i < 3; ++i)
-            led(p, QPointF(card.center().x() - 12 + i * 12, card.top() + 100), lamps[i], 3);
+            led(p, QPointF(card.center().x() - 12 + i * 12, card.top() + 118), lamps[i], 3);
         for (int i = 0; i < 3; ++i)
-            bnc(p, QPointF(card.center().x(), card.top() + 138 + i * 44), 12);
-        const QRectF sub(card.center().x() - 9, card.top() + 262, 18, 26);
+            bnc(p, QPointF(card.center().x(), card.top() + 152 + i * 40), 12);
+        const QRectF sub(card.center().x() - 9, card.top() + 258, 18, 26);
         p.setPen(QPen(QColor(0x4a, 0x52, 0x60), 1));
         p.setBrush(QColor(0x9a, 0xa3, 0xb3));
         p.drawRoundedRect(sub, 4, 4);
