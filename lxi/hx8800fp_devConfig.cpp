@@ -57,6 +57,8 @@ const StringAttribute ptpSyncElapsedTime =
 #undef HX_STRING_ATTRIBUTE
 
 constexpr int refreshIntervalMs = 500;
+const char demoDescription[] =
+    "Halvorn Production Ltd - Tessaro 8800 - 88009481 - LXI Function Card Carrier (DEMO)";
 
 template <int Size>
 ViStatus readStringAttribute(ViSession vi, ViAttr id, QString *text)
@@ -110,6 +112,8 @@ QLineEdit *hx8800fp_devConfig::valueField(const char *name)
     field->setObjectName(QLatin1String(name));
     field->setReadOnly(true);
     field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 20);
+    // Texts longer than the field show their beginning.
+    connect(field, &QLineEdit::textChanged, field, [field] { field->setCursorPosition(0); });
     return field;
 }
 
@@ -131,6 +135,9 @@ QWidget *hx8800fp_devConfig::buildInstrumentTab()
 
     auto *userData = new QFormLayout;
     userData->addRow(QStringLiteral("Description:"), description = valueField("description"));
+    const QFontMetrics metrics = description->fontMetrics();
+    description->setMinimumWidth(metrics.horizontalAdvance(QLatin1String(demoDescription))
+                                 + metrics.horizontalAdvance(QStringLiteral("00")));
     userData->addRow(QStringLiteral("Asset Number:"), assetNumber = valueField("assetNumber"));
 
     auto *row = new QHBoxLayout;
@@ -203,8 +210,7 @@ void hx8800fp_devConfig::showDemoValues()
         {gateway, "192.168.2.1"},
         {dns1, "192.168.2.100"},
         {dns2, "192.168.2.101"},
-        {description,
-         "Halvorn Production Ltd - Tessaro 8800 - 88009481 - LXI Function Card Carrier (DEMO)"},
+        {description, demoDescription},
         {assetNumber, ""},
         {grandmasterClock, "00:00:00:00:00:00"},
         {parentClock, "00:00:00:00:00:00"},
