@@ -13,6 +13,7 @@
 #include "hx4400fp_irqLog.h"
 #include "modalAnswer.h"
 #include "triggerTestSupport.h"
+#include "tsanQtHarness.h"
 
 using namespace triggerTest;
 
@@ -315,6 +316,19 @@ private slots:
         button(QStringLiteral("Uninstall Handler"))->click();
         raise(groupNumber, line, 2);
         QCOMPARE(hx4400fp_irqLog::instance().eventCount(), 3u);
+    }
+
+    // The driver's thread records while the dialog shows the log.
+    void showsTheLogWhileTheCarrierDelivers()
+    {
+        openLive(QStringLiteral("lxi live"));
+        install(QStringLiteral("LXI"), 5);
+        hxsim::raiseInterrupts(opened->descriptor, 6, 5, 5000);
+        while (!hxsim::waitForInterrupts(0))
+            tick(dialog.get());
+        tick(dialog.get());
+        QCOMPARE(hx4400fp_irqLog::instance().eventCount(), 5000u);
+        QCOMPARE(shownLines().filter(QStringLiteral(" Group LXI Line LXI 5")).size(), 1024);
     }
 
     void fullLogOfTheCarriersInterrupts()

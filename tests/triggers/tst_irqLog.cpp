@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "hx4400fp_irqLog.h"
+#include "tsanQtHarness.h"
 
 namespace {
 using Log = hx4400fp_irqLog;
