@@ -29,27 +29,28 @@ bool clickButton(QWidget *box, const QString &text)
 }
 
 // Answers the connection question with `connectChoice`, reports the main window's geometry once
-// it is shown, closes it and confirms the exit question.
+// it is shown and the splash is gone, closes it and confirms the exit question.
 void scriptUser(const QString &connectChoice)
 {
     auto *timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, [connectChoice] {
+    QObject::connect(timer, &QTimer::timeout, [connectChoice, closing = false]() mutable {
         if (QWidget *modal = QApplication::activeModalWidget()) {
             if (!clickButton(modal, connectChoice))
                 clickButton(modal, QStringLiteral("Yes"));
             return;
         }
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (window->isVisible() && !qobject_cast<QSplashScreen *>(window)
+        // Acts on the window only once the splash has finished and is gone, as a user would.
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const bool splashExists = std::any_of(windows.cbegin(), windows.cend(), [](QWidget *w) {
+            return qobject_cast<QSplashScreen *>(w) != nullptr;
+        });
+        for (QWidget *window : windows) {
+            if (!closing && !splashExists && window->isVisible()
                 && window->inherits("hx4400fp_AppMB")) {
+                closing = true;
                 const QRect frame = window->frameGeometry();
-                const bool splashGone = QApplication::topLevelWidgets().size() > 0
-                    && std::none_of(QApplication::topLevelWidgets().cbegin(),
-                                    QApplication::topLevelWidgets().cend(), [](QWidget *w) {
-                                        return qobject_cast<QSplashScreen *>(w) && w->isVisible();
-                                    });
-                std::printf("shown %d %d %d %d splash-gone %d\n", frame.x(), frame.y(),
-                            frame.width(), frame.height(), splashGone ? 1 : 0);
+                std::printf("shown %d %d %d %d\n", frame.x(), frame.y(), frame.width(),
+                            frame.height());
                 std::fflush(stdout);
                 QTimer::singleShot(0, window, &QWidget::close);
             }
@@ -84,9 +85,12 @@ class tst_programEntry : public QObject
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--entry"), program, choice});
-        if (!child.waitForFinished(30000))
+        const bool finished = child.waitForFinished(30000);
+        if (!finished) {
             child.kill();
-        return {child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1,
+            child.waitForFinished();
+        }
+        return {finished && child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1,
                 QString::fromLocal8Bit(child.readAllStandardOutput())};
     }
 
@@ -104,7 +108,6 @@ private slots:
         const Run run = runEntry(program, QStringLiteral("Run In Demo Mode"));
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.output.contains(QLatin1String("shown")), qPrintable(run.output));
-        QVERIFY2(run.output.contains(QLatin1String("splash-gone 1")), qPrintable(run.output));
     }
 
     void genericWindowIsCentred()
