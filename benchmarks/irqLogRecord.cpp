@@ -1,5 +1,5 @@
-// The interrupt log: what recording one interrupt costs with an empty and with a full log (the same,
-// since the log is a ring), what showing a full log costs, and a driver thread delivering
+// The interrupt log: what recording one interrupt costs with an empty and with a full log (the
+// same, since the log is a ring), what showing a full log costs, and a driver thread delivering
 // interrupts as fast as it can while the interrupt dialog's timer shows them.
 #include <benchmark/benchmark.h>
 

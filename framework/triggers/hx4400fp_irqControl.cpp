@@ -70,8 +70,8 @@ QGroupBox *hx4400fp_irqControl::handlersBox()
     lineLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(lineLabel, 1, 0);
     grid->addWidget(lineList, 1, 1);
-    const auto addButton = [this, box, grid](const QString &text, void (hx4400fp_irqControl::*slot)(),
-                                            int row) {
+    const auto addButton = [this, box, grid](const QString &text,
+                                             void (hx4400fp_irqControl::*slot)(), int row) {
         auto *button = new QPushButton(text, box);
         connect(button, &QPushButton::clicked, this, slot);
         grid->addWidget(button, row, 0, 1, 2);

@@ -7,8 +7,7 @@ namespace {
 using ContextTable =
     std::array<hx_irqContext, hx4400fp_irqLog::contextGroups * hx4400fp_irqLog::contextLines>;
 
-// Filled once before any handler can be installed and never written again, so the driver's thread
-// reads it without a lock.
+// Made at compile time and never written, so the driver's thread reads it without a lock.
 constexpr ContextTable makeContextTable()
 {
     ContextTable table{};

@@ -163,7 +163,8 @@ QGroupBox *hx4400fp_trgControl::monitorBox()
 
     auto *rows = new QVBoxLayout;
     rows->addWidget(ledRowBox(tr("Trigger Sources"), QStringLiteral("src"), srcLeds, srcLabels));
-    rows->addWidget(ledRowBox(tr("Trigger Destinations"), QStringLiteral("dest"), destLeds, destLabels));
+    rows->addWidget(
+        ledRowBox(tr("Trigger Destinations"), QStringLiteral("dest"), destLeds, destLabels));
     auto *layout = new QHBoxLayout(box);
     layout->addLayout(grid);
     layout->addLayout(rows);
@@ -245,7 +246,7 @@ void hx4400fp_trgControl::srcGroupChanged(int idx)
     srcLineList->clear();
     for (int i = 0; i < source.lineCount; ++i) {
         if (g == hx_CLOCK_GROUP) {
-            // Only the clock lines the carrier has are named; there are no others.
+            // Six clock lines have names; the source mask says which of them the carrier has.
             if (i < hx_CLOCK_LINES && (source.sourceMask & (1u << i)))
                 srcLineList->addItem(QLatin1String(hx_clockLineNames[i]), i);
         } else if (g == hx_ALARM_GROUP) {

@@ -46,8 +46,8 @@ const hx_carrierRecord *demoRecord(const QString &carrier)
 // An interrupt as the driver delivers it.
 void interrupt(int group, int line)
 {
-    hx4400fp_irqLog::logCallback(nullptr,
-                                 const_cast<hx_irqContext *>(hx4400fp_irqLog::context(group, line)));
+    void *context = const_cast<hx_irqContext *>(hx4400fp_irqLog::context(group, line));
+    hx4400fp_irqLog::logCallback(nullptr, context);
 }
 
 // The widgets of the dialog's bottom row, left to right; nullptr for a stretch.
@@ -388,7 +388,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("expected");
-        const QString failure = QStringLiteral("Function Call failed due to [%1]\nDo you want to exit?");
+        const QString failure =
+            QStringLiteral("Function Call failed due to [%1]\nDo you want to exit?");
         QTest::newRow("install failure") << "installInterruptHandler" << int(VI_ERROR_TMO) << "No"
                                          << failure;
         QTest::newRow("removal warning") << "removeInterruptHandler"

@@ -107,7 +107,7 @@ private slots:
         QVERIFY(shown.entries[0].msecsSinceEpoch <= after);
     }
 
-    // Every copy taken while another thread records is a run of consecutive events, and none is lost.
+    // Every copy taken while another thread records is a run of consecutive events; none is lost.
     void copiesStayConsistentWhileAnotherThreadRecords()
     {
         constexpr int events = 20000;
