@@ -31,7 +31,8 @@ hx4400fp_App::hx4400fp_App(hx4400fp_genMB *model) : hx4400fp_AppMB(model)
 
 void hx4400fp_App::addWebInterfaceButton()
 {
-    const QString help = QStringLiteral("Opens the Web Interface in the system default Internet browser.");
+    const QString help =
+        QStringLiteral("Opens the Web Interface in the system default Internet browser.");
     auto *button = new QPushButton(QStringLiteral("LXI Web Interface ..."), this);
     button->setObjectName(QStringLiteral("webInterfaceButton"));
     button->setWhatsThis(help);
@@ -56,7 +57,8 @@ QString hx4400fp_App::revisionText() const
     ViChar driverRevision[hx4400_REVISION_LEN] = "Not Available";
     ViChar instrumentRevision[hx4400_REVISION_LEN] = "Not Available";
     hx4400_revision_query(d_vi, driverRevision, instrumentRevision);
-    return QString::fromLatin1(instrumentRevision, qstrnlen(instrumentRevision, sizeof instrumentRevision));
+    return QString::fromLatin1(instrumentRevision,
+                               qstrnlen(instrumentRevision, sizeof instrumentRevision));
 }
 
 // A failed host name query leaves the buffer empty, which opens the bare scheme.

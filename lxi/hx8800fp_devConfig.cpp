@@ -122,7 +122,8 @@ QWidget *hx8800fp_devConfig::buildInstrumentTab()
     auto *information = new QFormLayout;
     information->addRow(QStringLiteral("Model Name:"), modelName = valueField("modelName"));
     information->addRow(QStringLiteral("LXI Class:"), lxiClass = valueField("lxiClass"));
-    information->addRow(QStringLiteral("Serial Number:"), serialNumber = valueField("serialNumber"));
+    information->addRow(QStringLiteral("Serial Number:"),
+                        serialNumber = valueField("serialNumber"));
     information->addRow(QStringLiteral("MAC Address:"), macAddress = valueField("macAddress"));
 
     auto *ipConfiguration = new QFormLayout;
@@ -359,8 +360,9 @@ bool hx8800fp_devConfig::ptpStepSucceeds(ViStatus status, const char *callText)
 
 bool hx8800fp_devConfig::readPtpText(const StringAttribute &attribute, QString *text)
 {
-    return ptpStepSucceeds(readStringAttribute<hx8800_PTP_STRING_ATTR_LEN>(d_vi, attribute.id, text),
-                           attribute.callText);
+    const ViStatus status =
+        readStringAttribute<hx8800_PTP_STRING_ATTR_LEN>(d_vi, attribute.id, text);
+    return ptpStepSucceeds(status, attribute.callText);
 }
 
 bool hx8800fp_devConfig::loadPtpFields(std::initializer_list<FieldAttribute> fields)

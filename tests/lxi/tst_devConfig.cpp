@@ -386,7 +386,8 @@ private slots:
         // stays shown well past them.
         boxAnswerer answerer({"No", "OK"}, 1100);
         int callsAfterFailure = -1;
-        QTimer::singleShot(700, &panel, [&] { callsAfterFailure = hxsim::callCount(carrier, entry); });
+        QTimer::singleShot(700, &panel,
+                           [&] { callsAfterFailure = hxsim::callCount(carrier, entry); });
         showPanelFor(panel, 2500, [&] {
             QVERIFY(!refreshTimer(&panel)->isActive());
             QCOMPARE(hxsim::callCount(carrier, entry), callsAfterFailure);
@@ -420,7 +421,8 @@ private slots:
         QTest::addColumn<ViStatus>("status");
         QTest::addColumn<QStringList>("reports");
         QTest::addColumn<QString>("address");
-        QTest::newRow("address read") << QString() << VI_SUCCESS << QStringList() << "http://127.0.0.1";
+        QTest::newRow("address read")
+            << QString() << VI_SUCCESS << QStringList() << "http://127.0.0.1";
         QTest::newRow("network configuration fails")
             << "hx8800_acquireCurrentIPConfig" << VI_ERROR_TMO
             << QStringList{"hx8800_acquireCurrentIPConfig(d_vi) failed due to [%1]\n"

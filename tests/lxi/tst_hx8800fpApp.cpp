@@ -28,7 +28,8 @@ QByteArray lxiBench()
     const QJsonObject resource{
         {"descriptor", carrier},
         {"hostname", "127.0.0.1"},
-        {"carrier", QJsonObject{{"model", 8800}, {"slots", 4}, {"revision", "1.2.0"}, {"lxi", lxi}}}};
+        {"carrier",
+         QJsonObject{{"model", 8800}, {"slots", 4}, {"revision", "1.2.0"}, {"lxi", lxi}}}};
     return QJsonDocument(QJsonObject{{"resources", QJsonArray{resource}}}).toJson();
 }
 
@@ -126,7 +127,8 @@ private slots:
     {
         QVERIFY(hxsim::loadBench(lxiBench()));
         const auto window = connectWith({"Run In Demo Mode"});
-        QCOMPARE(aboutHardwareRow(window.get(), "Serial Number:"), QStringLiteral("88009481 (DEMO)"));
+        QCOMPARE(aboutHardwareRow(window.get(), "Serial Number:"),
+                 QStringLiteral("88009481 (DEMO)"));
         QCOMPARE(aboutHardwareRow(window.get(), "Revision:"),
                  QStringLiteral("1.0.0 (Product: 1.0.0) (DEMO)"));
         QCOMPARE(aboutHardwareRow(window.get(), "Device Model:"), QStringLiteral("8800"));
@@ -147,7 +149,8 @@ private slots:
         QPushButton *panelButton = buttonWithText(window.get(), "Device Information && Status ...");
         QPushButton *webButton = buttonWithText(window.get(), "LXI Web Interface ...");
         QVERIFY(panelButton && webButton);
-        QCOMPARE(panelButton->whatsThis(), QStringLiteral("Opens the Device Information & Status panel."));
+        QCOMPARE(panelButton->whatsThis(),
+                 QStringLiteral("Opens the Device Information & Status panel."));
         QCOMPARE(panelButton->toolTip(), panelButton->whatsThis());
         QCOMPARE(webButton->whatsThis(),
                  QStringLiteral("Opens the Web Interface in the system default Internet browser."));
