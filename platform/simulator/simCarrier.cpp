@@ -86,11 +86,14 @@ ViStatus simCarrier::writeRegister(ViUInt16 card, ViInt32 layout, ViUInt32 addre
 
 ViStatus simCarrier::broadcastRegister(ViUInt32 cardMask, ViUInt32 address, ViUInt16 value)
 {
-    if (d_spec.slotCount < 32 && (cardMask >> d_spec.slotCount) != 0)
+    // At most 16 cards answer a broadcast; the upper half of the mask is what a sign-extended
+    // 16-bit mask brings along, so it is not looked at.
+    const ViUInt16 cards = ViUInt16(cardMask);
+    if (d_spec.slotCount < 16 && (cards >> d_spec.slotCount) != 0)
         return hx_ERROR_INVALID_CARD;
     // Empty slots in the mask are passed over: nothing answers there.
     for (int card = 1; card <= d_spec.slotCount; ++card) {
-        if ((cardMask & (1u << (card - 1))) && checkCard(ViUInt16(card)) == VI_SUCCESS) {
+        if ((cards & (1u << (card - 1))) && checkCard(ViUInt16(card)) == VI_SUCCESS) {
             storeWord(card, 0, address, value);
             raiseBurstIfAsked(card, address, value);
         }

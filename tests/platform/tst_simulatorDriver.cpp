@@ -77,6 +77,7 @@ private slots:
     void registerAccessFaults_data();
     void registerAccessFaults();
     void broadcastWritesTheCardsOfTheMask();
+    void broadcastTakesTheLowSixteenBits();
     void fifoRoundTrip_data();
     void fifoRoundTrip();
     void fifoUnderflowWarns();
@@ -372,6 +373,17 @@ void tst_simulatorDriver::broadcastWritesTheCardsOfTheMask()
     QCOMPARE(hxsim::registerWord(generic, 6, 0x40), ViUInt16(0));
     QCOMPARE(carrier.cards().broadcastReg16(carrier.handle(), 0x100, 0x40, 1),
              hx_ERROR_INVALID_CARD);
+}
+
+void tst_simulatorDriver::broadcastTakesTheLowSixteenBits()
+{
+    QVERIFY(hxsim::loadBench(R"({"resources": [{"descriptor": "VXI0::1::INSTR",
+        "carrier": {"slots": 16, "cards": {"16": 1, "1": 1}}}]})"));
+    OpenCarrier carrier(generic);
+    // What a signed 16-bit mask control holding bit 15 passes on.
+    QCOMPARE(carrier.cards().broadcastReg16(carrier.handle(), 0xFFFF8000, 0x40, 0x77), VI_SUCCESS);
+    QCOMPARE(hxsim::registerWord(generic, 16, 0x40), ViUInt16(0x77));
+    QCOMPARE(hxsim::registerWord(generic, 1, 0x40), ViUInt16(0));
 }
 
 void tst_simulatorDriver::fifoRoundTrip_data()
