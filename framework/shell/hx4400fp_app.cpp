@@ -148,6 +148,18 @@ QLabel *imageLabel(const QString &resource, const QString &objectName)
     return label;
 }
 
+// A running acquisition shows stop on its button and locks the other one out; once it ends both
+// buttons wait for enableStart() or userBreak().
+void showAcquisition(QPushButton *button, QPushButton *other, bool running, const QIcon &startIcon,
+                     const QString &help)
+{
+    button->setIcon(running ? stopIcon() : startIcon);
+    setHelp(button, help);
+    other->setEnabled(false);
+    if (!running)
+        button->setEnabled(false);
+}
+
 QString onOff(bool on)
 {
     return on ? QStringLiteral("ON") : QStringLiteral("OFF");
@@ -361,34 +373,24 @@ void hx4400fp_app::identToggledSlot(bool status)
 
 void hx4400fp_app::startToggledSlot(bool status)
 {
-    if (status) {
-        singleShotButton->setIcon(stopIcon());
-        setHelp(singleShotButton, QStringLiteral("Breaks the Single-Shot Data Acquisition"));
-        repetitiveButton->setEnabled(false);
+    showAcquisition(singleShotButton, repetitiveButton, status, singleShotIcon(),
+                    status ? QStringLiteral("Breaks the Single-Shot Data Acquisition")
+                           : QStringLiteral("Starts the Single-Shot Data Acquisition"));
+    if (status)
         emit startSingle();
-    } else {
-        singleShotButton->setIcon(singleShotIcon());
-        setHelp(singleShotButton, QStringLiteral("Starts the Single-Shot Data Acquisition"));
-        singleShotButton->setEnabled(false);
-        repetitiveButton->setEnabled(false);
+    else
         emit breakSingle();
-    }
 }
 
 void hx4400fp_app::startContToggledSlot(bool status)
 {
-    if (status) {
-        repetitiveButton->setIcon(stopIcon());
-        setHelp(repetitiveButton, QStringLiteral("Stops the Data Acquisition process"));
-        singleShotButton->setEnabled(false);
+    showAcquisition(repetitiveButton, singleShotButton, status, repetitiveIcon(),
+                    status ? QStringLiteral("Stops the Data Acquisition process")
+                           : QStringLiteral("Starts the Repetititve Data Acquisition"));
+    if (status)
         emit startCont();
-    } else {
-        repetitiveButton->setIcon(repetitiveIcon());
-        setHelp(repetitiveButton, QStringLiteral("Starts the Repetititve Data Acquisition"));
-        singleShotButton->setEnabled(false);
-        repetitiveButton->setEnabled(false);
+    else
         emit stopCont();
-    }
 }
 
 void hx4400fp_app::closeEvent(QCloseEvent *event)

@@ -20,6 +20,16 @@
 
 namespace {
 
+bool holds(const QLayout *layout, const QWidget *widget)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == widget || (item->layout() && holds(item->layout(), widget)))
+            return true;
+    }
+    return false;
+}
+
 template <class T = QPushButton>
 T *part(const QWidget &frame, const char *name)
 {
@@ -36,7 +46,9 @@ public:
     contentWindow()
     {
         content = new QVBoxLayout;
-        content->addWidget(new QLabel(QStringLiteral("panel content")));
+        auto *label = new QLabel(QStringLiteral("panel content"));
+        label->setObjectName(QStringLiteral("content"));
+        content->addWidget(label);
         setLayout(content);
     }
     QLayout *content;
@@ -105,6 +117,10 @@ private slots:
         QVERIFY(frame.findChild<QLayout *>(QStringLiteral("statusLayout")));
         QVERIFY(frame.windowTitle().isEmpty());
         QCOMPARE(frame.layout()->sizeConstraint(), QLayout::SetMinimumSize);
+        // While the frame builds itself, its own layouts land on the frame.
+        for (const char *name : {"headerLabel", "contentArea", "closeButton"})
+            QVERIFY2(holds(frame.layout(), frame.findChild<QWidget *>(QLatin1String(name))), name);
+        QVERIFY(!frame.findChild<QWidget *>(QStringLiteral("contentArea"))->layout());
     }
 
     void hiddenUntilAsked()
@@ -277,28 +293,57 @@ private slots:
         QCOMPARE(spy.at(1).at(0).toBool(), false);
     }
 
+    void acquisitionButtons_data()
+    {
+        QTest::addColumn<QString>("started");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("runningHelp");
+        QTest::addColumn<QString>("idleHelp");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("single shot") << "singleShotButton" << "repetitiveButton"
+                                     << "Breaks the Single-Shot Data Acquisition"
+                                     << "Starts the Single-Shot Data Acquisition"
+                                     << QStringList{"startSingle", "breakSingle"};
+        QTest::newRow("repetitive") << "repetitiveButton" << "singleShotButton"
+                                    << "Stops the Data Acquisition process"
+                                    << "Starts the Repetititve Data Acquisition"
+                                    << QStringList{"startCont", "stopCont"};
+    }
+
+    // Idle, running (stop icon, the other button disabled), stopped (both disabled), idle again.
     void acquisitionButtons()
     {
+        QFETCH(QString, started);
+        QFETCH(QString, other);
+        QFETCH(QString, runningHelp);
+        QFETCH(QString, idleHelp);
+        QFETCH(QStringList, expected);
         hx4400fp_app frame;
-        auto *single = part(frame, "singleShotButton");
-        auto *repetitive = part(frame, "repetitiveButton");
-        QSignalSpy started(&frame, &hx4400fp_app::startSingle);
-        QSignalSpy broken(&frame, &hx4400fp_app::breakSingle);
-        const QImage startIcon = iconImage(single->icon(), QSize(12, 12));
-        single->click();
-        QCOMPARE(started.size(), 1);
-        QVERIFY(!repetitive->isEnabled());
-        QCOMPARE(single->toolTip(), QStringLiteral("Breaks the Single-Shot Data Acquisition"));
-        QVERIFY(containsColour(iconImage(single->icon(), QSize(12, 12)), qRgb(0x80, 0, 0)));
-        single->click();
-        QCOMPARE(broken.size(), 1);
-        QVERIFY(!single->isEnabled());
-        QVERIFY(!repetitive->isEnabled());
-        QCOMPARE(single->whatsThis(), QStringLiteral("Starts the Single-Shot Data Acquisition"));
-        QCOMPARE(iconImage(single->icon(), QSize(12, 12)), startIcon);
+        auto *button = part(frame, qPrintable(started));
+        auto *otherButton = part(frame, qPrintable(other));
+        QStringList emitted;
+        connect(&frame, &hx4400fp_app::startSingle, this, [&] { emitted << "startSingle"; });
+        connect(&frame, &hx4400fp_app::breakSingle, this, [&] { emitted << "breakSingle"; });
+        connect(&frame, &hx4400fp_app::startCont, this, [&] { emitted << "startCont"; });
+        connect(&frame, &hx4400fp_app::stopCont, this, [&] { emitted << "stopCont"; });
+        const QImage startIcon = iconImage(button->icon(), QSize(12, 12));
+        QCOMPARE(button->toolTip(), idleHelp);
+        button->click();
+        QCOMPARE(emitted, expected.mid(0, 1));
+        QVERIFY(button->isEnabled());
+        QVERIFY(!otherButton->isEnabled());
+        QCOMPARE(button->toolTip(), runningHelp);
+        QCOMPARE(button->whatsThis(), runningHelp);
+        QVERIFY(containsColour(iconImage(button->icon(), QSize(12, 12)), qRgb(0x80, 0, 0)));
+        button->click();
+        QCOMPARE(emitted, expected);
+        QVERIFY(!button->isEnabled());
+        QVERIFY(!otherButton->isEnabled());
+        QCOMPARE(button->whatsThis(), idleHelp);
+        QCOMPARE(iconImage(button->icon(), QSize(12, 12)), startIcon);
         frame.enableStart();
-        QVERIFY(single->isEnabled());
-        QVERIFY(repetitive->isEnabled());
+        QVERIFY(button->isEnabled());
+        QVERIFY(otherButton->isEnabled());
     }
 
     void userBreak_data()
@@ -360,8 +405,8 @@ private slots:
         contentWindow window;
         auto *contentArea = window.findChild<QWidget *>(QStringLiteral("contentArea"));
         QCOMPARE(contentArea->layout(), window.content);
-        QVERIFY(window.layout() != window.content);
-        QVERIFY(window.layout()->indexOf(contentArea) < 0);
+        QVERIFY(holds(window.layout(), contentArea));
+        QVERIFY(!holds(window.layout(), window.findChild<QLabel *>(QStringLiteral("content"))));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *header = part<QLabel>(window, "headerLabel");
@@ -369,7 +414,7 @@ private slots:
         const QRect content(contentArea->mapTo(&window, QPoint()), contentArea->size());
         QVERIFY(header->geometry().bottom() < content.top());
         QVERIFY(close->mapTo(&window, QPoint()).x() > content.right());
-        QVERIFY(window.findChild<QLabel *>()->isVisible());
+        QVERIFY(window.findChild<QLabel *>(QStringLiteral("content"))->isVisible());
     }
 
     void bannerAndLogos()
