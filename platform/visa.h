@@ -84,8 +84,8 @@ ViStatus viFindNext(ViFindList findList, ViChar description[VI_FIND_BUFLEN]);
 ViStatus viOpen(ViSession resourceManager, ViConstRsrc name, ViAccessMode mode, ViUInt32 timeout,
                 ViSession *session);
 ViStatus viClose(ViObject object);
-// attrValue must hold the attribute's type: 16-bit for INTF_TYPE, INTF_NUM, SLOT and VXI_LA, a pointer for
-// USER_DATA, 256 characters for text attributes, 32-bit otherwise.
+// attrValue must hold the attribute's type: 16-bit for INTF_TYPE, INTF_NUM, SLOT and VXI_LA, a
+// pointer for USER_DATA, 256 characters for text attributes, 32-bit otherwise.
 ViStatus viGetAttribute(ViObject object, ViAttr attribute, void *attrValue);
 ViStatus viSetAttribute(ViObject object, ViAttr attribute, ViAttrState attrState);
 }

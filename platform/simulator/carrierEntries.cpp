@@ -203,8 +203,9 @@ ViStatus routeTrigger(hx_instrHandle *handle, ViUInt16 sourceGroup, ViUInt16 sou
 ViStatus driveTrigger(hx_instrHandle *handle, ViUInt16 group, ViUInt16 line, ViInt32 action,
                       ViReal64, ViReal64)
 {
-    return onCarrier("driveTrigger", handle,
-                     [&](simCarrier &carrier) { return carrier.driveTrigger(group, line, action); });
+    return onCarrier("driveTrigger", handle, [&](simCarrier &carrier) {
+        return carrier.driveTrigger(group, line, action);
+    });
 }
 
 ViStatus readTriggerStates(hx_instrHandle *handle, ViUInt16 group, ViUInt32 *firstMask,

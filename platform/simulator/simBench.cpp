@@ -161,8 +161,10 @@ simBench::Removed simBench::takeTree(ViObject object)
         }
         if (session->ownedResourceManager)
             pending.push_back(session->ownedResourceManager);
-        std::erase_if(d_attached, [current](const auto &entry) { return entry.second.first == current; });
-        std::erase_if(d_recordOwners, [current](const auto &entry) { return entry.second == current; });
+        std::erase_if(d_attached,
+                      [current](const auto &entry) { return entry.second.first == current; });
+        std::erase_if(d_recordOwners,
+                      [current](const auto &entry) { return entry.second == current; });
         session->handlers.clear();
         removed.emplace_back(current, std::move(session));
     }
@@ -437,28 +439,7 @@ ViStatus simBench::initDriver(const char *entry, ViRsrc name, ViBoolean reset,
         return status;
     }
     ViAttrState recordAddress = 0;
-    {
-        std::lock_guard lock(d_mutex);
-        simSession *opened = instrumentOf(instrument);
-        const simResource *resource =
-            opened ? &d_spec.resources[size_t(opened->resource)] : nullptr;
-        if (!opened)
-            status = VI_ERROR_INV_SESSION;
-        else if (!resource->carrier)
-            status = hx_ERROR_NOT_A_CARRIER;
-        else if (requiredModel != 0 && resource->carrier->model != requiredModel)
-            status = hx8800_ERROR_NOT_LXI_CARRIER;
-        else {
-            simCarrier &carrier = *d_carriers[size_t(opened->resource)];
-            opened->record = std::make_unique<simLiveRecord>(carrier.model(), carrier.spec(),
-                                                             carrier.vxiIrqLine());
-            opened->ownedResourceManager = resourceManager;
-            d_recordOwners[opened->record->handle()] = instrument;
-            recordAddress = ViAttrState(uintptr_t(opened->record->record()));
-            if (reset)
-                carrier.reset();
-        }
-    }
+    status = makeDriverSession(instrument, resourceManager, reset, requiredModel, &recordAddress);
     if (status >= VI_SUCCESS)
         status = setAttribute(instrument, VI_ATTR_USER_DATA, recordAddress);
     if (status < VI_SUCCESS) {
@@ -468,6 +449,30 @@ ViStatus simBench::initDriver(const char *entry, ViRsrc name, ViBoolean reset,
     }
     *session = instrument;
     return forced;
+}
+
+ViStatus simBench::makeDriverSession(ViSession instrument, ViSession resourceManager,
+                                     ViBoolean reset, int requiredModel,
+                                     ViAttrState *recordAddress)
+{
+    std::lock_guard lock(d_mutex);
+    simSession *opened = instrumentOf(instrument);
+    if (!opened)
+        return VI_ERROR_INV_SESSION;
+    const simResource &resource = d_spec.resources[size_t(opened->resource)];
+    if (!resource.carrier)
+        return hx_ERROR_NOT_A_CARRIER;
+    if (requiredModel != 0 && resource.carrier->model != requiredModel)
+        return hx8800_ERROR_NOT_LXI_CARRIER;
+    simCarrier &carrier = *d_carriers[size_t(opened->resource)];
+    opened->record =
+        std::make_unique<simLiveRecord>(carrier.model(), carrier.spec(), carrier.vxiIrqLine());
+    opened->ownedResourceManager = resourceManager;
+    d_recordOwners[opened->record->handle()] = instrument;
+    *recordAddress = ViAttrState(uintptr_t(opened->record->record()));
+    if (reset)
+        carrier.reset();
+    return VI_SUCCESS;
 }
 
 ViStatus simBench::closeDriver(const char *entry, ViSession session, int requiredModel)

@@ -84,6 +84,9 @@ private:
     ViObject newObject(std::unique_ptr<simSession> session);
     Removed takeTree(ViObject object);
     void release(Removed removed);
+    // Gives an opened carrier session its live record (under the lock).
+    ViStatus makeDriverSession(ViSession instrument, ViSession resourceManager, ViBoolean reset,
+                               int requiredModel, ViAttrState *recordAddress);
     ViStatus instrumentAttribute(const simSession &session, ViAttr attribute, void *value) const;
     void deliver(int resource, int group, int line, quint64 count);
 

@@ -135,6 +135,17 @@ int simCarrier::fifoLevel(int card, ViUInt32 port, int plane) const
     return found == d_fifos.end() ? 0 : int(found->second.size());
 }
 
+size_t simCarrier::wholeElements(int card, ViUInt32 port, int words, bool height,
+                                 const std::function<size_t(const std::deque<ViUInt16> &)> &words16)
+{
+    if (!height)
+        return words16(fifo(card, port, 0)) / size_t(words);
+    size_t elements = words16(fifo(card, port, 0));
+    for (int k = 1; k < words; ++k)
+        elements = std::min(elements, words16(fifo(card, port, k)));
+    return elements;
+}
+
 ViStatus simCarrier::readFifo(ViUInt16 card, ViInt32 layout, ViUInt32 port, int words,
                               ViUInt32 count, const std::function<void(ViUInt32, ViUInt64)> &store)
 {
@@ -143,12 +154,8 @@ ViStatus simCarrier::readFifo(ViUInt16 card, ViInt32 layout, ViUInt32 port, int 
     if (ViStatus status = checkLayout(layout, words); status != VI_SUCCESS)
         return status;
     const bool height = words > 1 && layout == hx_LAYOUT_HEIGHT;
-    size_t available = fifo(card, port, 0).size() / size_t(words);
-    if (height) {
-        available = fifo(card, port, 0).size();
-        for (int k = 1; k < words; ++k)
-            available = std::min(available, fifo(card, port, k).size());
-    }
+    const size_t available = wholeElements(
+        card, port, words, height, [](const std::deque<ViUInt16> &queue) { return queue.size(); });
     const ViUInt32 transferred = ViUInt32(std::min<size_t>(count, available));
     for (ViUInt32 i = 0; i < transferred; ++i) {
         ViUInt64 element = 0;
@@ -170,12 +177,10 @@ ViStatus simCarrier::writeFifo(ViUInt16 card, ViInt32 layout, ViUInt32 port, int
     if (ViStatus status = checkLayout(layout, words); status != VI_SUCCESS)
         return status;
     const bool height = words > 1 && layout == hx_LAYOUT_HEIGHT;
-    size_t room = (fifoCapacityWords - fifo(card, port, 0).size()) / size_t(words);
-    if (height) {
-        room = fifoCapacityWords - fifo(card, port, 0).size();
-        for (int k = 1; k < words; ++k)
-            room = std::min(room, fifoCapacityWords - fifo(card, port, k).size());
-    }
+    const size_t room =
+        wholeElements(card, port, words, height, [](const std::deque<ViUInt16> &queue) {
+            return fifoCapacityWords - queue.size();
+        });
     const ViUInt32 transferred = ViUInt32(std::min<size_t>(count, room));
     for (ViUInt32 i = 0; i < transferred; ++i) {
         const ViUInt64 element = load(i);

@@ -79,6 +79,10 @@ private:
     static ViStatus checkLayout(ViInt32 layout, int words);
     static quint64 registerKey(int plane, ViUInt32 address);
     std::deque<ViUInt16> &fifo(int card, ViUInt32 port, int plane);
+    // Whole elements of `words` words that the port's queues hold (or have room for), given what
+    // words16 counts per queue.
+    size_t wholeElements(int card, ViUInt32 port, int words, bool height,
+                         const std::function<size_t(const std::deque<ViUInt16> &)> &words16);
     void storeWord(int card, int plane, ViUInt32 address, ViUInt16 value);
     void raiseBurstIfAsked(int card, ViUInt32 address, ViUInt16 value);
     void clearCard(int card);

@@ -29,7 +29,8 @@ struct simLxiSpec
     QByteArray ptpDomain = "0";
     QByteArray ptpMode = "Automatic";
     QByteArray delayAsymmetry = "0";
-    // The PTP figures wander around these by up to jitterNs from one status acquisition to the next.
+    // The PTP figures wander around these by up to jitterNs from one status acquisition to the
+    // next.
     qint64 offsetNs = 25;
     qint64 meanPathDelayNs = 1234;
     qint64 driftNs = -112;

@@ -140,7 +140,8 @@ void tst_simulatorDriver::liveRecordOfEachModel_data()
     QTest::addColumn<bool>("lxiModel");
     QTest::addColumn<int>("slotCount");
     QTest::addColumn<int>("installedMask");
-    QTest::newRow("4400 by the generic driver") << QByteArray(generic) << false << false << 8 << 0x25;
+    QTest::newRow("4400 by the generic driver")
+        << QByteArray(generic) << false << false << 8 << 0x25;
     QTest::newRow("8800 by the generic driver") << QByteArray(lxi) << false << true << 4 << 0x3;
     QTest::newRow("8800 by the LXI driver") << QByteArray(lxi) << true << true << 4 << 0x3;
 }
@@ -155,7 +156,8 @@ void tst_simulatorDriver::liveRecordOfEachModel()
     OpenCarrier carrier(descriptor.constData(), lxiDriver);
     QCOMPARE(carrier.status, VI_SUCCESS);
     const hx_carrierRecord &live = *carrier.record;
-    const hx_carrierRecord &model = lxiModel ? *lxiCarrierDescriptor() : *genericCarrierDescriptor();
+    const hx_carrierRecord &model =
+        lxiModel ? *lxiCarrierDescriptor() : *genericCarrierDescriptor();
 
     QCOMPARE(live.modelCode, model.modelCode);
     QVERIFY(sameHeader(live.carrier->header, model.carrier->header));
@@ -359,7 +361,8 @@ void tst_simulatorDriver::registerAccessFaults()
     QFETCH(ViStatus, status);
     OpenCarrier carrier(generic);
     ViUInt32 value = 7;
-    QCOMPARE(carrier.cards().readReg32(carrier.handle(), layout, ViUInt16(card), 0, &value), status);
+    QCOMPARE(carrier.cards().readReg32(carrier.handle(), layout, ViUInt16(card), 0, &value),
+             status);
     QCOMPARE(value, ViUInt32(7));
     QCOMPARE(carrier.cards().writeReg32(carrier.handle(), layout, ViUInt16(card), 0, 1), status);
 }
@@ -519,7 +522,8 @@ void tst_simulatorDriver::triggerFaults_data()
 {
     QTest::addColumn<QList<int>>("route");
     QTest::addColumn<ViStatus>("status");
-    QTest::newRow("source group cannot source") << QList<int>{2, 0, 0, 0, 1} << hx_ERROR_INVALID_GROUP;
+    QTest::newRow("source group cannot source")
+        << QList<int>{2, 0, 0, 0, 1} << hx_ERROR_INVALID_GROUP;
     QTest::newRow("destination not fed by source") << QList<int>{0, 0, 2, 0, 1}
                                                    << hx_ERROR_INVALID_ROUTE;
     QTest::newRow("line past the group") << QList<int>{0, 8, 6, 0, 1} << hx_ERROR_INVALID_LINE;
