@@ -1,0 +1,241 @@
+// FIFO block transfers of 65536 elements at 16, 32 and 64 bits through a function card tab on the
+// simulator's default bench (card 1 of VXI0::1::INSTR), each timed from the button click to the
+// slot's return, against a plain memcpy of the same bytes: the ceiling of an in-process driver.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hx4400_64.h"
+#include "hx4400_mb.h"
+#include "hx4400fp_fcAccess.h"
+#include "hxsim.h"
+
+namespace {
+
+const char carrier[] = "VXI0::1::INSTR";
+constexpr int card = 1;
+constexpr int elements = hx4400fp_fcAccess::fifoElements;
+// The carrier offers 16-bit blocks only; the tab's copy of the record offers every FIFO mode and
+// keeps the live entries, so the wider blocks reach the simulator as well.
+constexpr ViUInt32 everyFifoMode = 0x1F00;
+
+struct Width
+{
+    int bits;
+    const char *mode;
+};
+constexpr Width widths[] = {{16, "Single Width"}, {32, "Double Width"}, {64, "Quadro Width"}};
+
+int bytesOf(int bits)
+{
+    return elements * bits / 8;
+}
+
+// A session on the default bench's carrier and one tab on it, set up the way a user does.
+class LiveTab
+{
+public:
+    LiveTab()
+    {
+        hxsim::loadDefaultBench();
+        QByteArray name(carrier);
+        hx_carrierRecord *live = nullptr;
+        if (hx4400_init(name.data(), VI_FALSE, VI_TRUE, &d_vi) != VI_SUCCESS
+            || viGetAttribute(d_vi, VI_ATTR_USER_DATA, &live) != VI_SUCCESS || !live) {
+            std::fprintf(stderr, "cannot open %s on the default bench\n", carrier);
+            return;
+        }
+        d_functionCard = *live->functionCard;
+        d_functionCard.header.capabilities |= everyFifoMode;
+        d_record = *live;
+        d_record.functionCard = &d_functionCard;
+        d_tab = std::make_unique<hx4400fp_fcAccess>(nullptr, d_vi, 0, &d_model, &d_record, card,
+                                                    live->handle->config->cardId[card - 1]);
+        d_tab->findChild<QSpinBox *>(QStringLiteral("wordCount"))->setValue(elements);
+    }
+    ~LiveTab()
+    {
+        d_tab.reset();
+        if (d_vi != VI_NULL)
+            hx4400_close(d_vi);
+    }
+
+    bool ready() const { return d_tab != nullptr; }
+    const unsigned char *buffer() const { return d_tab->fifoBuffer(); }
+
+    void chooseMode(const char *text)
+    {
+        auto *mode = d_tab->findChild<QComboBox *>(QStringLiteral("fifoMode"));
+        const int index = mode->findText(QString::fromLatin1(text));
+        mode->setCurrentIndex(index);
+        emit mode->activated(index);
+    }
+    void writeBlock() { click("writeBlockButton"); }
+    void readBlock() { click("readBlockButton"); }
+    int queuedWords() const { return hxsim::fifoLevel(QString::fromLatin1(carrier), card, 0x1000); }
+
+private:
+    void click(const char *button) { d_tab->findChild<QPushButton *>(QLatin1String(button))->click(); }
+
+    hx4400_mb d_model;
+    ViSession d_vi = VI_NULL;
+    hx_functionCardBlock d_functionCard{};
+    hx_carrierRecord d_record{};
+    std::unique_ptr<hx4400fp_fcAccess> d_tab;
+};
+
+LiveTab *tab = nullptr;
+
+template <class Step>
+double secondsOf(Step step)
+{
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One iteration is one block transfer; the opposite one, untimed, keeps the FIFO from filling
+// or running dry, so that no warning box interrupts the run.
+void blockWrite(benchmark::State &state, Width width)
+{
+    tab->chooseMode(width.mode);
+    for (auto _ : state) {
+        state.SetIterationTime(secondsOf([] { tab->writeBlock(); }));
+        tab->readBlock();
+    }
+    state.SetBytesProcessed(state.iterations() * bytesOf(width.bits));
+}
+
+void blockRead(benchmark::State &state, Width width)
+{
+    tab->chooseMode(width.mode);
+    for (auto _ : state) {
+        tab->writeBlock();
+        state.SetIterationTime(secondsOf([] { tab->readBlock(); }));
+    }
+    state.SetBytesProcessed(state.iterations() * bytesOf(width.bits));
+}
+
+void plainCopy(benchmark::State &state, Width width)
+{
+    std::vector<unsigned char> target(size_t(bytesOf(width.bits)));
+    for (auto _ : state) {
+        state.SetIterationTime(secondsOf([&] {
+            std::memcpy(target.data(), tab->buffer(), target.size());
+            benchmark::ClobberMemory();
+        }));
+    }
+    benchmark::DoNotOptimize(target.data());
+    state.SetBytesProcessed(state.iterations() * bytesOf(width.bits));
+}
+
+std::string nameOf(const char *kind, Width width)
+{
+    return std::string(kind) + "/" + std::to_string(width.bits);
+}
+
+void registerBenchmarks()
+{
+    for (const Width width : widths) {
+        benchmark::RegisterBenchmark(nameOf("write", width).c_str(), blockWrite, width)
+            ->UseManualTime()->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(nameOf("read", width).c_str(), blockRead, width)
+            ->UseManualTime()->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(nameOf("memcpy", width).c_str(), plainCopy, width)
+            ->UseManualTime()->Unit(benchmark::kMicrosecond);
+    }
+}
+
+// A block written and read back must arrive whole at every width before its speed means anything.
+bool roundTripsWhole()
+{
+    for (const Width width : widths) {
+        tab->chooseMode(width.mode);
+        const std::vector<unsigned char> sent(tab->buffer(), tab->buffer() + bytesOf(width.bits));
+        tab->writeBlock();
+        if (tab->queuedWords() != elements * width.bits / 16)
+            return false;
+        tab->readBlock();
+        if (tab->queuedWords() != 0 || std::memcmp(sent.data(), tab->buffer(), sent.size()) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Keeps every run's bytes per second, to print the ratios.
+class RecordingReporter : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> bytesPerSecond;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            const auto rate = run.counters.find("bytes_per_second");
+            if (rate != run.counters.end())
+                bytesPerSecond[run.benchmark_name()] = rate->second;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // The median when the runs were repeated, else the one run.
+    double megabytesPerSecond(const std::string &name) const
+    {
+        for (const char *suffix : {"/manual_time_median", "/manual_time"}) {
+            const auto found = bytesPerSecond.find(name + suffix);
+            if (found != bytesPerSecond.end())
+                return found->second / 1e6;
+        }
+        return 0;
+    }
+};
+
+void printRatios(const RecordingReporter &reporter)
+{
+    std::printf("\n65536-element FIFO blocks through the tab (MB = 10^6 bytes):\n");
+    std::printf("%5s %8s %12s %12s %12s %12s %12s\n", "width", "bytes", "write MB/s",
+                "read MB/s", "memcpy MB/s", "write/memcpy", "read/memcpy");
+    for (const Width width : widths) {
+        const double write = reporter.megabytesPerSecond(nameOf("write", width));
+        const double read = reporter.megabytesPerSecond(nameOf("read", width));
+        const double copy = reporter.megabytesPerSecond(nameOf("memcpy", width));
+        if (copy <= 0)
+            continue;
+        std::printf("%5d %8d %12.1f %12.1f %12.1f %12.4f %12.4f\n", width.bits,
+                    bytesOf(width.bits), write, read, copy, write / copy, read / copy);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    LiveTab live;
+    if (!live.ready())
+        return 1;
+    tab = &live;
+    if (!roundTripsWhole()) {
+        std::fprintf(stderr, "a block did not come back whole; no figures\n");
+        return 1;
+    }
+    registerBenchmarks();
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printRatios(reporter);
+    tab = nullptr;
+    return 0;
+}
