@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "resourceInfo_t.h"
 #include "visa.h"
 
@@ -11,4 +13,7 @@ struct getResourceInfo_params_t
     hx4400fp_genMB *model = nullptr;
     ViSession rm = VI_NULL;
     resourceInfo_t info;
+    // Hands the record to its probe (a release store of false) and back (the probe's release
+    // store of true), so each side sees the other's writes to `info`.
+    std::atomic<bool> probed{false};
 };

@@ -10,7 +10,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <memory>
 
 #include "carrierIdentification.h"
 #include "connectionIcon.h"
@@ -91,6 +91,45 @@ void sortByDescriptor(QList<resourceInfo_t> &resources)
         sorted.append(resources[position]);
     resources.swap(sorted);
 }
+
+// Opens the resource, attaches the driver and reads what the carrier's row shows. A resource
+// that cannot be opened or attached leaves the record as it was.
+void probeResource(getResourceInfo_params_t &params)
+{
+    resourceInfo_t info = params.info;
+    const QByteArray name = info.descriptor.toLatin1();
+    ViSession instrument = VI_NULL;
+    const ViStatus openStatus = viOpen(params.rm, name.constData(), VI_NO_LOCK, VI_TMO_IMMEDIATE, &instrument);
+    if (openStatus < VI_SUCCESS) {
+        if (openStatus == VI_ERROR_RSRC_BUSY)
+            reportBusy("viOpen() for %s failed with VI_ERROR_RSRC_BUSY!\n", name);
+        return;
+    }
+    hx_attachRecord record = attachRecordFor(params.rm);
+    const ViStatus attachStatus = hx4400_attach(instrument, &record);
+    if (attachStatus < VI_SUCCESS) {
+        if (attachStatus == VI_ERROR_RSRC_BUSY)
+            reportBusy("hx4400_attach() for %s failed with VI_ERROR_RSRC_BUSY while previous viOpen succeeded!\n", name);
+        closeVisaObject(instrument);
+        return;
+    }
+    info.modelCode = identifyAttachedCarrier(record);
+    info.accepted = false;
+    ViUInt16 interfaceType = 0xFFFF;
+    if (viGetAttribute(instrument, VI_ATTR_INTF_TYPE, &interfaceType) >= VI_SUCCESS) {
+        info.texts = interfaceType == VI_INTF_TCPIP ? networkTexts(instrument, info.modelCode)
+                                                    : mainframeTexts(instrument, info.modelCode);
+        if (programAccepts(params.model->modelNumber, info.modelCode)) {
+            params.model->connectedModel = info.modelCode;
+            info.accepted = true;
+        }
+    }
+    // A failed detach leaves nothing to undo.
+    static_cast<void>(hx4400_detach(&record));
+    closeVisaObject(instrument);
+    params.info = info;
+}
+
 } // namespace
 
 hx4400fp_mbSelect::hx4400fp_mbSelect(hx4400fp_genMB *model)
@@ -178,13 +217,16 @@ qint32 hx4400fp_mbSelect::findModules()
 
 void hx4400fp_mbSelect::probeAll(ViSession resourceManager, QList<resourceInfo_t> &resources)
 {
-    std::vector<getResourceInfo_params_t> records;
-    records.reserve(std::size_t(resources.size()));
+    const std::size_t count = std::size_t(resources.size());
+    const auto records = std::make_unique<getResourceInfo_params_t[]>(count);
     QList<getResourceInfo_params_t *> sequence;
-    for (const resourceInfo_t &resource : resources)
-        records.push_back(getResourceInfo_params_t{model, resourceManager, resource});
-    for (getResourceInfo_params_t &record : records)
-        sequence.append(&record);
+    for (std::size_t i = 0; i < count; ++i) {
+        records[i].model = model;
+        records[i].rm = resourceManager;
+        records[i].info = resources[qsizetype(i)];
+        records[i].probed.store(false, std::memory_order_release);
+        sequence.append(&records[i]);
+    }
 
     QThreadPool *pool = QThreadPool::globalInstance();
     pool->setMaxThreadCount(int(std::min<qsizetype>(sequence.size(), maximumProbeThreads)));
@@ -204,8 +246,10 @@ void hx4400fp_mbSelect::probeAll(ViSession resourceManager, QList<resourceInfo_t
     progress.exec();
     watcher.waitForFinished();
 
-    for (qsizetype i = 0; i < resources.size(); ++i)
-        resources[i] = records[std::size_t(i)].info;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (records[i].probed.load(std::memory_order_acquire))
+            resources[qsizetype(i)] = records[i].info;
+    }
 }
 
 qint32 hx4400fp_mbSelect::fillTree(const QList<resourceInfo_t> &resources)
@@ -245,36 +289,8 @@ QTreeWidgetItem *hx4400fp_mbSelect::addGroup(const QString &prefix)
 
 void hx4400fp_mbSelect::getResourceInfo(getResourceInfo_params_t *params)
 {
-    resourceInfo_t info = params->info;
-    const QByteArray name = info.descriptor.toLatin1();
-    ViSession instrument = VI_NULL;
-    const ViStatus openStatus = viOpen(params->rm, name.constData(), VI_NO_LOCK, VI_TMO_IMMEDIATE, &instrument);
-    if (openStatus < VI_SUCCESS) {
-        if (openStatus == VI_ERROR_RSRC_BUSY)
-            reportBusy("viOpen() for %s failed with VI_ERROR_RSRC_BUSY!\n", name);
-        return;
-    }
-    hx_attachRecord record = attachRecordFor(params->rm);
-    const ViStatus attachStatus = hx4400_attach(instrument, &record);
-    if (attachStatus < VI_SUCCESS) {
-        if (attachStatus == VI_ERROR_RSRC_BUSY)
-            reportBusy("hx4400_attach() for %s failed with VI_ERROR_RSRC_BUSY while previous viOpen succeeded!\n", name);
-        closeVisaObject(instrument);
-        return;
-    }
-    info.modelCode = identifyAttachedCarrier(record);
-    info.accepted = false;
-    ViUInt16 interfaceType = 0xFFFF;
-    if (viGetAttribute(instrument, VI_ATTR_INTF_TYPE, &interfaceType) >= VI_SUCCESS) {
-        info.texts = interfaceType == VI_INTF_TCPIP ? networkTexts(instrument, info.modelCode)
-                                                    : mainframeTexts(instrument, info.modelCode);
-        if (programAccepts(params->model->modelNumber, info.modelCode)) {
-            params->model->connectedModel = info.modelCode;
-            info.accepted = true;
-        }
-    }
-    // A failed detach leaves nothing to undo.
-    static_cast<void>(hx4400_detach(&record));
-    closeVisaObject(instrument);
-    params->info = info;
+    if (params->probed.load(std::memory_order_acquire))
+        return; // each record is probed once
+    probeResource(*params);
+    params->probed.store(true, std::memory_order_release);
 }
