@@ -33,10 +33,7 @@ QString hx4400_mb::description() const
 
 QString hx4400_mb::libraryRevision() const
 {
-    // The status is not looked at: a query that writes nothing leaves the text empty.
-    ViChar buffer[hx4400_REVISION_LEN] = {};
-    hx4400_revision_query(VI_NULL, buffer, nullptr);
-    return QString::fromLatin1(buffer, qstrnlen(buffer, sizeof buffer));
+    return driverLibraryRevision(hx4400_revision_query);
 }
 
 QString hx4400_mb::noticeText() const

@@ -33,10 +33,7 @@ QString hx8800_mb::description() const
 
 QString hx8800_mb::libraryRevision() const
 {
-    // The status is not looked at: a query that writes nothing leaves the text empty.
-    ViChar buffer[hx8800_REVISION_LEN] = {};
-    hx8800_revision_query(VI_NULL, buffer, nullptr);
-    return QString::fromLatin1(buffer, qstrnlen(buffer, sizeof buffer));
+    return driverLibraryRevision(hx8800_revision_query);
 }
 
 QString hx8800_mb::noticeText() const

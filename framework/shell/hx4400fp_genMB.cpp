@@ -1,5 +1,6 @@
 #include "hx4400fp_genMB.h"
 
+#include "hx4400_64.h"
 #include "splash.h"
 
 hx4400fp_genMB::hx4400fp_genMB(qint32 modelNumber) : modelNumber(modelNumber) {}
@@ -14,6 +15,13 @@ QPixmap hx4400fp_genMB::splashPixmap() const
 QString hx4400fp_genMB::modelNumberText() const
 {
     return QStringLiteral("%1").arg(modelNumber, 4, 10, QLatin1Char(' '));
+}
+
+QString hx4400fp_genMB::driverLibraryRevision(revisionQuery query)
+{
+    ViChar buffer[hx4400_REVISION_LEN] = {};
+    query(VI_NULL, buffer, nullptr);
+    return QString::fromLatin1(buffer, qstrnlen(buffer, sizeof buffer));
 }
 
 QString makerNotice()

@@ -31,6 +31,12 @@ public:
     // Written by connection and discovery, also from discovery's worker threads.
     std::atomic<qint32> connectedModel{0};
     const qint32 modelNumber;
+
+protected:
+    using revisionQuery = ViStatus (*)(ViSession, ViChar *, ViChar *);
+    // The driver revision a model driver's revision query reports without a session; empty when
+    // it writes nothing. The status is not looked at.
+    static QString driverLibraryRevision(revisionQuery query);
 };
 
 // The maker's notice, the same for every model.
