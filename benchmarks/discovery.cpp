@@ -109,7 +109,8 @@ bool measure(const Bench &bench)
     const double time = median(times);
     std::printf("%9d %8d %10.1f %10.1f %12.0f %8.0f %12.4f %10.3f %11.3f %5d %4d..%d\n",
                 bench.resources, bench.openDelayMs, time, worst, sequential, ideal,
-                time / sequential, time / ideal, worst / ideal, overTarget, fewestAtOnce, mostAtOnce);
+                time / sequential, time / ideal, worst / ideal, overTarget, fewestAtOnce,
+                mostAtOnce);
     return true;
 }
 
