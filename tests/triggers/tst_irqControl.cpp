@@ -13,7 +13,6 @@
 #include "hx4400fp_irqLog.h"
 #include "modalAnswer.h"
 #include "triggerTestSupport.h"
-#include "tsanQtHarness.h"
 
 using namespace triggerTest;
 

@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "hx4400fp_irqLog.h"
-#include "tsanQtHarness.h"
 
 namespace {
 using Log = hx4400fp_irqLog;
