@@ -2,7 +2,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -12,6 +11,7 @@
 #include <memory>
 
 #include "carrierDescriptors.h"
+#include "driverTexts.h"
 #include "hx4400_64.h"
 #include "hx4400_mb.h"
 #include "hx4400fp_AppMB.h"
@@ -24,6 +24,7 @@
 #include "hxsim.h"
 #include "modalAnswer.h"
 #include "modelCaption.h"
+#include "widgetInput.h"
 
 namespace {
 
@@ -128,35 +129,11 @@ Widget *child(QWidget *panel, const char *name)
     return panel->findChild<Widget *>(QLatin1String(name));
 }
 
-QStringList texts(const QComboBox *box)
-{
-    QStringList result;
-    for (int i = 0; i < box->count(); ++i)
-        result << box->itemText(i);
-    return result;
-}
-
-void type(hx4400fp_digitCtrl *control, const QString &text)
-{
-    auto *edit = control->findChild<QLineEdit *>();
-    QVERIFY(edit);
-    edit->clear();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
 void chooseLevel(QWidget *panel, int index)
 {
     QComboBox *selector = child<QComboBox>(panel, "referenceSelector");
     selector->setCurrentIndex(index);
     emit selector->activated(index);
-}
-
-QString driverMessage(ViStatus status)
-{
-    ViChar message[hx4400_ERROR_MESSAGE_LEN] = {};
-    hx4400_error_message(status, message);
-    return QString::fromLatin1(message, qstrnlen(message, sizeof message));
 }
 
 // Every entry of a carrier session record.
@@ -309,7 +286,7 @@ private slots:
         QCOMPARE(selector->isEnabled(), items > 0);
         if (items == 0)
             return;
-        const QStringList shown = texts(selector);
+        const QStringList shown = itemTexts(selector);
         QCOMPARE(shown.mid(0, 17),
                  (QStringList{"0.0000 V", "9.0000 V", "4.5000 V", "0.9000 V", "0.4500 V", "0.0900 V",
                               "0.0450 V", "0.0090 V", "0.0045 V", "-0.0045 V", "-0.0090 V", "-0.0450 V",
@@ -449,8 +426,8 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("text");
         const QString error = QStringLiteral("Function Call failed due to [%1]\nDo you want to exit?")
-                                  .arg(driverMessage(failure));
-        const QString warned = QStringLiteral("Warning [%1]").arg(driverMessage(warning));
+                                  .arg(driverText(failure));
+        const QString warned = QStringLiteral("Warning [%1]").arg(driverText(warning));
         for (const char *entry : {"setReference", "resetCarrier", "broadcastReg16"}) {
             QTest::addRow("%s error", entry) << entry << failure << "No" << error;
             QTest::addRow("%s warning", entry) << entry << warning << "OK" << warned;

@@ -1,7 +1,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -12,12 +11,14 @@
 #include <vector>
 
 #include "carrierDescriptors.h"
+#include "driverTexts.h"
 #include "hx4400_64.h"
 #include "hx4400_mb.h"
 #include "hx4400fp_digitCtrl.h"
 #include "hx4400fp_fcAccess.h"
 #include "hxsim.h"
 #include "modalAnswer.h"
+#include "widgetInput.h"
 
 namespace {
 
@@ -93,41 +94,6 @@ hx4400fp_digitCtrl *control(QWidget *tab, const char *name)
     return child<hx4400fp_digitCtrl>(tab, name);
 }
 
-QStringList texts(const QComboBox *box)
-{
-    QStringList result;
-    for (int i = 0; i < box->count(); ++i)
-        result << box->itemText(i);
-    return result;
-}
-
-QList<int> itemData(const QComboBox *box)
-{
-    QList<int> result;
-    for (int i = 0; i < box->count(); ++i)
-        result << box->itemData(i).toInt();
-    return result;
-}
-
-// Chooses an item the way the user does, which activates it.
-void pick(QComboBox *box, const QString &text)
-{
-    const int index = box->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
-
-// Types a number into a numeric control and commits it with Return.
-void type(hx4400fp_digitCtrl *control, const QString &text)
-{
-    auto *edit = control->findChild<QLineEdit *>();
-    QVERIFY(edit);
-    edit->clear();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
 void click(QWidget *tab, const char *button)
 {
     QPushButton *found = child<QPushButton>(tab, button);
@@ -138,13 +104,6 @@ void click(QWidget *tab, const char *button)
 qint64 shown(QWidget *tab, const char *name)
 {
     return static_cast<qint64>(control(tab, name)->value());
-}
-
-QString driverMessage(ViStatus status)
-{
-    ViChar message[hx4400_ERROR_MESSAGE_LEN] = {};
-    hx4400_error_message(status, message);
-    return QString::fromLatin1(message, qstrnlen(message, sizeof message));
 }
 
 std::vector<unsigned char> bytesOf(const hx4400fp_fcAccess &tab)
@@ -177,7 +136,7 @@ private slots:
         for (const QLabel *label : tab->findChildren<QLabel *>())
             idShown |= label->text() == QLatin1String("Function Card ID: 0xa02");
         QVERIFY(idShown);
-        QCOMPARE(texts(child<QComboBox>(tab.get(), "fifoPort")),
+        QCOMPARE(itemTexts(child<QComboBox>(tab.get(), "fifoPort")),
                  (QStringList{"0x1000", "0x2000", "0x4000", "0x6000", "0x8000", "0xa000", "0xc000"}));
         QSpinBox *count = child<QSpinBox>(tab.get(), "wordCount");
         QCOMPARE(count->minimum(), 1);
@@ -225,10 +184,10 @@ private slots:
         };
         QComboBox *registerBox = child<QComboBox>(tab.get(), "registerMode");
         QCOMPARE(itemData(registerBox), registerModes);
-        QCOMPARE(texts(registerBox), namesOf(registerModes));
+        QCOMPARE(itemTexts(registerBox), namesOf(registerModes));
         QComboBox *fifoBox = child<QComboBox>(tab.get(), "fifoMode");
         QCOMPARE(itemData(fifoBox), fifoModes);
-        QCOMPARE(texts(fifoBox), namesOf(fifoModes));
+        QCOMPARE(itemTexts(fifoBox), namesOf(fifoModes));
         QCOMPARE(tab->findChild<QPushButton *>(QStringLiteral("resetCardButton")) != nullptr, resetButton);
     }
 
@@ -238,10 +197,10 @@ private slots:
         hx4400_mb model;
         EditedRecord edited(genericCarrierDescriptor(), allModes);
         auto tab = demoTab(&model, &edited.record);
-        pick(child<QComboBox>(tab.get(), "registerMode"), QStringLiteral("Double Width"));
+        choose(child<QComboBox>(tab.get(), "registerMode"), QStringLiteral("Double Width"));
         type(control(tab.get(), "registerValue"), QStringLiteral("12345678"));
         QCOMPARE(shown(tab.get(), "registerValue"), qint64(0x12345678));
-        pick(child<QComboBox>(tab.get(), "fifoMode"), QStringLiteral("Single Width"));
+        choose(child<QComboBox>(tab.get(), "fifoMode"), QStringLiteral("Single Width"));
         child<QSpinBox>(tab.get(), "elementIndex")->setValue(9);
         type(control(tab.get(), "elementValue"), QStringLiteral("ABCD"));
         for (const char *button : {"readButton", "writeButton", "resetCardButton", "readBlockButton",
@@ -295,7 +254,7 @@ private slots:
         QVERIFY(live.record);
         EditedRecord edited(live.record, allModes);
         auto tab = liveTab(live, &edited.record, 3);
-        pick(child<QComboBox>(tab.get(), "registerMode"), mode);
+        choose(child<QComboBox>(tab.get(), "registerMode"), mode);
         type(control(tab.get(), "registerAddress"), QStringLiteral("40"));
         type(control(tab.get(), "registerValue"), typed);
         click(tab.get(), "writeButton");
@@ -352,13 +311,13 @@ private slots:
         QVERIFY(live.record);
         EditedRecord edited(live.record, allModes);
         auto tab = liveTab(live, &edited.record, 1);
-        pick(child<QComboBox>(tab.get(), "registerMode"), mode);
+        choose(child<QComboBox>(tab.get(), "registerMode"), mode);
         type(control(tab.get(), "registerValue"), QStringLiteral("1234"));
         hxsim::forceStatus(carrier, entry, failure);
         clickInNextModal(QStringLiteral("No"));
         click(tab.get(), "readButton");
         QCOMPARE(lastModalText(), QStringLiteral("Function Call failed due to [%1]\nDo you want to exit?")
-                                      .arg(driverMessage(failure)));
+                                      .arg(driverText(failure)));
         QCOMPARE(shown(tab.get(), "registerValue"), qint64(0));
     }
 
@@ -456,7 +415,7 @@ private slots:
         auto tab = demoTab(&model, &edited.record);
         child<QSpinBox>(tab.get(), "wordCount")->setValue(65536);
         child<QSpinBox>(tab.get(), "elementIndex")->setValue(index);
-        pick(child<QComboBox>(tab.get(), "fifoMode"), mode);
+        choose(child<QComboBox>(tab.get(), "fifoMode"), mode);
         QCOMPARE(shown(tab.get(), "elementValue"), value);
     }
 
@@ -467,10 +426,10 @@ private slots:
         auto tab = demoTab(&model, &edited.record);
         QComboBox *modes = child<QComboBox>(tab.get(), "fifoMode");
         QSpinBox *index = child<QSpinBox>(tab.get(), "elementIndex");
-        pick(modes, QStringLiteral("Double Width"));
+        choose(modes, QStringLiteral("Double Width"));
         index->setValue(2);
         type(control(tab.get(), "elementValue"), QStringLiteral("DEADBEEF"));
-        pick(modes, QStringLiteral("Single Width"));
+        choose(modes, QStringLiteral("Single Width"));
         const QList<qint64> expected{3, qint16(0xBEEF), qint16(0xDEAD), 6};
         for (int i = 0; i < expected.size(); ++i) {
             index->setValue(3 + i);
@@ -489,7 +448,7 @@ private slots:
         QSpinBox *index = child<QSpinBox>(tab.get(), "elementIndex");
         QSpinBox *count = child<QSpinBox>(tab.get(), "wordCount");
         hx4400fp_digitCtrl *element = control(tab.get(), "elementValue");
-        pick(modes, QStringLiteral("Quadro Width"));
+        choose(modes, QStringLiteral("Quadro Width"));
         index->setValue(1);
         type(element, QStringLiteral("8000000000000001"));
         index->setValue(6);
@@ -498,7 +457,7 @@ private slots:
 
         for (const char *mode : {"Single Width", "Double Width", "Quadro Width", "Single Width",
                                  "Double Height", "Quadro Height", "Single Width"}) {
-            pick(modes, QLatin1String(mode));
+            choose(modes, QLatin1String(mode));
             for (int i : {0, 1, 4095, 6, 24, 2})
                 index->setValue(i);
         }
@@ -543,8 +502,8 @@ private slots:
         auto reader = liveTab(live, &edited.record, 3);
         const int shownIndex = qMin(3, count - 1);
         for (hx4400fp_fcAccess *tab : {writer.get(), reader.get()}) {
-            pick(child<QComboBox>(tab, "fifoMode"), mode);
-            pick(child<QComboBox>(tab, "fifoPort"), QStringLiteral("0xa000"));
+            choose(child<QComboBox>(tab, "fifoMode"), mode);
+            choose(child<QComboBox>(tab, "fifoPort"), QStringLiteral("0xa000"));
             child<QSpinBox>(tab, "wordCount")->setValue(count);
             child<QSpinBox>(tab, "elementIndex")->setValue(shownIndex);
         }

@@ -11,6 +11,7 @@
 #include "hx4400_mb.h"
 #include "hx4400fp_mbEnterAddress.h"
 #include "hx8800_mb.h"
+#include "widgetInput.h"
 
 namespace {
 QByteArray fileContents(const QString &path)
@@ -35,14 +36,6 @@ QStringList sectionEntries(const QString &path, const QString &section)
     for (int i = 1; i <= 5; ++i)
         entries.append(settings.value(QStringLiteral("%1.Descriptor").arg(i), QStringLiteral("<missing>")).toString());
     return entries;
-}
-
-QStringList comboItems(const QComboBox *comboBox)
-{
-    QStringList items;
-    for (int i = 0; i < comboBox->count(); ++i)
-        items.append(comboBox->itemText(i));
-    return items;
 }
 
 QByteArray historySection(const char *section, const QStringList &entries)
@@ -140,7 +133,7 @@ private slots:
         hx4400fp_mbEnterAddress dialog(lxiProgram ? static_cast<hx4400fp_genMB *>(&lxi) : &generic);
         dialog.loadHistory();
         QVERIFY(dialog.history.isEmpty());
-        QCOMPARE(comboItems(dialog.comboBox), QStringList{shown});
+        QCOMPARE(itemTexts(dialog.comboBox), QStringList{shown});
         QCOMPARE(dialog.comboBox->currentText(), shown);
     }
 
@@ -152,7 +145,7 @@ private slots:
         dialog.loadHistory();
         const QStringList expected{QStringLiteral("VXI0::2::INSTR"), QStringLiteral("VXI0::4::INSTR")};
         QCOMPARE(dialog.history, expected);
-        QCOMPARE(comboItems(dialog.comboBox), expected);
+        QCOMPARE(itemTexts(dialog.comboBox), expected);
         QCOMPARE(dialog.comboBox->currentText(), expected.first());
     }
 
@@ -163,7 +156,7 @@ private slots:
         QCOMPARE(sectionEntries(settingsFile(), QStringLiteral("4400")),
                  (QStringList{QStringLiteral("VXI0::7::INSTR"), QString(), QString(), QString(), QString()}));
         dialog.loadHistory();
-        QCOMPARE(comboItems(dialog.comboBox), QStringList{QStringLiteral("VXI0::7::INSTR")});
+        QCOMPARE(itemTexts(dialog.comboBox), QStringList{QStringLiteral("VXI0::7::INSTR")});
     }
 
     void entering_data()
@@ -196,7 +189,7 @@ private slots:
                  (QStringList{"TCPIP0::127.0.0.1::INSTR", "TCPIP0::localhost::inst0::INSTR", "", "", ""}));
         dialog.loadHistory();
         after.removeAll(QString());
-        QCOMPARE(comboItems(dialog.comboBox), after);
+        QCOMPARE(itemTexts(dialog.comboBox), after);
     }
 
     void emptyEntrySavesNothing()

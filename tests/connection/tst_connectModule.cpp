@@ -1,6 +1,8 @@
 #include <QTest>
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,12 +12,13 @@
 #include <optional>
 
 #include "connectModule.h"
-#include "hx4400_64.h"
+#include "driverTexts.h"
 #include "hx4400_mb.h"
 #include "hx4400fp_mbEnterAddress.h"
 #include "hx4400fp_mbSelect.h"
 #include "hx8800_mb.h"
 #include "hxsim.h"
+#include "modalButtons.h"
 #include "modalScript.h"
 
 namespace {
@@ -55,13 +58,6 @@ const QByteArray serialPortsOnly = R"({ "resources": [
     { "descriptor": "ASRL1::INSTR", "interface": "ASRL" },
     { "descriptor": "ASRL2::INSTR", "interface": "ASRL" } ] })";
 
-QString driverText(ViStatus status)
-{
-    ViChar message[hx4400_ERROR_MESSAGE_LEN] = {};
-    hx4400_error_message(status, message);
-    return QString::fromLatin1(message, qstrnlen(message, sizeof message));
-}
-
 modalScript::matcher isUnavailableQuestion()
 {
     return [](QWidget *modal) {
@@ -75,7 +71,7 @@ modalScript::action enterText(const QString &text)
     return [text](QWidget *modal) {
         auto *dialog = qobject_cast<hx4400fp_mbEnterAddress *>(modal);
         dialog->comboBox->setEditText(text);
-        modalScript::click(dialog, QStringLiteral("OK"));
+        clickExpectedButton(dialog, QStringLiteral("OK"));
     };
 }
 } // namespace
@@ -202,7 +198,7 @@ private slots:
                         }
                     }
                 }
-                modalScript::click(modal, QStringLiteral("Cancel"));
+                clickExpectedButton(modal, QStringLiteral("Cancel"));
             });
         QCOMPARE(connectModule(&select), !chosen.isEmpty());
         QVERIFY(script.allAnswered());
@@ -249,7 +245,7 @@ private slots:
                           QVERIFY(box->escapeButton() == nullptr);
                           QTest::keyClick(box, Qt::Key_Escape);
                           QVERIFY(box->isVisible());
-                          modalScript::click(box, QStringLiteral("Run In Demo Mode"));
+                          clickExpectedButton(box, QStringLiteral("Run In Demo Mode"));
                       });
         } else {
             script.thenClick(question, QStringLiteral("Run In Demo Mode"));
@@ -299,7 +295,7 @@ private slots:
             .thenClick(QStringLiteral("You have not entered Instrument Descriptor"), QStringLiteral("OK"))
             .then(modalScript::is<hx4400fp_mbEnterAddress>(), [&](QWidget *modal) {
                 shownSecondTime = qobject_cast<hx4400fp_mbEnterAddress *>(modal)->comboBox->currentText();
-                modalScript::click(modal, QStringLiteral("Cancel"));
+                clickExpectedButton(modal, QStringLiteral("Cancel"));
             });
         QVERIFY(!connectModule(&select));
         QVERIFY(script.allAnswered());
@@ -333,7 +329,7 @@ private slots:
         script.thenClick(question4400, QStringLiteral("Enter Address"))
             .then(modalScript::is<hx4400fp_mbEnterAddress>(), enterText(entered));
         if (!opens)
-            script.then(isUnavailableQuestion(), [](QWidget *modal) { modalScript::click(modal, QStringLiteral("Cancel")); });
+            script.then(isUnavailableQuestion(), [](QWidget *modal) { clickExpectedButton(modal, QStringLiteral("Cancel")); });
         QCOMPARE(connectModule(&select), opens);
         QVERIFY(script.allAnswered());
         QVERIFY(script.unexpected.isEmpty());
@@ -367,11 +363,11 @@ private slots:
                 QVERIFY(box->escapeButton() == nullptr);
                 QTest::keyClick(box, Qt::Key_Escape);
                 QVERIFY(box->isVisible());
-                modalScript::click(box, QStringLiteral("Try Again"));
+                clickExpectedButton(box, QStringLiteral("Try Again"));
             })
             .then(modalScript::isMessageBox(question4400), [&](QWidget *modal) {
                 defaultOnSecondPass = qobject_cast<QMessageBox *>(modal)->defaultButton()->text();
-                modalScript::click(modal, QStringLiteral("Cancel"));
+                clickExpectedButton(modal, QStringLiteral("Cancel"));
             });
         QVERIFY(!connectModule(&select));
         QVERIFY(script.allAnswered());

@@ -9,12 +9,13 @@
 
 #include "aboutHardwarePage.h"
 #include "boxAnswerer.h"
+#include "buttonLookup.h"
 #include "hx4400_mb.h"
 #include "hx4400fp_App.h"
 #include "hx4400fp_mbSelect.h"
 #include "hxsim.h"
 #include "modalAnswer.h"
-#include "urlOpener.h"
+#include "urlRecorder.h"
 
 namespace {
 const char vxiCarrier[] = "VXI0::1::INSTR";
@@ -49,15 +50,6 @@ QJsonObject lxiResource()
             {"carrier", QJsonObject{{"model", 8800}, {"slots", 4}, {"revision", "1.2.0"}}}};
 }
 
-QPushButton *buttonWithText(const QWidget *window, const QString &text)
-{
-    for (QPushButton *button : window->findChildren<QPushButton *>()) {
-        if (button->text() == text)
-            return button;
-    }
-    return nullptr;
-}
-
 // Picks the row of this descriptor in the module selection dialog once it shows.
 void chooseInSelectionDialog(const QString &descriptor)
 {
@@ -81,7 +73,7 @@ class tst_hx4400fpApp : public QObject
 {
     Q_OBJECT
 
-    QStringList opened;
+    urlRecorder urls;
     hx4400_mb model;
 
     std::unique_ptr<hx4400fp_App> connectWith(const QString &answer)
@@ -99,16 +91,12 @@ class tst_hx4400fpApp : public QObject
     }
 
 private slots:
-    void init()
-    {
-        opened.clear();
-        setUrlOpener([this](const QString &address) { opened << address; });
-    }
+    void init() { urls.start(); }
 
     void cleanup()
     {
         hxsim::clearForcedStatuses();
-        setUrlOpener([](const QString &) {});
+        urls.stop();
     }
 
     void vxiCarrierIdentity_data()
@@ -166,12 +154,12 @@ private slots:
         QCOMPARE(button->sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
         QCOMPARE(button->sizePolicy().verticalPolicy(), QSizePolicy::Maximum);
         button->click();
-        QCOMPARE(opened, QStringList{"http://127.0.0.1"});
+        QCOMPARE(urls.opened, QStringList{"http://127.0.0.1"});
 
         // A host name query that fails leaves nothing after the scheme.
         hxsim::forceStatus(lxiCarrier, "viGetAttribute", VI_ERROR_CONN_LOST);
         button->click();
-        QCOMPARE(opened, (QStringList{"http://127.0.0.1", "http://"}));
+        QCOMPARE(urls.opened, (QStringList{"http://127.0.0.1", "http://"}));
     }
 
     void demoMode()

@@ -9,11 +9,12 @@
 #include <QTimer>
 #include <functional>
 
-#include "../generic/boxAnswerer.h"
+#include "boxAnswerer.h"
+#include "driverTexts.h"
 #include "hx8800_64.h"
 #include "hx8800fp_devConfig.h"
 #include "hxsim.h"
-#include "urlOpener.h"
+#include "urlRecorder.h"
 
 namespace {
 const char carrier[] = "TCPIP0::127.0.0.1::inst0::INSTR";
@@ -24,13 +25,6 @@ QByteArray benchWithLxi(const QJsonObject &lxi)
     const QJsonObject resource{
         {"descriptor", carrier}, {"hostname", "127.0.0.1"}, {"carrier", lxiCarrier}};
     return QJsonDocument(QJsonObject{{"resources", QJsonArray{resource}}}).toJson();
-}
-
-QString driverMessage(ViStatus status)
-{
-    ViChar message[hx8800_ERROR_MESSAGE_LEN] = {};
-    hx8800_error_message(VI_NULL, status, message);
-    return QString::fromLatin1(message, qstrnlen(message, sizeof message));
 }
 
 QString fieldText(const QWidget *panel, const char *name)
@@ -67,7 +61,7 @@ class tst_devConfig : public QObject
     Q_OBJECT
 
     ViSession vi = VI_NULL;
-    QStringList opened;
+    urlRecorder urls;
 
     void openCarrier(const QJsonObject &lxiKeys = {})
     {
@@ -78,11 +72,7 @@ class tst_devConfig : public QObject
     }
 
 private slots:
-    void init()
-    {
-        opened.clear();
-        setUrlOpener([this](const QString &address) { opened << address; });
-    }
+    void init() { urls.start(); }
 
     void cleanup()
     {
@@ -90,7 +80,7 @@ private slots:
         if (vi != VI_NULL)
             hx8800_close(vi);
         vi = VI_NULL;
-        setUrlOpener([](const QString &) {});
+        urls.stop();
     }
 
     void demoShowsFixedTextsAndCallsNoDriver()
@@ -131,7 +121,7 @@ private slots:
         for (const auto &[field, text] : texts)
             QCOMPARE(fieldText(&panel, field), QLatin1String(text));
         QVERIFY(!fieldText(&panel, "hostname").isEmpty());
-        QCOMPARE(opened, QStringList{"http://192.168.2.60"});
+        QCOMPARE(urls.opened, QStringList{"http://192.168.2.60"});
         for (const char *entry :
              {"hx8800_getAttribute", "hx8800_getStringAttribute", "hx8800_loadDeviceConfig",
               "hx8800_acquireCurrentIPConfig", "hx8800_load1588Config", "hx8800_acquire1588Status"})
@@ -242,7 +232,7 @@ private slots:
         hxsim::forceStatus(carrier, entry, status);
         boxAnswerer answerer({"No", "OK"});
         hx8800fp_devConfig panel(nullptr, vi, 0);
-        QCOMPARE(answerer.reports, QStringList{report.arg(driverMessage(status))});
+        QCOMPARE(answerer.reports, QStringList{report.arg(lxiDriverText(status))});
         QCOMPARE(fieldText(&panel, field.toLatin1()), text);
         QCOMPARE(fieldText(&panel, "dns2"), QStringLiteral("127.0.0.53"));
     }
@@ -257,7 +247,7 @@ private slots:
         QCOMPARE(answerer.reports.first(),
                  QStringLiteral("hx8800_getStringAttribute(d_vi, hx8800_ATTR_SUB_TYPE, strVal) "
                                 "failed due to [%1]\nDo you want to exit?")
-                     .arg(driverMessage(VI_ERROR_NSUP_ATTR)));
+                     .arg(lxiDriverText(VI_ERROR_NSUP_ATTR)));
         QCOMPARE(fieldText(&panel, "modelName"), QStringLiteral("8800-"));
         QCOMPARE(fieldText(&panel, "lxiClass"), QStringLiteral("Class "));
         QCOMPARE(fieldText(&panel, "hostname"), QString());
@@ -392,7 +382,7 @@ private slots:
             QVERIFY(!refreshTimer(&panel)->isActive());
             QCOMPARE(hxsim::callCount(carrier, entry), callsAfterFailure);
         });
-        QCOMPARE(answerer.reports, QStringList{report.arg(driverMessage(status))});
+        QCOMPARE(answerer.reports, QStringList{report.arg(lxiDriverText(status))});
 
         showPanelFor(panel, 2000, [] {});
         QCOMPARE(answerer.reports.size(), 2);
@@ -450,9 +440,9 @@ private slots:
         boxAnswerer answerer({"No", "OK"});
         panel.openWebInterface();
         for (QString &report : reports)
-            report = report.arg(driverMessage(status));
+            report = report.arg(lxiDriverText(status));
         QCOMPARE(answerer.reports, reports);
-        QCOMPARE(opened, QStringList{address});
+        QCOMPARE(urls.opened, QStringList{address});
     }
 };
 

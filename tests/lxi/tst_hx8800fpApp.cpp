@@ -8,14 +8,15 @@
 #include <QTest>
 #include <memory>
 
-#include "../generic/aboutHardwarePage.h"
-#include "../generic/boxAnswerer.h"
-#include "hx8800_64.h"
+#include "aboutHardwarePage.h"
+#include "boxAnswerer.h"
+#include "buttonLookup.h"
+#include "driverTexts.h"
 #include "hx8800_mb.h"
 #include "hx8800fp_App.h"
 #include "hx8800fp_devConfig.h"
 #include "hxsim.h"
-#include "urlOpener.h"
+#include "urlRecorder.h"
 
 namespace {
 const char carrier[] = "TCPIP0::127.0.0.1::inst0::INSTR";
@@ -33,22 +34,6 @@ QByteArray lxiBench()
     return QJsonDocument(QJsonObject{{"resources", QJsonArray{resource}}}).toJson();
 }
 
-QString driverMessage(ViStatus status)
-{
-    ViChar message[hx8800_ERROR_MESSAGE_LEN] = {};
-    hx8800_error_message(VI_NULL, status, message);
-    return QString::fromLatin1(message, qstrnlen(message, sizeof message));
-}
-
-QPushButton *buttonWithText(const QWidget *window, const QString &text)
-{
-    for (QPushButton *button : window->findChildren<QPushButton *>()) {
-        if (button->text() == text)
-            return button;
-    }
-    return nullptr;
-}
-
 QPushButton *identifyToggle(const QWidget *window)
 {
     return window->findChild<QPushButton *>(QStringLiteral("identifyToggle"));
@@ -59,7 +44,7 @@ class tst_hx8800fpApp : public QObject
 {
     Q_OBJECT
 
-    QStringList opened;
+    urlRecorder urls;
     hx8800_mb model;
 
     // Builds the window, answering the connect question and any report on the way.
@@ -78,16 +63,12 @@ class tst_hx8800fpApp : public QObject
     }
 
 private slots:
-    void init()
-    {
-        opened.clear();
-        setUrlOpener([this](const QString &address) { opened << address; });
-    }
+    void init() { urls.start(); }
 
     void cleanup()
     {
         hxsim::clearForcedStatuses();
-        setUrlOpener([](const QString &) {});
+        urls.stop();
     }
 
     void liveIdentity()
@@ -140,7 +121,7 @@ private slots:
         QCOMPARE(hxsim::callCount(carrier, "hx8800_identify"), 0);
 
         buttonWithText(window.get(), "LXI Web Interface ...")->click();
-        QCOMPARE(opened, QStringList{"http://192.168.2.60"});
+        QCOMPARE(urls.opened, QStringList{"http://192.168.2.60"});
     }
 
     void buttons()
@@ -169,7 +150,7 @@ private slots:
         QVERIFY(shownModally);
 
         webButton->click();
-        QCOMPARE(opened, QStringList{"http://127.0.0.1"});
+        QCOMPARE(urls.opened, QStringList{"http://127.0.0.1"});
     }
 
     void identify_data()
@@ -195,7 +176,7 @@ private slots:
         boxAnswerer answerer({"No", "OK"});
         toggle->click();
         for (QString &report : reports)
-            report = report.arg(driverMessage(status));
+            report = report.arg(lxiDriverText(status));
         QCOMPARE(answerer.reports, reports);
         QVERIFY(toggle->isChecked());
         QCOMPARE(toggle->text(), QStringLiteral("ON"));
@@ -244,7 +225,7 @@ private slots:
                  QStringLiteral("1.2.0 (Product: 1.0.4)"));
         QCOMPARE(aboutHardwareRow(window.get(), "Device Model:"), QStringLiteral("8800-BB"));
         buttonWithText(window.get(), "LXI Web Interface ...")->click();
-        QCOMPARE(opened, QStringList{"http://127.0.0.1"});
+        QCOMPARE(urls.opened, QStringList{"http://127.0.0.1"});
     }
 };
 

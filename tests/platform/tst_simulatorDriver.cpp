@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "carrierDescriptors.h"
+#include "driverTexts.h"
 #include "hx4400_64.h"
 #include "hx8800_64.h"
 #include "hxsim.h"
@@ -40,13 +41,6 @@ public:
 private:
     bool d_lxi;
 };
-
-QByteArray errorText(ViStatus status)
-{
-    ViChar message[hx4400_ERROR_MESSAGE_LEN] = {};
-    hx4400_error_message(status, message);
-    return QByteArray(message, int(qstrnlen(message, sizeof message)));
-}
 
 bool sameHeader(const hx_blockHeader &a, const hx_blockHeader &b)
 {
@@ -225,7 +219,7 @@ void tst_simulatorDriver::initRefusals()
     QCOMPARE(carrier.status, status);
     QCOMPARE(carrier.vi, ViSession(VI_NULL));
     QVERIFY(status < VI_SUCCESS);
-    QVERIFY(!errorText(status).startsWith("Unknown"));
+    QVERIFY(!driverText(status).startsWith(QLatin1String("Unknown")));
 }
 
 void tst_simulatorDriver::closeEndsTheRecord()
@@ -289,7 +283,7 @@ void tst_simulatorDriver::errorMessages()
         QCOMPARE(hx8800_error_message(VI_NULL, status, lxiMessage), VI_SUCCESS);
         QCOMPARE(QByteArray(lxiMessage), QByteArray(message));
     }
-    QVERIFY(errorText(VI_ERROR_RSRC_BUSY).startsWith("VI_ERROR_RSRC_BUSY"));
+    QVERIFY(driverText(VI_ERROR_RSRC_BUSY).startsWith(QLatin1String("VI_ERROR_RSRC_BUSY")));
     ViChar message[hx4400_ERROR_MESSAGE_LEN] = {};
     QCOMPARE(hx4400_error_message(0x12345, message), VI_WARN_UNKNOWN_STATUS);
     QCOMPARE(QByteArray(message), QByteArray("Unknown status 0x00012345."));
@@ -452,7 +446,7 @@ void tst_simulatorDriver::fifoUnderflowWarns()
     QCOMPARE(read[1], ViUInt32(0xAAAAAAAA));
     QCOMPARE(hxsim::fifoLevel(generic, 1, 0x1000), 1);
     QVERIFY(hx_WARN_FIFO_UNDERFLOW > 0);
-    QVERIFY(!errorText(hx_WARN_FIFO_UNDERFLOW).isEmpty());
+    QVERIFY(!driverText(hx_WARN_FIFO_UNDERFLOW).isEmpty());
 }
 
 void tst_simulatorDriver::resets()

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "buttonLookup.h"
 #include "hx4400_64.h"
 #include "hx4400fp_About.h"
 
@@ -54,9 +55,8 @@ QStringList hardware(const QDialog &about)
 
 QPushButton *button(const QDialog &about, const QString &text)
 {
-    for (QPushButton *candidate : about.findChildren<QPushButton *>())
-        if (candidate->text() == text)
-            return candidate;
+    if (QPushButton *found = buttonWithText(&about, text))
+        return found;
     qFatal("no button %s", qPrintable(text));
 }
 

@@ -1,5 +1,4 @@
 // Both programs' entry function, run start to end in a child process with a scripted user.
-#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
@@ -14,19 +13,9 @@
 #include "hx4400fp_App.h"
 #include "hx8800_mb.h"
 #include "hx8800fp_App.h"
+#include "modalButtons.h"
 
 namespace {
-
-bool clickButton(QWidget *box, const QString &text)
-{
-    for (QAbstractButton *button : box->findChildren<QAbstractButton *>()) {
-        if (button->text().remove(QLatin1Char('&')) == text) {
-            button->click();
-            return true;
-        }
-    }
-    return false;
-}
 
 // Answers the connection question with `connectChoice`, reports the main window's geometry once
 // it is shown and the splash is gone, closes it and confirms the exit question.

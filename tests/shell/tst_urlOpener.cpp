@@ -2,20 +2,17 @@
 #include <QTest>
 
 #include "urlOpener.h"
+#include "urlRecorder.h"
 
 class tst_urlOpener : public QObject
 {
     Q_OBJECT
 
-    QStringList opened;
+    urlRecorder urls;
 
 private slots:
-    void init()
-    {
-        opened.clear();
-        setUrlOpener([this](const QString &address) { opened << address; });
-    }
-    void cleanup() { setUrlOpener([](const QString &) {}); }
+    void init() { urls.start(); }
+    void cleanup() { urls.stop(); }
 
     void webInterfaceAddress_data()
     {
@@ -41,7 +38,7 @@ private slots:
         QFETCH(QString, host);
         QFETCH(QStringList, expected);
         openWebInterfaceAt(host);
-        QCOMPARE(opened, expected);
+        QCOMPARE(urls.opened, expected);
     }
 
     void onlyHttpAddressesReachTheOpener_data()
@@ -59,7 +56,7 @@ private slots:
         QFETCH(QString, address);
         QFETCH(bool, opens);
         openUrlInShell(address);
-        QCOMPARE(opened, opens ? QStringList{address} : QStringList{});
+        QCOMPARE(urls.opened, opens ? QStringList{address} : QStringList{});
     }
 };
 

@@ -1,10 +1,11 @@
 #include "modalAnswer.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QTimer>
+
+#include "modalButtons.h"
 
 namespace {
 QString lastText;
@@ -37,13 +38,7 @@ void clickInNextModal(const QString &buttonText, int timeoutMs)
                 lastText = box->text();
                 lastTitle = box->windowTitle();
             }
-            for (QAbstractButton *button : modal->findChildren<QAbstractButton *>()) {
-                if (button->text() == buttonText || button->text().remove(QLatin1Char('&')) == buttonText) {
-                    button->click();
-                    return;
-                }
-            }
-            qWarning("no button '%s' in the modal box", qPrintable(buttonText));
+            clickExpectedButton(modal, buttonText);
         },
         timeoutMs);
 }

@@ -9,12 +9,17 @@
 #include <QTimer>
 #include <memory>
 
+#include "buttonLookup.h"
+#include "carrierDescriptors.h"
+#include "carrierUnderTest.h"
+#include "dialogTick.h"
+#include "driverTexts.h"
 #include "hx4400fp_irqControl.h"
 #include "hx4400fp_irqLog.h"
+#include "hxsim.h"
 #include "modalAnswer.h"
-#include "triggerTestSupport.h"
-
-using namespace triggerTest;
+#include "numberedNames.h"
+#include "widgetInput.h"
 
 namespace {
 
@@ -66,7 +71,7 @@ class tst_irqControl : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<Carrier> opened;
+    std::unique_ptr<carrierUnderTest> opened;
     std::unique_ptr<hx4400fp_irqControl> dialog;
 
     void open(const hx_carrierRecord *record, int demo = 1, ViSession vi = 0)
@@ -75,7 +80,7 @@ class tst_irqControl : public QObject
     }
     void openLive(const QString &name, int demo = 0)
     {
-        opened = std::make_unique<Carrier>(name);
+        opened = std::make_unique<carrierUnderTest>(name);
         QVERIFY(opened->record);
         open(opened->record, demo, opened->vi);
     }
@@ -91,13 +96,7 @@ class tst_irqControl : public QObject
         QVERIFY(hxsim::waitForInterrupts());
     }
     QComboBox *list(const char *name) const { return dialog->findChild<QComboBox *>(name); }
-    QPushButton *button(const QString &text) const
-    {
-        for (QPushButton *candidate : dialog->findChildren<QPushButton *>())
-            if (candidate->text() == text)
-                return candidate;
-        return nullptr;
-    }
+    QPushButton *button(const QString &text) const { return buttonWithText(dialog.get(), text); }
     QStringList shownLines() const
     {
         return dialog->findChild<QTextEdit *>()->toPlainText().split(QLatin1Char('\n'),
@@ -123,21 +122,21 @@ private slots:
         QTest::addColumn<QString>("group");
         QTest::addColumn<QStringList>("groupLines");
         QTest::newRow("generic") << "generic" << QStringList{"FC_A", "FC_B", "LXI", "CB"}
-                                 << "FC_A" << lines("FC", 1, 8);
+                                 << "FC_A" << numberedNames("FC", 1, 8);
         QTest::newRow("generic CB") << "generic" << QStringList{"FC_A", "FC_B", "LXI", "CB"}
-                                    << "CB" << lines("CB", 1, 8);
+                                    << "CB" << numberedNames("CB", 1, 8);
         QTest::newRow("lxi") << "lxi" << QStringList{"FC_A", "FC_B", "LXI", "CB", "SOFTIRQ"}
-                             << "FC_A" << lines("FC", 1, 4);
+                             << "FC_A" << numberedNames("FC", 1, 4);
         QTest::newRow("lxi LXI") << "lxi" << QStringList{"FC_A", "FC_B", "LXI", "CB", "SOFTIRQ"}
-                                 << "LXI" << lines("LXI", 0, 8);
+                                 << "LXI" << numberedNames("LXI", 0, 8);
         QTest::newRow("lxi SOFTIRQ")
             << "lxi" << QStringList{"FC_A", "FC_B", "LXI", "CB", "SOFTIRQ"} << "SOFTIRQ"
-            << lines("IRQ", 1, 4);
+            << numberedNames("IRQ", 1, 4);
         QTest::newRow("generic live") << "generic live" << QStringList{"FC_A", "FC_B", "LXI", "CB"}
-                                      << "LXI" << lines("LXI", 0, 8);
+                                      << "LXI" << numberedNames("LXI", 0, 8);
         QTest::newRow("lxi live") << "lxi live"
                                   << QStringList{"FC_A", "FC_B", "LXI", "CB", "SOFTIRQ"}
-                                  << "SOFTIRQ" << lines("IRQ", 1, 4);
+                                  << "SOFTIRQ" << numberedNames("IRQ", 1, 4);
     }
 
     void lists()
@@ -150,12 +149,12 @@ private slots:
             openLive(carrier);
         else
             open(demoRecord(carrier));
-        QCOMPARE(texts(list("groupList")), groups);
+        QCOMPARE(itemTexts(list("groupList")), groups);
         choose(list("groupList"), group);
-        QCOMPARE(texts(list("lineList")), groupLines);
+        QCOMPARE(itemTexts(list("lineList")), groupLines);
         QComboBox *vxiLines = list("vxiIrqLineList");
         QVERIFY(vxiLines);
-        QCOMPARE(texts(vxiLines),
+        QCOMPARE(itemTexts(vxiLines),
                  (QStringList{"NONE", "IRQ 1", "IRQ 2", "IRQ 3", "IRQ 4", "IRQ 5", "IRQ 6",
                               "IRQ 7"}));
         QCOMPARE(vxiLines->currentText(), QStringLiteral("IRQ 1"));

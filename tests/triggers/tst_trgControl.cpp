@@ -1,21 +1,45 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <memory>
 
+#include "buttonLookup.h"
+#include "carrierDescriptors.h"
+#include "carrierUnderTest.h"
+#include "dialogTick.h"
+#include "driverTexts.h"
 #include "groupNaming.h"
 #include "hx4400fp_led.h"
 #include "hx4400fp_trgControl.h"
+#include "hxsim.h"
 #include "modalAnswer.h"
-#include "triggerTestSupport.h"
-
-using namespace triggerTest;
+#include "numberedNames.h"
+#include "widgetInput.h"
 
 namespace {
+
+QList<int> upTo(int count)
+{
+    QList<int> result;
+    for (int i = 0; i < count; ++i)
+        result << i;
+    return result;
+}
+
+QList<QMessageBox *> visibleMessageBoxes()
+{
+    QList<QMessageBox *> boxes;
+    for (QWidget *widget : QApplication::allWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+            boxes << box;
+    return boxes;
+}
 
 // A copy of the generic demo record without the interrupt group as a trigger destination, which
 // is the only destination of "CB".
@@ -49,12 +73,12 @@ class tst_trgControl : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<Carrier> opened;
+    std::unique_ptr<carrierUnderTest> opened;
     std::unique_ptr<hx4400fp_trgControl> dialog;
 
     void open(const QString &name)
     {
-        opened = std::make_unique<Carrier>(name);
+        opened = std::make_unique<carrierUnderTest>(name);
         QVERIFY(opened->record);
         open(opened->record, opened->demo, opened->vi);
     }
@@ -68,13 +92,7 @@ class tst_trgControl : public QObject
         return dialog->findChild<hx4400fp_led *>(name);
     }
     QLabel *label(const QString &name) const { return dialog->findChild<QLabel *>(name); }
-    QPushButton *button(const QString &text) const
-    {
-        for (QPushButton *candidate : dialog->findChildren<QPushButton *>())
-            if (candidate->text() == text)
-                return candidate;
-        return nullptr;
-    }
+    QPushButton *button(const QString &text) const { return buttonWithText(dialog.get(), text); }
     QList<int> litLeds(const QString &row) const
     {
         QList<int> lit;
@@ -124,9 +142,9 @@ private slots:
         QFETCH(QStringList, controls);
         QFETCH(QStringList, monitors);
         open(carrier);
-        QCOMPARE(texts(list("srcGroupList")), sources);
-        QCOMPARE(texts(list("trgGroupList")), controls);
-        QCOMPARE(texts(list("monGroupList")), monitors);
+        QCOMPARE(itemTexts(list("srcGroupList")), sources);
+        QCOMPARE(itemTexts(list("trgGroupList")), controls);
+        QCOMPARE(itemTexts(list("monGroupList")), monitors);
         for (const char *name : {"srcGroupList", "trgGroupList", "monGroupList"})
             for (int i = 0; i < list(name)->count(); ++i)
                 QCOMPARE(QLatin1String(groupName(list(name)->itemData(i).toInt()).name),
@@ -142,29 +160,29 @@ private slots:
         QTest::addColumn<QStringList>("destinations");
         QTest::addColumn<QStringList>("destinationLines");
         for (bool live : {false, true}) {
-            row("FC_A", "generic", live) << "FC_A" << lines("FC", 1, 8) << upTo(8)
+            row("FC_A", "generic", live) << "FC_A" << numberedNames("FC", 1, 8) << upTo(8)
                                          << QStringList{"FC_A", "FC_B", "LXI", "IRQ"}
-                                         << lines("FC", 1, 8);
+                                         << numberedNames("FC", 1, 8);
             row("CCLK has no lines", "generic", live)
                 << "CCLK" << QStringList() << QList<int>() << QStringList{"FC_CLK", "LXI"}
-                << lines("FC", 1, 8);
-            row("VXI_TTL", "generic", live) << "VXI_TTL" << lines("TTL", 0, 8) << upTo(8)
-                                            << QStringList{"FC_A", "FC_B"} << lines("FC", 1, 8);
+                << numberedNames("FC", 1, 8);
+            row("VXI_TTL", "generic", live) << "VXI_TTL" << numberedNames("TTL", 0, 8) << upTo(8)
+                                            << QStringList{"FC_A", "FC_B"} << numberedNames("FC", 1, 8);
             row("PTP", "generic", live) << "PTP" << QStringList{"Alarm 0"} << QList<int>{0}
                                         << QStringList{"FC_A", "FC_B", "LXI"}
-                                        << lines("FC", 1, 8);
-            row("CB", "generic", live) << "CB" << lines("CB", 1, 8) << upTo(8)
+                                        << numberedNames("FC", 1, 8);
+            row("CB", "generic", live) << "CB" << numberedNames("CB", 1, 8) << upTo(8)
                                        << QStringList{"IRQ"} << QStringList{"IRQ 0"};
             row("CCLK names the clocks it has", "lxi", live)
                 << "CCLK" << QStringList{"10 MHz", "5 MHz", "2 Mhz", "PTP"}
                 << QList<int>{0, 1, 2, 5} << QStringList{"FC_A", "FC_B", "FC_CLK", "LXI"}
-                << lines("FC", 1, 4);
+                << numberedNames("FC", 1, 4);
             row("PTP", "lxi", live) << "PTP" << QStringList{"Alarm 0"} << QList<int>{0}
-                                    << QStringList{"FC_A", "FC_B", "LXI"} << lines("FC", 1, 4);
-            row("LXI", "lxi", live) << "LXI" << lines("LXI", 0, 8) << upTo(8)
+                                    << QStringList{"FC_A", "FC_B", "LXI"} << numberedNames("FC", 1, 4);
+            row("LXI", "lxi", live) << "LXI" << numberedNames("LXI", 0, 8) << upTo(8)
                                     << QStringList{"FC_A", "FC_B", "FC_CLK", "IRQ"}
-                                    << lines("FC", 1, 4);
-            row("SOFTIRQ", "lxi", live) << "SOFTIRQ" << lines("IRQ", 1, 4) << upTo(4)
+                                    << numberedNames("FC", 1, 4);
+            row("SOFTIRQ", "lxi", live) << "SOFTIRQ" << numberedNames("IRQ", 1, 4) << upTo(4)
                                         << QStringList{"IRQ"} << QStringList{"IRQ 0"};
         }
     }
@@ -179,10 +197,10 @@ private slots:
         QFETCH(QStringList, destinationLines);
         open(carrier);
         choose(list("srcGroupList"), source);
-        QCOMPARE(texts(list("srcLineList")), sourceLines);
+        QCOMPARE(itemTexts(list("srcLineList")), sourceLines);
         QCOMPARE(itemData(list("srcLineList")), sourceLineData);
-        QCOMPARE(texts(list("destGroupList")), destinations);
-        QCOMPARE(texts(list("destLineList")), destinationLines);
+        QCOMPARE(itemTexts(list("destGroupList")), destinations);
+        QCOMPARE(itemTexts(list("destLineList")), destinationLines);
         QCOMPARE(itemData(list("destLineList")), upTo(destinationLines.size()));
     }
 
@@ -191,8 +209,8 @@ private slots:
         static RecordWithoutIrqDestination record;
         open(&record.record);
         choose(list("srcGroupList"), QStringLiteral("CB"));
-        QCOMPARE(texts(list("destGroupList")), QStringList());
-        QCOMPARE(texts(list("destLineList")), lines("FC", 1, 8));
+        QCOMPARE(itemTexts(list("destGroupList")), QStringList());
+        QCOMPARE(itemTexts(list("destLineList")), numberedNames("FC", 1, 8));
     }
 
     void lineLists_data()
@@ -208,10 +226,10 @@ private slots:
                 << QStringList{"IRQ 0"};
             row("destination LXI", "lxi", live) << QByteArray("destGroupList")
                                                 << QByteArray("destLineList") << "LXI"
-                                                << lines("LXI", 0, 8);
+                                                << numberedNames("LXI", 0, 8);
             row("control VXI_TTL", "generic", live)
                 << QByteArray("trgGroupList") << QByteArray("trgLineList") << "VXI_TTL"
-                << lines("TTL", 0, 8);
+                << numberedNames("TTL", 0, 8);
             row("control PTP", "lxi", live) << QByteArray("trgGroupList")
                                             << QByteArray("trgLineList") << "PTP"
                                             << QStringList{"ALARM 0"};
@@ -227,7 +245,7 @@ private slots:
         QFETCH(QStringList, expected);
         open(carrier);
         choose(list(groupList), group);
-        QCOMPARE(texts(list(lineList)), expected);
+        QCOMPARE(itemTexts(list(lineList)), expected);
         QCOMPARE(itemData(list(lineList)), upTo(expected.size()));
     }
 
@@ -236,10 +254,10 @@ private slots:
         QTest::addColumn<QString>("carrier");
         QTest::addColumn<QString>("group");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("first group at construction") << "lxi" << QString() << lines("FC", 1, 4);
+        QTest::newRow("first group at construction") << "lxi" << QString() << numberedNames("FC", 1, 4);
         QTest::newRow("one line") << "generic" << "PTP" << QStringList{"ALARM 0"};
-        QTest::newRow("two lines") << "generic" << "VXI_ECL" << lines("ECL", 0, 2);
-        QTest::newRow("eight lines") << "generic" << "LXI" << lines("LXI", 0, 8);
+        QTest::newRow("two lines") << "generic" << "VXI_ECL" << numberedNames("ECL", 0, 2);
+        QTest::newRow("eight lines") << "generic" << "LXI" << numberedNames("LXI", 0, 8);
     }
 
     void monitorRowsFollowTheLineCount()
@@ -440,13 +458,13 @@ private slots:
         QFETCH(QString, expected);
         open(QStringLiteral("lxi live"));
         choose(list("srcGroupList"), QStringLiteral("PTP"));
-        const QStringList destinations = texts(list("destGroupList"));
+        const QStringList destinations = itemTexts(list("destGroupList"));
         hxsim::forceStatus(opened->descriptor, entry, status);
         clickInNextModal(answer);
         button(action)->click();
         QCOMPARE(lastModalText(), expected.arg(driverText(status)));
         QCOMPARE(list("srcGroupList")->currentText(), QStringLiteral("PTP"));
-        QCOMPARE(texts(list("destGroupList")), destinations);
+        QCOMPARE(itemTexts(list("destGroupList")), destinations);
     }
 };
 

@@ -14,17 +14,8 @@
 #include <memory>
 
 #include "hx4400fp_digitCtrl.h"
+#include "intXXLPrinting.h"
 #include "modalAnswer.h"
-
-Q_DECLARE_METATYPE(intXXL)
-
-char *toString(const intXXL &v)
-{
-    QByteArray text;
-    for (int i = 4; i >= 0; --i)
-        text += QByteArray::number(v.word(i), 16).rightJustified(4, '0') + (i ? "_" : "");
-    return qstrdup(text.constData());
-}
 
 namespace {
 // Opens the protected step flags for the tests.

@@ -3,8 +3,7 @@
 #include <limits>
 
 #include "intXXL.h"
-
-Q_DECLARE_METATYPE(intXXL)
+#include "intXXLPrinting.h"
 
 namespace {
 // Builds a value from its five words, most significant first.
@@ -21,14 +20,6 @@ const intXXL maxU64 = intXXL::fromUnsigned(0xFFFFFFFFFFFFFFFFull);
 const intXXL max64(std::numeric_limits<qint64>::max());
 const intXXL min64(std::numeric_limits<qint64>::min());
 } // namespace
-
-char *toString(const intXXL &v)
-{
-    QByteArray text;
-    for (int i = 4; i >= 0; --i)
-        text += QByteArray::number(v.word(i), 16).rightJustified(4, '0') + (i ? "_" : "");
-    return qstrdup(text.constData());
-}
 
 class tst_intXXL : public QObject
 {

@@ -1,4 +1,4 @@
-#pragma once
+#include "aboutHardwarePage.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -7,9 +7,7 @@
 
 #include "hx4400fp_About.h"
 
-// The text beside a row label ("Device Model:", "Revision:", "Serial Number:") of the hardware
-// page of a window's About dialog; empty when there is no such row.
-inline QString aboutHardwareRow(const QWidget *window, const QString &rowLabel)
+QString aboutHardwareRow(const QWidget *window, const QString &rowLabel)
 {
     const auto *about = window->findChild<hx4400fp_About *>();
     if (!about)

@@ -1,0 +1,32 @@
+#include "carrierUnderTest.h"
+
+#include "carrierDescriptors.h"
+#include "hx4400_64.h"
+
+namespace {
+const char *const genericResource = "VXI0::1::INSTR";
+const char *const lxiResource = "TCPIP0::localhost::inst0::INSTR";
+} // namespace
+
+carrierUnderTest::carrierUnderTest(const QString &name)
+{
+    const bool lxi = name.startsWith(QLatin1String("lxi"));
+    if (!name.endsWith(QLatin1String(" live"))) {
+        record = lxi ? lxiCarrierDescriptor() : genericCarrierDescriptor();
+        return;
+    }
+    descriptor = QLatin1String(lxi ? lxiResource : genericResource);
+    QByteArray resource = descriptor.toLatin1();
+    if (hx4400_init(resource.data(), 0, 0, &vi) != VI_SUCCESS)
+        return;
+    void *userData = nullptr;
+    if (viGetAttribute(vi, VI_ATTR_USER_DATA, &userData) == VI_SUCCESS)
+        record = static_cast<const hx_carrierRecord *>(userData);
+    demo = 0;
+}
+
+carrierUnderTest::~carrierUnderTest()
+{
+    if (vi)
+        hx4400_close(vi);
+}

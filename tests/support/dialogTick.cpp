@@ -1,0 +1,8 @@
+#include "dialogTick.h"
+
+#include <QTest>
+
+void tick(QObject *dialog)
+{
+    QVERIFY(QMetaObject::invokeMethod(dialog, "timerCallback", Qt::DirectConnection));
+}
