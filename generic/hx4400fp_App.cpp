@@ -24,8 +24,11 @@ hx4400fp_App::hx4400fp_App(hx4400fp_genMB *model) : hx4400fp_AppMB(model)
                                      QStringLiteral("4400 (DEMO)"));
         return;
     }
+    // One statement each, so the carrier is asked for the serial before the revision.
+    const QString serial = serialText();
+    const QString revision = revisionText();
     const QString modelText = QString::number(connectedModel);
-    aboutDialog->addHardwareInfo(serialText(), revisionText(), modelText);
+    aboutDialog->addHardwareInfo(serial, revision, modelText);
     setWindowTitle(QStringLiteral("%1 (Tessaro %2)").arg(windowTitle(), modelText));
 }
 

@@ -36,12 +36,16 @@ hx8800fp_App::hx8800fp_App(hx4400fp_genMB *model)
         "webInterfaceButton");
     connect(webButton, &QPushButton::clicked, devConfig, &hx8800fp_devConfig::openWebInterface);
 
-    if (d_demo)
+    if (d_demo) {
         aboutDialog->addHardwareInfo(QStringLiteral("88009481 (DEMO)"),
                                      QStringLiteral("1.0.0 (Product: 1.0.0) (DEMO)"),
                                      QStringLiteral("8800"));
-    else
-        aboutDialog->addHardwareInfo(serialText(), revisionText(), modelText());
+        return;
+    }
+    // One statement each, so the carrier is asked in this order: serial, revision, model.
+    const QString serial = serialText();
+    const QString revision = revisionText();
+    aboutDialog->addHardwareInfo(serial, revision, modelText());
 }
 
 QPushButton *hx8800fp_App::addBottomButton(const QString &text, const QString &help,

@@ -315,7 +315,9 @@ void hx8800fp_devConfig::tmCallback()
 
 void hx8800fp_devConfig::tabChg(int)
 {
-    refreshPtp();
+    // A stopped timer means a step failed: no refresh until the panel is shown again.
+    if (refreshTimer->isActive())
+        refreshPtp();
 }
 
 void hx8800fp_devConfig::refreshPtp()
@@ -348,13 +350,14 @@ void hx8800fp_devConfig::refreshPtp()
                    {ptpSyncElapsedTime, syncElapsedTime}});
 }
 
-// A failing step ends the refresh until the panel is shown again.
+// A failing step ends the refresh until the panel is shown again. The timer stops before the
+// message, so neither a tick nor a tab change can raise a second box while this one is open.
 bool hx8800fp_devConfig::ptpStepSucceeds(ViStatus status, const char *callText)
 {
     if (status == VI_SUCCESS)
         return true;
-    reportStatus(status, callText);
     refreshTimer->stop();
+    reportStatus(status, callText);
     return false;
 }
 

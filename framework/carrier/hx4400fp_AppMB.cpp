@@ -30,7 +30,7 @@
 namespace {
 
 constexpr int lxiModel = 8800;
-constexpr ViUInt16 demoSlot = 5;
+constexpr ViInt16 demoSlot = 5;
 
 // The user gave up connecting: the process ends before any window shows, as after Yes in the
 // error box; what was printed so far still reaches its reader.

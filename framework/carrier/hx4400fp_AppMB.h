@@ -46,7 +46,7 @@ protected:
 private:
     struct Connection
     {
-        ViUInt16 slot;
+        ViInt16 slot; // VISA answers -1 for an unknown slot
         ViUInt16 interfaceType;
     };
 

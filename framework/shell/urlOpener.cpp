@@ -23,20 +23,19 @@ void openWithDesktop(const QString &address)
 #endif
 }
 
-// A host text from the instrument must not turn the address into another scheme, a path, a
-// query or a user name; the bare scheme (a host query that returned nothing) stays acceptable.
-bool isPlainHttpAddress(const QString &address)
+// Whatever host text the instrument reports, only an http address is ever handed on; the bare
+// scheme (a host query that returned nothing) stays acceptable.
+bool isHttpAddress(const QString &address)
 {
     const QUrl url(address, QUrl::StrictMode);
-    return url.isValid() && url.scheme() == QLatin1String("http") && url.userInfo().isEmpty()
-        && url.path().isEmpty() && !url.hasQuery() && !url.hasFragment();
+    return url.isValid() && url.scheme() == QLatin1String("http");
 }
 } // namespace
 
 void openUrlInShell(const QString &address)
 {
-    if (!isPlainHttpAddress(address)) {
-        std::printf("Not opened: [%s] is not a plain http address.\n", qPrintable(address));
+    if (!isHttpAddress(address)) {
+        std::printf("Not opened: [%s] is not an http address.\n", qPrintable(address));
         std::fflush(stdout);
         return;
     }

@@ -3,9 +3,8 @@
 #include <QString>
 #include <functional>
 
-// Hands the address to the desktop's default browser through the opener in force. Only a plain
-// http address (scheme, host, optional port; nothing after it) is handed on; anything else is
-// refused with a line on standard output.
+// Hands the address to the desktop's default browser through the opener in force. Only a valid
+// http address is handed on; anything else is refused with a line on standard output.
 void openUrlInShell(const QString &address);
 
 // Replaces the opener (tests record the address instead of opening it); an empty function brings

@@ -423,6 +423,14 @@ QSize hx4400fp_digitCtrl::minimumSizeHint() const
     return QSize(digitsWidth + base.width() + buttonWidth, base.height());
 }
 
+void hx4400fp_digitCtrl::focusInEvent(QFocusEvent *event)
+{
+    QAbstractSpinBox::focusInEvent(event);
+    // The spin box selects all of the text when tabbed into; the field keeps its cursor at 3, or
+    // at the end of a shorter text.
+    lineEdit()->setCursorPosition(qMin(3, int(lineEdit()->text().size())));
+}
+
 void hx4400fp_digitCtrl::resizeEvent(QResizeEvent *event)
 {
     const QMargins margins = d_edit->textMargins();

@@ -57,6 +57,7 @@ private slots:
     void retPressed_slot();
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     StepEnabled stepEnabled() const override;
 

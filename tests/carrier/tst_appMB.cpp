@@ -185,6 +185,9 @@ private slots:
                                    << lxiHelp << 0;
         QTest::newRow("live vxi") << 4400 << standardBench << "Tessaro 4400 Soft Front Panel" << "Slot 6"
                                   << vxiHelp << 1;
+        QTest::newRow("live vxi, slot unknown to VISA")
+            << 4400 << QByteArray(standardBench).replace(R"("slot": 6)", R"("slot": -1)")
+            << "Tessaro 4400 Soft Front Panel" << "Slot -1" << vxiHelp << 1;
         QTest::newRow("live tcpip, generic program")
             << 4400 << lxiBench << "Tessaro 4400 Soft Front Panel: localhost" << "localhost" << lxiHelp << 1;
         QTest::newRow("live tcpip, lxi program")

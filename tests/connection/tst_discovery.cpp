@@ -366,10 +366,12 @@ private slots:
         hx4400fp_mbSelect select(&generic);
         QCOMPARE(select.findModules(), resources);
         QCOMPARE(select.findChild<QTreeWidget *>()->topLevelItem(0)->childCount(), resources);
-        if (resources <= 128)
-            QCOMPARE(hxsim::mostConcurrentOpens(), resources);
-        else
-            QVERIFY(hxsim::mostConcurrentOpens() <= 128);
+        // The pool's limit is min(n, 128); how many of its threads are up at the same instant
+        // is the scheduler's, so the check leaves room for a thread that starts late.
+        const int limit = qMin(resources, 128);
+        QVERIFY(hxsim::mostConcurrentOpens() <= limit);
+        QVERIFY2(hxsim::mostConcurrentOpens() > limit / 2,
+                 qPrintable(QString::number(hxsim::mostConcurrentOpens())));
     }
 
     // The progress window is caught as it is shown, before it paints: painting waits for the

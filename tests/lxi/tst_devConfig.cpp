@@ -324,9 +324,25 @@ private slots:
     {
         openCarrier();
         hx8800fp_devConfig panel(nullptr, vi, 0);
-        panel.show();
-        panel.findChild<QTabWidget *>()->setCurrentIndex(1);
-        QCOMPARE(hxsim::callCount(carrier, "hx8800_acquire1588Status"), 1);
+        showPanelFor(panel, 100, [&] {
+            panel.findChild<QTabWidget *>()->setCurrentIndex(1);
+            QCOMPARE(hxsim::callCount(carrier, "hx8800_acquire1588Status"), 1);
+        });
+    }
+
+    // A tab change that fails raises one box; neither the ticks while it is open nor later tab
+    // changes raise another or call the driver again.
+    void failingTabChangeRaisesOneBox()
+    {
+        openCarrier();
+        hx8800fp_devConfig panel(nullptr, vi, 0);
+        hxsim::forceStatus(carrier, "hx8800_load1588Config", VI_ERROR_CONN_LOST);
+        boxAnswerer answerer({"No", "OK"}, 1100);
+        auto *tabs = panel.findChild<QTabWidget *>();
+        QTimer::singleShot(100, &panel, [&] { tabs->setCurrentIndex(1); });
+        showPanelFor(panel, 2000, [&] { tabs->setCurrentIndex(0); });
+        QCOMPARE(answerer.reports.size(), 1);
+        QCOMPARE(hxsim::callCount(carrier, "hx8800_load1588Config"), 1);
     }
 
     void failingStatusAcquisitionShowsDashesAndRetries()

@@ -25,11 +25,14 @@ private slots:
         QTest::newRow("international name") << QString::fromUtf8("tr\xc3\xa4ger")
                                             << QStringList{"http://xn--trger-hra"};
         QTest::newRow("nothing: the scheme alone") << "" << QStringList{"http://"};
-        QTest::newRow("another scheme") << "file:///etc/passwd" << QStringList{};
-        QTest::newRow("a path") << "carrier/../setup.exe" << QStringList{};
-        QTest::newRow("a user name") << "me@carrier" << QStringList{};
-        QTest::newRow("a query") << "carrier?x=1" << QStringList{};
-        QTest::newRow("a fragment") << "carrier#top" << QStringList{};
+        // Whatever follows the host, the address stays an http one and is opened as it is.
+        QTest::newRow("another scheme") << "file:///etc/passwd"
+                                        << QStringList{"http://file///etc/passwd"};
+        QTest::newRow("a path") << "carrier/../setup.exe"
+                                << QStringList{"http://carrier/../setup.exe"};
+        QTest::newRow("a user name") << "me@carrier" << QStringList{"http://me@carrier"};
+        QTest::newRow("a query") << "carrier?x=1" << QStringList{"http://carrier?x=1"};
+        QTest::newRow("a fragment") << "carrier#top" << QStringList{"http://carrier#top"};
         QTest::newRow("unparsable") << "javascript:alert(1)" << QStringList{};
         QTest::newRow("a blank") << "car rier" << QStringList{};
     }

@@ -236,6 +236,27 @@ private slots:
         QCOMPARE(returns.count(), 1);
     }
 
+    void tabbingInPutsTheCursorAtThree_data()
+    {
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<int>("cursor");
+        QTest::newRow("long text") << qint64(0x1234) << 3;
+        QTest::newRow("shorter text") << qint64(0x1F) << 2;
+    }
+    void tabbingInPutsTheCursorAtThree()
+    {
+        QFETCH(qint64, value);
+        QFETCH(int, cursor);
+        typingWindow w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.control->setValue(value);
+        w.other->setFocus();
+        QTest::keyClick(w.other, Qt::Key_Tab);
+        QVERIFY(w.control->hasFocus());
+        QCOMPARE(field(*w.control)->cursorPosition(), cursor);
+        QVERIFY(!field(*w.control)->hasSelectedText());
+    }
+
     void typedTextIsReadInTheOldFormat()
     {
         typingWindow w;
