@@ -144,9 +144,9 @@ public:
         }
     }
 
-    simLxiSpec lxi(const QString &where, const QJsonObject &object)
+    simLxiSetup lxi(const QString &where, const QJsonObject &object)
     {
-        simLxiSpec lxi;
+        simLxiSetup lxi;
         QStringList known = {"serial", "offsetNs", "meanPathDelayNs", "driftNs", "jitterNs"};
         for (const simLxiTextField &field : lxiTextFields()) {
             known << QLatin1String(field.key);
@@ -163,9 +163,9 @@ public:
         return lxi;
     }
 
-    simCarrierSpec carrier(const QString &where, const QJsonObject &object, simResource *resource)
+    simCarrierSetup carrier(const QString &where, const QJsonObject &object, simResource *resource)
     {
-        simCarrierSpec carrier;
+        simCarrierSetup carrier;
         checkKeys(where, object,
                   {"model", "hardwareCode", "slots", "cards", "revision", "faults", "lxi"});
         integer(where, object, "model", &carrier.model, 0, 65535);
@@ -269,7 +269,7 @@ public:
 
 } // namespace
 
-std::optional<simBenchSpec> parseBench(const QByteArray &json, QString *error)
+std::optional<simBenchSetup> parseBench(const QByteArray &json, QString *error)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
@@ -279,7 +279,7 @@ std::optional<simBenchSpec> parseBench(const QByteArray &json, QString *error)
                     parseError.errorString());
     else if (!document.isObject())
         reader.fail(QStringLiteral("bench"), QStringLiteral("the top level must be an object"));
-    simBenchSpec bench;
+    simBenchSetup bench;
     const QJsonObject top = document.object();
     reader.checkKeys(QStringLiteral("bench"), top, {"resources", "faults"});
     if (!top.value(QLatin1String("resources")).isArray()
@@ -328,11 +328,11 @@ QByteArray defaultBenchJson()
 ] })";
 }
 
-simBenchSpec benchFromFile(const QString &path, QString *error)
+simBenchSetup benchFromFile(const QString &path, QString *error)
 {
     QFile file(path);
     QString fault;
-    std::optional<simBenchSpec> bench;
+    std::optional<simBenchSetup> bench;
     if (!file.open(QIODevice::ReadOnly))
         fault = file.errorString();
     else
@@ -344,13 +344,13 @@ simBenchSpec benchFromFile(const QString &path, QString *error)
     return {};
 }
 
-simBenchSpec benchFromEnvironment()
+simBenchSetup benchFromEnvironment()
 {
     const QString path = qEnvironmentVariable("HX_SIM_BENCH");
     if (path.isEmpty())
         return *parseBench(defaultBenchJson(), nullptr);
     QString error;
-    simBenchSpec bench = benchFromFile(path, &error);
+    simBenchSetup bench = benchFromFile(path, &error);
     if (!error.isEmpty())
         std::fprintf(stderr, "hx simulator: %s; the bench is empty\n", qPrintable(error));
     return bench;

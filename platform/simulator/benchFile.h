@@ -4,18 +4,18 @@
 #include <QString>
 #include <optional>
 
-#include "simBenchSpec.h"
+#include "simBenchSetup.h"
 
 // Reads a bench from its JSON text; on a fault, nothing and the fault in *error.
-std::optional<simBenchSpec> parseBench(const QByteArray &json, QString *error);
+std::optional<simBenchSetup> parseBench(const QByteArray &json, QString *error);
 
 // The bench that serves when no bench file is named.
 QByteArray defaultBenchJson();
 
 // The bench of the file: an empty bench, and the fault naming the file in *error, when the
 // file cannot be read or is malformed.
-simBenchSpec benchFromFile(const QString &path, QString *error);
+simBenchSetup benchFromFile(const QString &path, QString *error);
 
 // The bench that HX_SIM_BENCH names, or the default bench when it is unset or empty. A faulty
 // file is reported on standard error and gives an empty bench.
-simBenchSpec benchFromEnvironment();
+simBenchSetup benchFromEnvironment();

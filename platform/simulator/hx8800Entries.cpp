@@ -58,7 +58,7 @@ ViStatus hx8800_getAttribute(ViSession session, ViAttr attribute, ViUInt32 *valu
             return VI_ERROR_INV_PARAMETER;
         if (attribute != hx4400_ATTR_SER_NUM)
             return VI_ERROR_NSUP_ATTR;
-        *value = carrier.spec().lxi.serial;
+        *value = carrier.setup().lxi.serial;
         return VI_SUCCESS;
     });
 }
@@ -69,7 +69,7 @@ ViStatus hx8800_getStringAttribute(ViSession session, ViAttr attribute, ViChar v
         if (!value)
             return VI_ERROR_INV_PARAMETER;
         const std::optional<QByteArray> text =
-            lxiStringAttribute(carrier.spec().lxi, carrier.ptpStatus(), attribute);
+            lxiStringAttribute(carrier.setup().lxi, carrier.ptpStatus(), attribute);
         if (!text)
             return VI_ERROR_NSUP_ATTR;
         copyText(*text, value, lxiAttributeTextLimit(attribute) + 1);

@@ -22,8 +22,8 @@ T readCarrier(const QString &descriptor, const std::function<T(const simCarrier 
 
 bool loadBench(const QByteArray &json, QString *error)
 {
-    std::optional<simBenchSpec> bench = parseBench(json, error);
-    simBench::instance().replace(bench ? std::move(*bench) : simBenchSpec());
+    std::optional<simBenchSetup> bench = parseBench(json, error);
+    simBench::instance().replace(bench ? std::move(*bench) : simBenchSetup());
     return bench.has_value();
 }
 

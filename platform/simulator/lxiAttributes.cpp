@@ -5,26 +5,26 @@
 const std::vector<simLxiTextField> &lxiTextFields()
 {
     static const std::vector<simLxiTextField> fields = {
-        {"description", hx8800_ATTR_DESCRIPTION, &simLxiSpec::description},
-        {"assetNumber", hx8800_ATTR_ASSET_NO, &simLxiSpec::assetNumber},
-        {"hostname", hx8800_ATTR_CURRENT_HOSTNAME, &simLxiSpec::hostname},
-        {"ipAddress", hx8800_ATTR_CURRENT_IPADDR, &simLxiSpec::ipAddress},
-        {"netmask", hx8800_ATTR_CURRENT_NETMASK, &simLxiSpec::netmask},
-        {"gateway", hx8800_ATTR_CURRENT_GATEWAY, &simLxiSpec::gateway},
-        {"dns1", hx8800_ATTR_CURRENT_DNS1, &simLxiSpec::dns1},
-        {"dns2", hx8800_ATTR_CURRENT_DNS2, &simLxiSpec::dns2},
-        {"ptpState", hx8800_ATTR_PTP_STATE, &simLxiSpec::ptpState},
-        {"ptpSyncState", hx8800_ATTR_PTP_SYNC_STATE, &simLxiSpec::ptpSyncState},
-        {"utcTrace", hx8800_ATTR_PTP_UTC_TRACE, &simLxiSpec::utcTrace},
-        {"grandmasterUuid", hx8800_ATTR_PTP_GRANDMASTER_UUID, &simLxiSpec::grandmasterUuid},
-        {"parentUuid", hx8800_ATTR_PTP_PARENT_UUID, &simLxiSpec::parentUuid},
-        {"ptpDomain", hx8800_ATTR_PTP_DOMAIN, &simLxiSpec::ptpDomain},
-        {"ptpMode", hx8800_ATTR_PTP_MODE, &simLxiSpec::ptpMode},
-        {"delayAsymmetry", hx8800_ATTR_PTP_DELAY_ASYMMETRY, &simLxiSpec::delayAsymmetry},
-        {"lxiClass", hx8800_ATTR_LXI_CLASS, &simLxiSpec::lxiClass},
-        {"productRevision", hx8800_ATTR_PRODUCT_REVISION, &simLxiSpec::productRevision},
-        {"subType", hx8800_ATTR_SUB_TYPE, &simLxiSpec::subType},
-        {"macAddress", hx8800_ATTR_ETH_ADDR, &simLxiSpec::macAddress},
+        {"description", hx8800_ATTR_DESCRIPTION, &simLxiSetup::description},
+        {"assetNumber", hx8800_ATTR_ASSET_NO, &simLxiSetup::assetNumber},
+        {"hostname", hx8800_ATTR_CURRENT_HOSTNAME, &simLxiSetup::hostname},
+        {"ipAddress", hx8800_ATTR_CURRENT_IPADDR, &simLxiSetup::ipAddress},
+        {"netmask", hx8800_ATTR_CURRENT_NETMASK, &simLxiSetup::netmask},
+        {"gateway", hx8800_ATTR_CURRENT_GATEWAY, &simLxiSetup::gateway},
+        {"dns1", hx8800_ATTR_CURRENT_DNS1, &simLxiSetup::dns1},
+        {"dns2", hx8800_ATTR_CURRENT_DNS2, &simLxiSetup::dns2},
+        {"ptpState", hx8800_ATTR_PTP_STATE, &simLxiSetup::ptpState},
+        {"ptpSyncState", hx8800_ATTR_PTP_SYNC_STATE, &simLxiSetup::ptpSyncState},
+        {"utcTrace", hx8800_ATTR_PTP_UTC_TRACE, &simLxiSetup::utcTrace},
+        {"grandmasterUuid", hx8800_ATTR_PTP_GRANDMASTER_UUID, &simLxiSetup::grandmasterUuid},
+        {"parentUuid", hx8800_ATTR_PTP_PARENT_UUID, &simLxiSetup::parentUuid},
+        {"ptpDomain", hx8800_ATTR_PTP_DOMAIN, &simLxiSetup::ptpDomain},
+        {"ptpMode", hx8800_ATTR_PTP_MODE, &simLxiSetup::ptpMode},
+        {"delayAsymmetry", hx8800_ATTR_PTP_DELAY_ASYMMETRY, &simLxiSetup::delayAsymmetry},
+        {"lxiClass", hx8800_ATTR_LXI_CLASS, &simLxiSetup::lxiClass},
+        {"productRevision", hx8800_ATTR_PRODUCT_REVISION, &simLxiSetup::productRevision},
+        {"subType", hx8800_ATTR_SUB_TYPE, &simLxiSetup::subType},
+        {"macAddress", hx8800_ATTR_ETH_ADDR, &simLxiSetup::macAddress},
     };
     return fields;
 }
@@ -35,7 +35,7 @@ int lxiAttributeTextLimit(ViAttr attribute)
     return (ptp ? hx8800_PTP_STRING_ATTR_LEN : hx8800_STRING_ATTR_LEN) - 1;
 }
 
-std::optional<QByteArray> lxiStringAttribute(const simLxiSpec &lxi, const simPtpStatus &ptp,
+std::optional<QByteArray> lxiStringAttribute(const simLxiSetup &lxi, const simPtpStatus &ptp,
                                              ViAttr attribute)
 {
     switch (attribute) {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "simLxiSpec.h"
+#include "simLxiSetup.h"
 #include "simLxiTextField.h"
 #include "simPtpStatus.h"
 #include "visa.h"
@@ -16,5 +16,5 @@ const std::vector<simLxiTextField> &lxiTextFields();
 int lxiAttributeTextLimit(ViAttr attribute);
 
 // The text of a string attribute, or nothing when the driver has no such attribute.
-std::optional<QByteArray> lxiStringAttribute(const simLxiSpec &lxi, const simPtpStatus &ptp,
+std::optional<QByteArray> lxiStringAttribute(const simLxiSetup &lxi, const simPtpStatus &ptp,
                                              ViAttr attribute);

@@ -22,7 +22,7 @@ ViStatus queryRevisions(const char *entry, ViSession session, int requiredModel,
                                                 [&](simCarrier &carrier) {
         writeDriverRevision();
         if (instrumentRevision)
-            copyText(carrier.spec().revision, instrumentRevision, hx4400_REVISION_LEN);
+            copyText(carrier.setup().revision, instrumentRevision, hx4400_REVISION_LEN);
         return VI_SUCCESS;
     });
 }

@@ -51,7 +51,7 @@ simBench::simBench()
     replace(benchFromEnvironment());
 }
 
-void simBench::replace(simBenchSpec spec)
+void simBench::replace(simBenchSetup setup)
 {
     Removed removed;
     {
@@ -62,15 +62,15 @@ void simBench::replace(simBenchSpec spec)
         d_attached.clear();
         d_recordOwners.clear();
         ++d_generation;
-        d_spec = std::move(spec);
+        d_setup = std::move(setup);
         d_keys.clear();
         d_carriers.clear();
         d_forced.clear();
         d_callCounts.clear();
         d_mostOpensInProgress = d_opensInProgress;
-        for (auto entry = d_spec.faults.cbegin(); entry != d_spec.faults.cend(); ++entry)
+        for (auto entry = d_setup.faults.cbegin(); entry != d_setup.faults.cend(); ++entry)
             d_forced[{QString(), entry.key()}] = entry.value();
-        for (const simResource &resource : d_spec.resources) {
+        for (const simResource &resource : d_setup.resources) {
             const int index = int(d_keys.size());
             d_keys.push_back(canonicalResourceName(resource.descriptor));
             for (auto entry = resource.faults.cbegin(); entry != resource.faults.cend(); ++entry)
@@ -210,7 +210,7 @@ ViStatus simBench::findResources(ViSession resourceManager, ViConstString expres
         if (!pattern.isValid() || QByteArray(expression).contains('{'))
             return VI_ERROR_INV_EXPR;
         QStringList found;
-        for (const simResource &resource : d_spec.resources) {
+        for (const simResource &resource : d_setup.resources) {
             if (pattern.match(resource.descriptor).hasMatch())
                 found << resource.descriptor;
         }
@@ -266,7 +266,7 @@ ViStatus simBench::open(ViSession resourceManager, ViConstRsrc name, ViSession *
     const int index = resourceIndex(text);
     if (index < 0)
         return looksLikeResourceName(text) ? VI_ERROR_RSRC_NFOUND : VI_ERROR_INV_RSRC_NAME;
-    const simResource &resource = d_spec.resources[size_t(index)];
+    const simResource &resource = d_setup.resources[size_t(index)];
     const int delayMs = resource.openDelayMs;
     const bool busy = resource.busy;
     const int vanishAfterMs = resource.vanishAfterMs;
@@ -330,7 +330,7 @@ ViStatus simBench::getAttribute(ViObject object, ViAttr attribute, void *value)
 ViStatus simBench::instrumentAttribute(const simSession &session, ViAttr attribute,
                                        void *value) const
 {
-    const simResource &resource = d_spec.resources[size_t(session.resource)];
+    const simResource &resource = d_setup.resources[size_t(session.resource)];
     const bool tcpip = resource.interfaceType == VI_INTF_TCPIP;
     switch (attribute) {
     case VI_ATTR_RSRC_NAME:
@@ -387,7 +387,7 @@ ViStatus simBench::attach(ViSession session, hx_attachRecord *record)
     return perform(keyOf(*instrument), "hx4400_attach", instrument, [&] {
         if (!record)
             return VI_ERROR_INV_PARAMETER;
-        const simResource &resource = d_spec.resources[size_t(instrument->resource)];
+        const simResource &resource = d_setup.resources[size_t(instrument->resource)];
         if (!resource.carrier)
             return hx_ERROR_NOT_A_CARRIER;
         auto handle = std::make_unique<simInstrHandle>(*resource.carrier);
@@ -459,14 +459,14 @@ ViStatus simBench::makeDriverSession(ViSession instrument, ViSession resourceMan
     simSession *opened = instrumentOf(instrument);
     if (!opened)
         return VI_ERROR_INV_SESSION;
-    const simResource &resource = d_spec.resources[size_t(opened->resource)];
+    const simResource &resource = d_setup.resources[size_t(opened->resource)];
     if (!resource.carrier)
         return hx_ERROR_NOT_A_CARRIER;
     if (requiredModel != 0 && resource.carrier->model != requiredModel)
         return hx8800_ERROR_NOT_LXI_CARRIER;
     simCarrier &carrier = *d_carriers[size_t(opened->resource)];
     opened->record =
-        std::make_unique<simLiveRecord>(carrier.model(), carrier.spec(), carrier.vxiIrqLine());
+        std::make_unique<simLiveRecord>(carrier.model(), carrier.setup(), carrier.vxiIrqLine());
     opened->ownedResourceManager = resourceManager;
     d_recordOwners[opened->record->handle()] = instrument;
     *recordAddress = ViAttrState(uintptr_t(opened->record->record()));
@@ -485,7 +485,7 @@ ViStatus simBench::closeDriver(const char *entry, ViSession session, int require
         if (!instrument || !instrument->record)
             return rejected(entry, VI_ERROR_INV_SESSION);
         if (requiredModel != 0
-            && d_spec.resources[size_t(instrument->resource)].carrier->model != requiredModel)
+            && d_setup.resources[size_t(instrument->resource)].carrier->model != requiredModel)
             return rejected(entry, hx8800_ERROR_NOT_LXI_CARRIER);
         status = perform(keyOf(*instrument), entry, nullptr, [&] {
             removed = takeTree(session);
@@ -504,7 +504,7 @@ ViStatus simBench::onDriverSession(const char *entry, ViSession session, int req
     if (!instrument || !instrument->record)
         return rejected(entry, VI_ERROR_INV_SESSION);
     simCarrier &carrier = *d_carriers[size_t(instrument->resource)];
-    if (requiredModel != 0 && carrier.spec().model != requiredModel)
+    if (requiredModel != 0 && carrier.setup().model != requiredModel)
         return rejected(entry, hx8800_ERROR_NOT_LXI_CARRIER);
     return perform(keyOf(*instrument), entry, instrument, [&] { return op(carrier); });
 }
@@ -616,7 +616,7 @@ QStringList simBench::descriptors() const
 {
     std::lock_guard lock(d_mutex);
     QStringList names;
-    for (const simResource &resource : d_spec.resources)
+    for (const simResource &resource : d_setup.resources)
         names << resource.descriptor;
     return names;
 }

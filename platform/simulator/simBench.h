@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "carrierRecord.h"
-#include "simBenchSpec.h"
+#include "simBenchSetup.h"
 #include "simCarrier.h"
 #include "simInstrHandle.h"
 #include "simInterruptDispatcher.h"
@@ -32,7 +32,7 @@ public:
 
     static simBench &instance();
 
-    void replace(simBenchSpec spec);
+    void replace(simBenchSetup setup);
 
     ViStatus openDefaultRM(ViSession *resourceManager);
     ViStatus findResources(ViSession resourceManager, ViConstString expression,
@@ -104,7 +104,7 @@ private:
     }
 
     mutable std::mutex d_mutex;
-    simBenchSpec d_spec;
+    simBenchSetup d_setup;
     std::vector<QString> d_keys;                        // canonical descriptors, per resource
     std::vector<std::unique_ptr<simCarrier>> d_carriers; // per resource, null for non-carriers
     std::map<ViObject, std::unique_ptr<simSession>> d_sessions;

@@ -23,17 +23,17 @@ ViUInt32 lineBit(int line)
 
 } // namespace
 
-simCarrier::simCarrier(const simCarrierSpec &spec, const simModel &model, InterruptSink sink)
-    : d_spec(spec), d_model(model), d_sink(std::move(sink)), d_registers(size_t(spec.slotCount))
+simCarrier::simCarrier(const simCarrierSetup &setup, const simModel &model, InterruptSink sink)
+    : d_setup(setup), d_model(model), d_sink(std::move(sink)), d_registers(size_t(setup.slotCount))
 {
     acquirePtpStatus();
 }
 
 ViStatus simCarrier::checkCard(ViUInt16 card) const
 {
-    if (card < 1 || card > d_spec.slotCount)
+    if (card < 1 || card > d_setup.slotCount)
         return hx_ERROR_INVALID_CARD;
-    if (d_spec.cards.value(card, 0) == 0)
+    if (d_setup.cards.value(card, 0) == 0)
         return hx_ERROR_NO_CARD;
     return VI_SUCCESS;
 }
@@ -89,10 +89,10 @@ ViStatus simCarrier::broadcastRegister(ViUInt32 cardMask, ViUInt32 address, ViUI
     // At most 16 cards answer a broadcast; the upper half of the mask is what a sign-extended
     // 16-bit mask brings along, so it is not looked at.
     const ViUInt16 cards = ViUInt16(cardMask);
-    if (d_spec.slotCount < 16 && (cards >> d_spec.slotCount) != 0)
+    if (d_setup.slotCount < 16 && (cards >> d_setup.slotCount) != 0)
         return hx_ERROR_INVALID_CARD;
     // Empty slots in the mask are passed over: nothing answers there.
-    for (int card = 1; card <= d_spec.slotCount; ++card) {
+    for (int card = 1; card <= d_setup.slotCount; ++card) {
         if ((cards & (1u << (card - 1))) && checkCard(ViUInt16(card)) == VI_SUCCESS) {
             storeWord(card, 0, address, value);
             raiseBurstIfAsked(card, address, value);
@@ -200,9 +200,9 @@ ViStatus simCarrier::resetCards(ViUInt16 cardMask, ViInt32 mode)
 {
     if (mode != 2)
         return hx_ERROR_INVALID_RESET_MODE;
-    if (d_spec.slotCount < 16 && (cardMask >> d_spec.slotCount) != 0)
+    if (d_setup.slotCount < 16 && (cardMask >> d_setup.slotCount) != 0)
         return hx_ERROR_INVALID_CARD;
-    for (int card = 1; card <= d_spec.slotCount; ++card) {
+    for (int card = 1; card <= d_setup.slotCount; ++card) {
         if (cardMask & (1u << (card - 1)))
             clearCard(card);
     }
@@ -344,7 +344,7 @@ ViStatus simCarrier::setVxiIrqLine(ViInt32 line)
 void simCarrier::acquirePtpStatus()
 {
     using namespace std::chrono;
-    const simLxiSpec &lxi = d_spec.lxi;
+    const simLxiSetup &lxi = d_setup.lxi;
     const qint64 span = 2 * lxi.jitterNs + 1;
     const qint64 k = qint64(d_ptpAcquisitions++);
     // Each figure steps through its own phase of the same cycle, so every acquisition moves it.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "carrierRecord.h"
-#include "simCarrierSpec.h"
+#include "simCarrierSetup.h"
 #include "simModel.h"
 #include "simPtpStatus.h"
 
@@ -34,9 +34,9 @@ public:
     static constexpr ViUInt32 burstRegisterB = 0x7FF1;
     static constexpr size_t fifoCapacityWords = size_t(1) << 20;
 
-    simCarrier(const simCarrierSpec &spec, const simModel &model, InterruptSink sink);
+    simCarrier(const simCarrierSetup &setup, const simModel &model, InterruptSink sink);
 
-    const simCarrierSpec &spec() const { return d_spec; }
+    const simCarrierSetup &setup() const { return d_setup; }
     const simModel &model() const { return d_model; }
 
     ViStatus readRegister(ViUInt16 card, ViInt32 layout, ViUInt32 address, int words,
@@ -87,7 +87,7 @@ private:
     void raiseBurstIfAsked(int card, ViUInt32 address, ViUInt16 value);
     void clearCard(int card);
 
-    simCarrierSpec d_spec;
+    simCarrierSetup d_setup;
     const simModel &d_model;
     InterruptSink d_sink;
     std::vector<std::unordered_map<quint64, ViUInt16>> d_registers; // per card

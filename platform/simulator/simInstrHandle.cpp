@@ -11,7 +11,7 @@ void *identifyCarrier(ViInt32, ViInt32)
 
 } // namespace
 
-simInstrHandle::simInstrHandle(const simCarrierSpec &carrier)
+simInstrHandle::simInstrHandle(const simCarrierSetup &carrier)
 {
     d_config.slotCount = carrier.slotCount;
     d_config.hardwareModel = carrier.hardwareCode;

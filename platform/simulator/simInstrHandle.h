@@ -1,13 +1,13 @@
 #pragma once
 
 #include "carrierRecord.h"
-#include "simCarrierSpec.h"
+#include "simCarrierSetup.h"
 
 // An instrument handle with the carrier configuration it points to, as attach and init hand out.
 class simInstrHandle
 {
 public:
-    explicit simInstrHandle(const simCarrierSpec &carrier);
+    explicit simInstrHandle(const simCarrierSetup &carrier);
     simInstrHandle(const simInstrHandle &) = delete;
     simInstrHandle &operator=(const simInstrHandle &) = delete;
 

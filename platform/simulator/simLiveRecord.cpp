@@ -3,7 +3,7 @@
 #include "carrierEntries.h"
 #include "carrierModels.h"
 
-simLiveRecord::simLiveRecord(const simModel &model, const simCarrierSpec &carrier,
+simLiveRecord::simLiveRecord(const simModel &model, const simCarrierSetup &carrier,
                              const ViInt16 *currentVxiIrqLine)
     : d_handle(carrier)
 {

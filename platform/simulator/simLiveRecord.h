@@ -1,7 +1,7 @@
 #pragma once
 
 #include "carrierRecord.h"
-#include "simCarrierSpec.h"
+#include "simCarrierSetup.h"
 #include "simInstrHandle.h"
 #include "simModel.h"
 
@@ -10,7 +10,7 @@
 class simLiveRecord
 {
 public:
-    simLiveRecord(const simModel &model, const simCarrierSpec &carrier,
+    simLiveRecord(const simModel &model, const simCarrierSetup &carrier,
                   const ViInt16 *currentVxiIrqLine);
     simLiveRecord(const simLiveRecord &) = delete;
     simLiveRecord &operator=(const simLiveRecord &) = delete;

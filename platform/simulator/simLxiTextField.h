@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include "simLxiSpec.h"
+#include "simLxiSetup.h"
 #include "visa.h"
 
 // A text attribute of the LXI driver with the bench key that sets it.
@@ -10,5 +10,5 @@ struct simLxiTextField
 {
     const char *key;
     ViAttr attribute;
-    QByteArray simLxiSpec::*member;
+    QByteArray simLxiSetup::*member;
 };

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "simCarrierSpec.h"
+#include "simCarrierSetup.h"
 #include "visa.h"
 
 // One VISA resource of the bench.
@@ -24,5 +24,5 @@ struct simResource
     int vanishAfterMs = 0;
     std::optional<ViUInt32> serialAttribute;
     QMap<QString, ViStatus> faults; // forced statuses by VISA function or driver entry name
-    std::optional<simCarrierSpec> carrier;
+    std::optional<simCarrierSetup> carrier;
 };

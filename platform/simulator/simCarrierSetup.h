@@ -3,16 +3,16 @@
 #include <QByteArray>
 #include <QMap>
 
-#include "simLxiSpec.h"
+#include "simLxiSetup.h"
 #include "visa.h"
 
 // A carrier of the bench: its model's capability set, what identification reads and its cards.
-struct simCarrierSpec
+struct simCarrierSetup
 {
     int model = 4400; // 4400 or 8800
     ViUInt16 hardwareCode = 4400;
     int slotCount = 8;
     QMap<int, ViUInt16> cards; // slot (from 1) -> card id
     QByteArray revision = "2.1.0"; // the instrument revision of the revision queries
-    simLxiSpec lxi;
+    simLxiSetup lxi;
 };

@@ -8,7 +8,7 @@
 
 // A whole bench: its resources in file order and the forced statuses of the VISA functions that
 // concern no resource (viOpenDefaultRM, viFindRsrc, viFindNext, hx4400_error_message, ...).
-struct simBenchSpec
+struct simBenchSetup
 {
     std::vector<simResource> resources;
     QMap<QString, ViStatus> faults;

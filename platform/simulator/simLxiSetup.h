@@ -5,7 +5,7 @@
 #include "visa.h"
 
 // What an LXI carrier of the bench answers for its driver attributes. Texts are Latin-1.
-struct simLxiSpec
+struct simLxiSetup
 {
     ViUInt32 serial = 0x88001481;
     QByteArray subType = "BB";
