@@ -91,13 +91,6 @@ public:
 
 } // namespace
 
-// Qt here is not built with ThreadSanitizer, so what QtTest's watchdog thread does at exit shows
-// as races; accesses and calls from uninstrumented libraries are left out of the analysis.
-extern "C" const char *__tsan_default_options()
-{
-    return "ignore_noninstrumented_modules=1";
-}
-
 class tst_simulatorThreads : public QObject
 {
     Q_OBJECT
