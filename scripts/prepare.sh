@@ -2,7 +2,7 @@
 # prepare_build <build folder> [extra cmake arguments...]
 set -euo pipefail
 
-HX_PACKAGES="g++ cmake ninja-build qt6-base-dev fonts-dejavu-core libbenchmark-dev xvfb xauth x11-utils"
+HX_PACKAGES="g++ cmake ninja-build qt6-base-dev qt6-charts-dev libqt6opengl6-dev fonts-dejavu-core libbenchmark-dev xvfb xauth x11-utils"
 
 install_missing_packages() {
     local missing=()

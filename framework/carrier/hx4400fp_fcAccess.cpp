@@ -8,10 +8,11 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSpinBox>
-#include <cstring>
-#include <type_traits>
 
 #include "driverStatus.h"
+#include "fifoBuffer.h"
+#include "fifoElementBytes.h"
+#include "fifoWorkbench.h"
 #include "hx4400fp_digitCtrl.h"
 #include "panelControls.h"
 
@@ -58,54 +59,6 @@ void setWidth(hx4400fp_digitCtrl *control, int width)
     control->setRange(static_cast<qint64>(signBit), static_cast<qint64>(signBit - 1), 1, width);
 }
 
-qint64 signExtended(ViUInt64 bits, int width)
-{
-    const int unused = 64 - width;
-    return static_cast<qint64>(bits << unused) >> unused;
-}
-
-template <class Element>
-qint64 load(const unsigned char *bytes)
-{
-    Element element;
-    std::memcpy(&element, bytes, sizeof element);
-    return static_cast<std::make_signed_t<Element>>(element);
-}
-
-template <class Element>
-void store(unsigned char *bytes, qint64 value)
-{
-    const auto element = static_cast<Element>(value);
-    std::memcpy(bytes, &element, sizeof element);
-}
-
-qint64 loadElement(const unsigned char *bytes, int width)
-{
-    switch (width) {
-    case 16:
-        return load<ViUInt16>(bytes);
-    case 32:
-        return load<ViUInt32>(bytes);
-    default:
-        return load<ViUInt64>(bytes);
-    }
-}
-
-void storeElement(unsigned char *bytes, int width, qint64 value)
-{
-    switch (width) {
-    case 16:
-        store<ViUInt16>(bytes, value);
-        break;
-    case 32:
-        store<ViUInt32>(bytes, value);
-        break;
-    default:
-        store<ViUInt64>(bytes, value);
-        break;
-    }
-}
-
 // The reset mask is 16 bits wide: slots beyond 16 cannot be named in it.
 ViUInt16 cardMask(int card)
 {
@@ -121,7 +74,10 @@ hx4400fp_fcAccess::hx4400fp_fcAccess(QWidget *parent, ViSession vi, int demo,
       d_buffer{}
 {
     for (int i = 0; i < fifoElements; ++i)
-        store<ViUInt16>(d_buffer + 2 * i, i);
+        storeElement(d_buffer + 2 * i, 16, i);
+    d_fifo = new ::fifoBuffer(d_buffer, fifoElements, this);
+    d_fifo->setBlockCount(initialWordCount);
+    connect(d_fifo, &::fifoBuffer::elementsChanged, this, &hx4400fp_fcAccess::elementsChanged);
 
     setHelp(this, tr("This Tab allows to access the registers of Function Card %1").arg(card));
     auto *grid = new QGridLayout(this);
@@ -131,6 +87,7 @@ hx4400fp_fcAccess::hx4400fp_fcAccess(QWidget *parent, ViSession vi, int demo,
     grid->addWidget(buildFifoGroup(), 1, 1, 2, 1);
     if (capabilities() & hx_FC_RESET)
         grid->addLayout(buildResetRow(), 2, 0);
+    d_fifo->setWidth(currentMode(fifoMode).width);
     if (!d_demo)
         connectDriverButtons();
 }
@@ -231,6 +188,14 @@ QWidget *hx4400fp_fcAccess::buildFifoGroup()
     connect(elementValue, qOverload<qint64>(&hx4400fp_digitCtrl::valueChanged), this,
             &hx4400fp_fcAccess::valChanged);
 
+    bufferButton = new QPushButton(tr("Buffer..."));
+    bufferButton->setObjectName(QStringLiteral("bufferButton"));
+    setHelp(bufferButton, tr("Opens the whole FIFO buffer of Function Card %1 in a window:\n"
+                             "a table, patterns, files, a compare of the read block\n"
+                             "with the written one, and a plot")
+                              .arg(d_card));
+    connect(bufferButton, &QPushButton::clicked, this, &hx4400fp_fcAccess::openWorkbench);
+
     auto *elementRow = new QHBoxLayout;
     elementRow->addWidget(newLabel("Idx"));
     elementRow->addWidget(elementIndex);
@@ -247,6 +212,7 @@ QWidget *hx4400fp_fcAccess::buildFifoGroup()
     grid->addWidget(writeBlockButton, 3, 1);
     grid->addWidget(separator, 4, 0, 1, 2);
     grid->addLayout(elementRow, 5, 0, 1, 2);
+    grid->addWidget(bufferButton, 6, 0, 1, 2);
     return group;
 }
 
@@ -296,20 +262,46 @@ void hx4400fp_fcAccess::fcReset()
 
 void hx4400fp_fcAccess::fcReadBlock()
 {
-    reportDriverStatus(readBlock(currentMode(fifoMode), fifoPort->currentData().toUInt(),
-                                 static_cast<ViUInt32>(wordCount->value())));
+    const int count = wordCount->value();
+    const ViStatus status =
+        readBlock(currentMode(fifoMode), fifoPort->currentData().toUInt(), ViUInt32(count));
+    d_fifo->announceChange(0, count - 1);
+    if (status >= VI_SUCCESS && d_fifo->hasWrittenBlock())
+        d_fifo->compareWithWrittenBlock(count);
+    reportDriverStatus(status);
     idxChanged(elementIndex->value());
 }
 
 void hx4400fp_fcAccess::fcWriteBlock()
 {
-    reportDriverStatus(writeBlock(currentMode(fifoMode), fifoPort->currentData().toUInt(),
-                                  static_cast<ViUInt32>(wordCount->value())));
+    const int count = wordCount->value();
+    const ViStatus status =
+        writeBlock(currentMode(fifoMode), fifoPort->currentData().toUInt(), ViUInt32(count));
+    if (status >= VI_SUCCESS)
+        d_fifo->rememberWrittenBlock(count);
+    reportDriverStatus(status);
+}
+
+void hx4400fp_fcAccess::openWorkbench()
+{
+    if (!d_workbench)
+        d_workbench = new fifoWorkbench(d_fifo, d_card, this);
+    d_workbench->show();
+    d_workbench->raise();
+    d_workbench->activateWindow();
+}
+
+void hx4400fp_fcAccess::elementsChanged(int first, int last)
+{
+    const int index = elementIndex->value();
+    if (!d_storingElement && index >= first && index <= last)
+        idxChanged(index);
 }
 
 void hx4400fp_fcAccess::nWordChanged(int n)
 {
     elementIndex->setMaximum(qBound(1, n, fifoElements) - 1);
+    d_fifo->setBlockCount(qBound(1, n, fifoElements));
 }
 
 void hx4400fp_fcAccess::idxChanged(int i)
@@ -322,8 +314,8 @@ void hx4400fp_fcAccess::valChanged(qint64 v)
     const int index = elementIndex->value();
     if (d_showingElement || index < 0 || index >= fifoElements)
         return;
-    const int width = currentMode(fifoMode).width;
-    storeElement(d_buffer + index * (width / 8), width, v);
+    const QScopedValueRollback<bool> storing(d_storingElement, true);
+    d_fifo->setElement(index, v);
 }
 
 void hx4400fp_fcAccess::swModeChanged(int index)
@@ -339,6 +331,7 @@ void hx4400fp_fcAccess::blkModeChanged(int index)
         const QScopedValueRollback<bool> showing(d_showingElement, true);
         setWidth(elementValue, mode.width);
     }
+    d_fifo->setWidth(mode.width);
     showElement(elementIndex->value(), mode);
 }
 

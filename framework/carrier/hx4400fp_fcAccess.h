@@ -10,6 +10,8 @@ class QLayout;
 class QPushButton;
 class QSpinBox;
 class hx4400fp_digitCtrl;
+class fifoBuffer;
+class fifoWorkbench;
 class hx4400fp_genMB;
 struct hx_accessMode;
 
@@ -27,6 +29,10 @@ public:
 
     // The transfer buffer as bytes, in the carrier's native element order.
     const unsigned char *fifoBuffer() const { return d_buffer; }
+    // The same buffer as the workbench sees it.
+    ::fifoBuffer *buffer() const { return d_fifo; }
+    // Opens the workbench window on the buffer (made on first use).
+    void openWorkbench();
 
 public slots:
     void fcRead();
@@ -57,6 +63,7 @@ private:
     ViStatus writeBlock(const hx_accessMode &mode, ViUInt32 port, ViUInt32 count) const;
     void showElement(int index, const hx_accessMode &mode);
     ViUInt32 capabilities() const;
+    void elementsChanged(int first, int last);
 
     const int d_card;
     QComboBox *registerMode = nullptr;
@@ -72,8 +79,13 @@ private:
     QPushButton *writeBlockButton = nullptr;
     QSpinBox *elementIndex = nullptr;
     hx4400fp_digitCtrl *elementValue = nullptr;
+    QPushButton *bufferButton = nullptr;
+    ::fifoBuffer *d_fifo = nullptr;
+    fifoWorkbench *d_workbench = nullptr;
     // Set while the tab itself puts an element into the element control, so that only the
     // user's edits are written back to the buffer.
     bool d_showingElement = false;
+    // Set while a Value edit is stored, so that the tab does not show the element back to it.
+    bool d_storingElement = false;
     alignas(256) unsigned char d_buffer[fifoBytes];
 };

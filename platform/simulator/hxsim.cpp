@@ -115,6 +115,17 @@ int fifoLevel(const QString &descriptor, int card, ViUInt32 port, int plane)
     });
 }
 
+bool setFifoWord(const QString &descriptor, int card, ViUInt32 port, int plane, int position,
+                 ViUInt16 word)
+{
+    bool set = false;
+    simBench::instance().withCarrier(descriptor, [&](simCarrier &carrier) {
+        set = carrier.setFifoWord(card, port, plane, position, word);
+        return VI_SUCCESS;
+    });
+    return set;
+}
+
 QList<std::array<int, 4>> routes(const QString &descriptor)
 {
     return readCarrier<QList<std::array<int, 4>>>(

@@ -61,6 +61,10 @@ quint64 deliveredInterrupts();
 ViUInt16 registerWord(const QString &descriptor, int card, ViUInt32 address, int plane = 0);
 // The 16-bit words queued in a card's FIFO port at a plane (0 to 3).
 int fifoLevel(const QString &descriptor, int card, ViUInt32 port, int plane = 0);
+// Overwrites a queued word of a card's FIFO port at a plane (position 0 is read next), as a card
+// fault would; false when the queue holds no such word.
+bool setFifoWord(const QString &descriptor, int card, ViUInt32 port, int plane, int position,
+                 ViUInt16 word);
 // Connected routes: source group, source line, destination group, destination line.
 QList<std::array<int, 4>> routes(const QString &descriptor);
 // The lines of a trigger group that are asserted now (bit i = line index i).

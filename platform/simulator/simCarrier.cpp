@@ -135,6 +135,15 @@ int simCarrier::fifoLevel(int card, ViUInt32 port, int plane) const
     return found == d_fifos.end() ? 0 : int(found->second.size());
 }
 
+bool simCarrier::setFifoWord(int card, ViUInt32 port, int plane, int position, ViUInt16 word)
+{
+    const auto found = d_fifos.find({quint64(card), quint64(port), quint64(plane)});
+    if (found == d_fifos.end() || position < 0 || size_t(position) >= found->second.size())
+        return false;
+    found->second[size_t(position)] = word;
+    return true;
+}
+
 size_t simCarrier::wholeElements(int card, ViUInt32 port, int words, bool height,
                                  const std::function<size_t(const std::deque<ViUInt16> &)> &words16)
 {

@@ -70,6 +70,7 @@ public:
 
     ViUInt16 registerWord(int card, int plane, ViUInt32 address) const;
     int fifoLevel(int card, ViUInt32 port, int plane) const;
+    bool setFifoWord(int card, ViUInt32 port, int plane, int position, ViUInt16 word);
     QList<Route> routes() const;
     ViUInt32 assertedLines(int group) const;
 

@@ -1,0 +1,67 @@
+#include "fifoBuffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "fifoElementBytes.h"
+
+fifoBuffer::fifoBuffer(unsigned char *bytes, int elements, QObject *parent)
+    : QObject(parent), d_bytes(bytes), d_elements(elements)
+{
+}
+
+void fifoBuffer::setWidth(int width)
+{
+    if (width == d_width)
+        return;
+    d_width = width;
+    emit widthChanged(width);
+}
+
+void fifoBuffer::setBlockCount(int count)
+{
+    if (count == d_blockCount)
+        return;
+    d_blockCount = count;
+    emit blockCountChanged(count);
+}
+
+qint64 fifoBuffer::element(int index) const
+{
+    return loadElement(d_bytes + index * (d_width / 8), d_width);
+}
+
+void fifoBuffer::setElement(int index, qint64 value)
+{
+    if (index < 0 || index >= d_elements)
+        return;
+    storeElement(d_bytes + index * (d_width / 8), d_width, value);
+    emit elementsChanged(index, index);
+}
+
+void fifoBuffer::setElements(const QList<qint64> &values)
+{
+    const int count = std::min(int(values.size()), d_elements);
+    for (int i = 0; i < count; ++i)
+        storeElement(d_bytes + i * (d_width / 8), d_width, values[i]);
+    if (count > 0)
+        emit elementsChanged(0, count - 1);
+}
+
+void fifoBuffer::announceChange(int first, int last)
+{
+    emit elementsChanged(first, last);
+}
+
+void fifoBuffer::rememberWrittenBlock(int count)
+{
+    d_written = QByteArray(reinterpret_cast<const char *>(d_bytes), count * (d_width / 8));
+}
+
+void fifoBuffer::compareWithWrittenBlock(int count)
+{
+    const int written = int(d_written.size()) / (d_width / 8);
+    d_comparison = fifoComparison::of(reinterpret_cast<const unsigned char *>(d_written.constData()),
+                                      d_bytes, std::min(count, written), d_width);
+    emit compared();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+
+#include "fifoElementFormat.h"
+
+class fifoBuffer;
+
+// The buffer's elements as files: CSV (a header naming width and format, then one "index,value"
+// line an element) or raw little-endian binary. Loading checks the whole file first and changes
+// nothing when any of it is wrong.
+class fifoBufferFile
+{
+    Q_DECLARE_TR_FUNCTIONS(fifoBufferFile)
+public:
+    enum Form { csv, binary };
+
+    struct loaded
+    {
+        QString error;  // empty when the elements are good
+        QList<qint64> elements;
+    };
+
+    // Chosen by the file name: ".csv" is CSV, anything else binary.
+    static Form formOf(const QString &path);
+    static QString csvHeader(int width, fifoElementFormat format);
+
+    static QByteArray csvText(const fifoBuffer &buffer, int count, fifoElementFormat format);
+    static QByteArray binaryData(const fifoBuffer &buffer, int count);
+    static loaded fromCsv(const QByteArray &text, int width, int capacity);
+    static loaded fromBinary(const QByteArray &data, int width, int capacity);
+
+    // Empty on success, else what went wrong; the buffer is untouched on failure.
+    static QString save(const QString &path, const fifoBuffer &buffer, int count,
+                        fifoElementFormat format);
+    static QString load(const QString &path, fifoBuffer &buffer, int *count);
+};

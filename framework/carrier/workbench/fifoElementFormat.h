@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// How the workbench writes a FIFO element: hexadecimal and binary show the element's bits (all
+// digits of its width, upper-case), decimal its signed value as the Value control does.
+enum class fifoElementFormat { hexadecimal, decimal, binary };
+
+struct fifoParsedElement
+{
+    enum Outcome { valid, malformed, outOfRange };
+    Outcome outcome = malformed;
+    qint64 value = 0;
+};
+
+QString formatElement(qint64 value, int width, fifoElementFormat format);
+// Hexadecimal and binary take at most the width's bits (an optional 0x or 0b in front); decimal
+// takes the signed range of the width. The value comes back sign-extended from the width.
+fifoParsedElement parseElement(QStringView text, int width, fifoElementFormat format);
+
+// "hexadecimal", "decimal", "binary": the names the CSV header uses.
+QString formatName(fifoElementFormat format);
+bool formatNamed(QStringView name, fifoElementFormat *format);
