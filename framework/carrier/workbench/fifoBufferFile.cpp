@@ -50,8 +50,9 @@ QString readElement(QByteArrayView line, int lineNumber, int expectedIndex, int 
     const int index = line.first(comma).toInt(&indexRead);
     if (!indexRead || index != expectedIndex)
         return lineError(lineNumber, fifoBufferFile::tr("the index must be %1").arg(expectedIndex));
-    const QString text = QString::fromLatin1(line.sliced(comma + 1));
-    const fifoParsedElement parsed = parseElement(text, width, format);
+    const QByteArrayView field = line.sliced(comma + 1);
+    const fifoParsedElement parsed = parseElement(field, width, format);
+    const QString text = QString::fromLatin1(field);
     if (parsed.outcome == fifoParsedElement::malformed)
         return lineError(lineNumber, fifoBufferFile::tr("\"%1\" is not a %2 value")
                                          .arg(text, formatName(format)));
@@ -94,7 +95,8 @@ QByteArray fifoBufferFile::csvText(const fifoBuffer &buffer, int count, fifoElem
     for (int i = 0; i < count; ++i) {
         text += QByteArray::number(i);
         text += ',';
-        text += formatElement(buffer.element(i), buffer.width(), format).toLatin1();
+        char element[longestElementText];
+        text.append(element, formatElement(element, buffer.element(i), buffer.width(), format));
         text += "\r\n";
     }
     return text;

@@ -1,6 +1,9 @@
 #include "fifoElementFormat.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <charconv>
 
 #include "fifoElementBytes.h"
 
@@ -12,13 +15,13 @@ struct formatTraits
     const char *name;
     int base;
     int bitsPerDigit;
-    QStringView prefix;
+    QByteArrayView prefix;
 };
 
 constexpr std::array<formatTraits, 3> formats = {{
-    {fifoElementFormat::hexadecimal, "hexadecimal", 16, 4, u"0x"},
-    {fifoElementFormat::decimal, "decimal", 10, 0, u""},
-    {fifoElementFormat::binary, "binary", 2, 1, u"0b"},
+    {fifoElementFormat::hexadecimal, "hexadecimal", 16, 4, "0x"},
+    {fifoElementFormat::decimal, "decimal", 10, 0, ""},
+    {fifoElementFormat::binary, "binary", 2, 1, "0b"},
 }};
 
 const formatTraits &traitsOf(fifoElementFormat format)
@@ -31,70 +34,76 @@ quint64 widthMask(int width)
     return width >= 64 ? ~quint64(0) : (quint64(1) << width) - 1;
 }
 
-int digitValue(QChar c)
+// All of `text` as one number; a text of digits too large for 64 bits is out of range.
+template <class Number>
+fifoParsedElement::Outcome readNumber(QByteArrayView text, int base, Number *number)
 {
-    const char16_t u = c.toLower().unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'z')
-        return u - u'a' + 10;
-    return 36;
+    const char *const end = text.data() + text.size();
+    const auto [stop, fault] = std::from_chars(text.data(), end, *number, base);
+    if (text.isEmpty() || stop != end)
+        return fifoParsedElement::malformed;
+    return fault == std::errc() ? fifoParsedElement::valid : fifoParsedElement::outOfRange;
 }
 
-bool allDigits(QStringView digits, int base)
+fifoParsedElement parseBits(QByteArrayView text, int width, const formatTraits &traits)
 {
-    if (digits.isEmpty())
-        return false;
-    for (const QChar c : digits)
-        if (digitValue(c) >= base)
-            return false;
-    return true;
-}
-
-fifoParsedElement parseBits(QStringView text, int width, const formatTraits &traits)
-{
-    if (text.startsWith(traits.prefix, Qt::CaseInsensitive))
-        text = text.mid(traits.prefix.size());
-    if (!allDigits(text, traits.base))
-        return {};
-    bool fits = false;
-    const quint64 bits = text.toULongLong(&fits, traits.base);
-    if (!fits || (bits & ~widthMask(width)) != 0)
+    if (text.size() > traits.prefix.size()
+        && QByteArrayView(text.first(traits.prefix.size())).compare(traits.prefix, Qt::CaseInsensitive) == 0)
+        text = text.sliced(traits.prefix.size());
+    quint64 bits = 0;
+    const fifoParsedElement::Outcome outcome = readNumber(text, traits.base, &bits);
+    if (outcome == fifoParsedElement::valid && (bits & ~widthMask(width)) != 0)
         return {fifoParsedElement::outOfRange};
-    return {fifoParsedElement::valid, signExtended(bits, width)};
+    return {outcome, signExtended(bits, width)};
 }
 
-fifoParsedElement parseDecimal(QStringView text, int width)
+fifoParsedElement parseDecimal(QByteArrayView text, int width)
 {
-    const QStringView digits = text.startsWith(u'-') || text.startsWith(u'+') ? text.mid(1) : text;
-    if (!allDigits(digits, 10))
-        return {};
-    bool fits = false;
-    const qint64 value = text.toLongLong(&fits, 10);
+    if (text.startsWith('+') && text.size() > 1 && text[1] != '-')
+        text = text.sliced(1);
+    qint64 value = 0;
+    const fifoParsedElement::Outcome outcome = readNumber(text, 10, &value);
     const qint64 lowest = signExtended(quint64(1) << (width - 1), width);
-    const qint64 highest = -(lowest + 1);
-    if (!fits || value < lowest || value > highest)
+    if (outcome == fifoParsedElement::valid && (value < lowest || value > -(lowest + 1)))
         return {fifoParsedElement::outOfRange};
-    return {fifoParsedElement::valid, value};
+    return {outcome, value};
 }
 
 } // namespace
 
-QString formatElement(qint64 value, int width, fifoElementFormat format)
+int formatElement(char *out, qint64 value, int width, fifoElementFormat format)
 {
-    const formatTraits &traits = traitsOf(format);
     if (format == fifoElementFormat::decimal)
-        return QString::number(value);
+        return int(std::to_chars(out, out + longestElementText, value).ptr - out);
+    const formatTraits &traits = traitsOf(format);
+    const int digits = width / traits.bitsPerDigit;
     const quint64 bits = static_cast<quint64>(value) & widthMask(width);
-    return QStringLiteral("%1").arg(bits, width / traits.bitsPerDigit, traits.base, QChar(u'0')).toUpper();
+    const int length = int(std::to_chars(out, out + digits, bits, traits.base).ptr - out);
+    // Right-aligned in all digits of the width, upper-case.
+    std::copy_backward(out, out + length, out + digits);
+    std::fill(out, out + digits - length, '0');
+    std::transform(out, out + digits, out,
+                   [](char c) { return char(std::toupper(static_cast<unsigned char>(c))); });
+    return digits;
 }
 
-fifoParsedElement parseElement(QStringView text, int width, fifoElementFormat format)
+QString formatElement(qint64 value, int width, fifoElementFormat format)
+{
+    char text[longestElementText];
+    return QString::fromLatin1(text, formatElement(text, value, width, format));
+}
+
+fifoParsedElement parseElement(QByteArrayView text, int width, fifoElementFormat format)
 {
     text = text.trimmed();
     if (format == fifoElementFormat::decimal)
         return parseDecimal(text, width);
     return parseBits(text, width, traitsOf(format));
+}
+
+fifoParsedElement parseElement(QStringView text, int width, fifoElementFormat format)
+{
+    return parseElement(QByteArrayView(text.toLatin1()), width, format);
 }
 
 QString formatName(fifoElementFormat format)

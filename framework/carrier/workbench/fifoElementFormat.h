@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -14,9 +15,18 @@ struct fifoParsedElement
     qint64 value = 0;
 };
 
+// Room for the longest text: 64 binary digits.
+constexpr int longestElementText = 64;
+
+// Writes the element's text to `out` (at least longestElementText characters) and returns its
+// length.
+int formatElement(char *out, qint64 value, int width, fifoElementFormat format);
 QString formatElement(qint64 value, int width, fifoElementFormat format);
+
 // Hexadecimal and binary take at most the width's bits (an optional 0x or 0b in front); decimal
-// takes the signed range of the width. The value comes back sign-extended from the width.
+// takes the signed range of the width. Blanks around the text are ignored. The value comes back
+// sign-extended from the width.
+fifoParsedElement parseElement(QByteArrayView text, int width, fifoElementFormat format);
 fifoParsedElement parseElement(QStringView text, int width, fifoElementFormat format);
 
 // "hexadecimal", "decimal", "binary": the names the CSV header uses.
