@@ -1,15 +1,25 @@
-// Writes the docs pictures: both programs' composed splashes, and the generic program's window
-// in demo mode as a user reaches it (the connect question answered with "Run In Demo Mode").
+// Writes the docs pictures: both programs' composed splashes, the FIFO workbench after a block
+// round trip on the simulated bench, and the generic program's window in demo mode as a user
+// reaches it (the connect question answered with "Run In Demo Mode").
 // Usage: screenshots <docs folder>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QChart>
+#include <QComboBox>
 #include <QDir>
+#include <QMouseEvent>
+#include <QSpinBox>
 #include <QTimer>
 #include <cstdio>
 
+#include "fifoBuffer.h"
+#include "fifoBufferModel.h"
+#include "fifoPlot.h"
+#include "fifoWorkbench.h"
 #include "frontPanelMain.h"
 #include "hx4400_mb.h"
 #include "hx4400fp_App.h"
+#include "hx4400fp_fcAccess.h"
 #include "hx8800_mb.h"
 
 namespace {
@@ -60,6 +70,64 @@ void playUser()
     timer->start(50);
 }
 
+void pressButton(QWidget *parent, const char *name)
+{
+    parent->findChild<QAbstractButton *>(QLatin1String(name))->click();
+}
+
+// Two blocks written, the second with three elements changed, then one read: the read block is
+// the first one, so the compare against the last written block finds those three.
+void photographWorkbench()
+{
+    hx8800_mb model;
+    QByteArray name("TCPIP0::localhost::inst0::INSTR");
+    ViSession vi = VI_NULL;
+    hx_carrierRecord *record = nullptr;
+    if (model.init(name.data(), VI_FALSE, VI_TRUE, &vi) != VI_SUCCESS
+        || viGetAttribute(vi, VI_ATTR_USER_DATA, &record) != VI_SUCCESS) {
+        std::fprintf(stderr, "cannot open %s\n", name.constData());
+        written = false;
+        return;
+    }
+    {
+        hx4400fp_fcAccess tab(nullptr, vi, 0, &model, record, 1, 0x0B01);
+        auto *mode = tab.findChild<QComboBox *>(QStringLiteral("fifoMode"));
+        mode->setCurrentIndex(mode->findText(QStringLiteral("Double Width")));
+        tab.blkModeChanged(mode->currentIndex());
+        tab.findChild<QSpinBox *>(QStringLiteral("wordCount"))->setValue(512);
+        tab.openWorkbench();
+        fifoWorkbench *workbench = tab.findChild<fifoWorkbench *>();
+        fifoPattern sine;
+        sine.kind = fifoPattern::ramp;
+        sine.value = -0x8000;
+        sine.step = 0x100;
+        workbench->fill(sine, 512);
+        pressButton(&tab, "writeBlockButton");
+        for (const int index : {5, 9, 300})
+            tab.buffer()->setElement(index, tab.buffer()->element(index) ^ 0x40);
+        pressButton(&tab, "writeBlockButton");
+        pressButton(&tab, "readBlockButton");
+        workbench->resize(1100, 640);
+        workbench->show();
+        workbench->plot()->refresh();
+        QApplication::processEvents();
+        fifoPlot *plot = workbench->plot();
+        const QPointF over = plot->mapFromScene(plot->chart()->mapToScene(
+            plot->chart()->mapToPosition(QPointF(300, qreal(tab.buffer()->element(300))))));
+        QMouseEvent move(QEvent::MouseMove, over, plot->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(plot->viewport(), &move);
+        QApplication::processEvents();
+        save(workbench->grab(), QStringLiteral("fifo-workbench.png"));
+        const QPointF centre = plot->chart()->mapToPosition(QPointF(300, qreal(tab.buffer()->element(300))));
+        const QSizeF size = plot->chart()->plotArea().size() / 8;
+        plot->chart()->zoomIn(QRectF(centre - QPointF(size.width(), size.height()) / 2, size));
+        QApplication::processEvents();
+        save(workbench->plot()->grab(), QStringLiteral("fifo-plot.png"));
+    }
+    model.close(vi);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -73,6 +141,7 @@ int main(int argc, char **argv)
         QApplication application(argc, argv);
         save(hx4400_mb().splashPixmap(), QStringLiteral("splash-hx4400fp.png"));
         save(hx8800_mb().splashPixmap(), QStringLiteral("splash-hx8800fp.png"));
+        photographWorkbench();
     }
     int programArgc = 1;
     QTimer::singleShot(0, playUser);

@@ -76,6 +76,7 @@ void fifoPlot::fitAxes(qreal lowest, qreal highest)
     const qreal margin = std::max<qreal>(1, (highest - lowest) / 20);
     d_indexAxis->setRange(0, std::max(1, d_count - 1));
     d_valueAxis->setRange(lowest - margin, highest + margin);
+    d_valueAxis->applyNiceNumbers();
 }
 
 void fifoPlot::mouseMoveEvent(QMouseEvent *event)

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableView>
@@ -19,6 +20,7 @@
 #include "fifoBuffer.h"
 #include "fifoBufferFile.h"
 #include "fifoBufferModel.h"
+#include "fifoElementBytes.h"
 #include "fifoPlot.h"
 #include "panelControls.h"
 
@@ -30,6 +32,12 @@ QPushButton *newButton(const QString &text, const char *name, const QString &hel
     button->setObjectName(QLatin1String(name));
     setHelp(button, help);
     return button;
+}
+
+// A text's width in a widget's font, with room for the frame and margins of a cell or field.
+int textWidth(const QWidget *widget, const QString &text)
+{
+    return widget->fontMetrics().horizontalAdvance(text) + 2 * widget->fontMetrics().averageCharWidth() + 8;
 }
 
 } // namespace
@@ -64,7 +72,8 @@ fifoWorkbench::fifoWorkbench(fifoBuffer *buffer, int card, QWidget *parent)
     auto *panes = new QSplitter;
     panes->addWidget(d_table);
     panes->addWidget(buildPlotPane());
-    panes->setStretchFactor(1, 2);
+    panes->setStretchFactor(0, 0);
+    panes->setStretchFactor(1, 1);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(controls);
@@ -73,6 +82,8 @@ fifoWorkbench::fifoWorkbench(fifoBuffer *buffer, int card, QWidget *parent)
     connect(buffer, &fifoBuffer::blockCountChanged, d_elementCount, &QSpinBox::setValue);
     connect(buffer, &fifoBuffer::compared, this, &fifoWorkbench::showComparison);
     connect(buffer, &fifoBuffer::widthChanged, this, &fifoWorkbench::showComparison);
+    connect(buffer, &fifoBuffer::widthChanged, this, &fifoWorkbench::fitTable);
+    fitTable();
     d_elementCount->setValue(buffer->blockCount());
     elementCountChosen(d_elementCount->value());
     showComparison();
@@ -131,6 +142,7 @@ QWidget *fifoWorkbench::buildPatternGroup()
     setHelp(d_patternStep, tr("What the ramp adds from one element to the next,\nin the selected format"));
     d_patternSeed = new QLineEdit;
     d_patternSeed->setObjectName(QStringLiteral("patternSeed"));
+    d_patternSeed->setMinimumWidth(textWidth(d_patternSeed, QStringLiteral("18446744073709551615")));
     setHelp(d_patternSeed, tr("The seed of the pseudo-random pattern, in decimal\nThe same seed gives the same elements"));
     QPushButton *seed = newButton(tr("New Seed"), "newSeed", tr("Chooses a new random seed"));
     connect(seed, &QPushButton::clicked, this, &fifoWorkbench::newSeed);
@@ -208,6 +220,26 @@ void fifoWorkbench::formatChosen()
 {
     d_model->setFormat(fifoElementFormat(d_format->currentData().toInt()));
     showComparison();
+    fitTable();
+}
+
+// Wide enough for the header and the widest value of the width in the format.
+void fifoWorkbench::fitTable()
+{
+    const int width = d_buffer->width();
+    const QString widest = formatElement(signExtended(quint64(1) << (width - 1), width), width,
+                                         d_model->format());
+    const auto fit = [this](int column, const QString &value) {
+        const QString header = d_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int room = std::max(textWidth(d_table->horizontalHeader(), header),
+                                  textWidth(d_table, value));
+        d_table->setColumnWidth(column, room);
+        return room;
+    };
+    const int columns = fit(fifoBufferModel::indexColumn, QString::number(d_buffer->elements() - 1))
+                        + fit(fifoBufferModel::valueColumn, widest);
+    d_table->setMinimumWidth(columns + d_table->verticalScrollBar()->sizeHint().width()
+                             + 2 * d_table->frameWidth());
 }
 
 void fifoWorkbench::elementCountChosen(int count)

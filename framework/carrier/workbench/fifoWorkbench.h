@@ -39,6 +39,7 @@ private:
     QWidget *buildCompareGroup();
     QWidget *buildPlotPane();
     void formatChosen();
+    void fitTable();
     void elementCountChosen(int count);
     void patternChosen();
     void fillChosen();
