@@ -92,6 +92,12 @@ hx4400fp_fcAccess::hx4400fp_fcAccess(QWidget *parent, ViSession vi, int demo,
         connectDriverButtons();
 }
 
+// The workbench goes first: its views still read the buffer while they close.
+hx4400fp_fcAccess::~hx4400fp_fcAccess()
+{
+    delete d_workbench;
+}
+
 ViUInt32 hx4400fp_fcAccess::capabilities() const
 {
     return d_record->functionCard->header.capabilities;

@@ -26,6 +26,7 @@ public:
 
     hx4400fp_fcAccess(QWidget *parent, ViSession vi, int demo, hx4400fp_genMB *model,
                       const hx_carrierRecord *record, int card, int cardId);
+    ~hx4400fp_fcAccess() override;
 
     // The transfer buffer as bytes, in the carrier's native element order.
     const unsigned char *fifoBuffer() const { return d_buffer; }

@@ -16,10 +16,10 @@ constexpr int gatheringMs = 100;
 } // namespace
 
 fifoPlot::fifoPlot(fifoBuffer *buffer, QWidget *parent)
-    : QChartView(parent), d_buffer(buffer), d_series(new QLineSeries),
+    : QChartView(new QChart, parent), d_buffer(buffer), d_series(new QLineSeries),
       d_cursor(new QScatterSeries), d_indexAxis(new QValueAxis), d_valueAxis(new QValueAxis)
 {
-    auto *plot = new QChart;
+    QChart *plot = chart();
     plot->legend()->hide();
     plot->addSeries(d_series);
     plot->addSeries(d_cursor);
@@ -34,7 +34,6 @@ fifoPlot::fifoPlot(fifoBuffer *buffer, QWidget *parent)
         series->attachAxis(d_valueAxis);
     }
     d_cursor->setMarkerSize(8);
-    setChart(plot);
     setRubberBand(QChartView::RectangleRubberBand);
     setMouseTracking(true);
 

@@ -187,7 +187,6 @@ QWidget *fifoWorkbench::buildCompareGroup()
     auto *column = new QVBoxLayout(group);
     d_comparison = new QLabel;
     d_comparison->setObjectName(QStringLiteral("comparison"));
-    d_comparison->setTextInteractionFlags(Qt::TextSelectableByMouse);
     d_comparison->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setHelp(d_comparison, tr("After each 'Read Block', the read elements compared\nwith the "
                              "block the last 'Write Block' wrote"));
@@ -276,7 +275,7 @@ void fifoWorkbench::fillChosen()
     for (const auto &number : numbers) {
         const fifoParsedElement parsed = parseElement(number.field->text(), d_buffer->width(), d_model->format());
         if (number.field->isEnabled() && parsed.outcome != fifoParsedElement::valid) {
-            QMessageBox::warning(this, windowTitle(),
+            refuse(
                                  tr("\"%1\" is not a %2-bit %3 value.")
                                      .arg(number.field->text())
                                      .arg(d_buffer->width())
@@ -288,18 +287,24 @@ void fifoWorkbench::fillChosen()
     bool seedRead = false;
     pattern.seed = d_patternSeed->text().trimmed().toULongLong(&seedRead);
     if (pattern.kind == fifoPattern::pseudoRandom && !seedRead) {
-        QMessageBox::warning(this, windowTitle(),
+        refuse(
                              tr("\"%1\" is not a seed (a decimal number).").arg(d_patternSeed->text()));
         return;
     }
     fill(pattern, d_elementCount->value());
 }
 
+void fifoWorkbench::refuse(const QString &why)
+{
+    QMessageBox box(QMessageBox::Warning, windowTitle(), why, QMessageBox::Ok, this);
+    box.exec();
+}
+
 QString fifoWorkbench::saveFile(const QString &path)
 {
     const QString error = fifoBufferFile::save(path, *d_buffer, d_elementCount->value(), d_model->format());
     if (!error.isEmpty())
-        QMessageBox::warning(this, windowTitle(), tr("%1 was not saved: %2.").arg(path, error));
+        refuse(tr("%1 was not saved: %2.").arg(path, error));
     return error;
 }
 
@@ -308,7 +313,7 @@ QString fifoWorkbench::loadFile(const QString &path)
     int count = 0;
     const QString error = fifoBufferFile::load(path, *d_buffer, &count);
     if (!error.isEmpty())
-        QMessageBox::warning(this, windowTitle(),
+        refuse(
                              tr("%1 was not loaded, the buffer is unchanged: %2.").arg(path, error));
     return error;
 }

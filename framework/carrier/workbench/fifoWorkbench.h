@@ -49,6 +49,8 @@ private:
     void showComparison();
     void showCursor(int index, qint64 value);
     QString shown(qint64 value) const;
+    // Says in a box why the user's request was not carried out.
+    void refuse(const QString &why);
 
     fifoBuffer *const d_buffer;
     fifoBufferModel *d_model;
