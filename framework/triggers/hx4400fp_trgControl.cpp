@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "driverStatus.h"
+#include "fieldWidth.h"
 #include "groupNaming.h"
 #include "hx4400fp_led.h"
 #include "triggerLists.h"
@@ -28,6 +29,14 @@ hx4400fp_led *newLed(QWidget *parent, const QString &name)
 bool hasFlag(const hx_triggerGroup &group, ViUInt32 flag)
 {
     return (group.flags & flag) != 0;
+}
+
+QStringList lineNames(int group, int count)
+{
+    QStringList names;
+    for (int line = 0; line < count; ++line)
+        names << lineName(group, line);
+    return names;
 }
 } // namespace
 
@@ -74,6 +83,7 @@ hx4400fp_trgControl::hx4400fp_trgControl(QWidget *parent, ViSession vi, int demo
     fillGroupList(srcGroupList, offers(hx_TRIGGER_SOURCE));
     fillGroupList(trgGroupList, offers(hx_TRIGGER_CONTROL));
     fillGroupList(monGroupList, offers(hx_TRIGGER_MONITOR));
+    fitRefilledLists();
     srcGroupChanged(0);
     trgGroupChanged(0);
     monGroupChanged(0);
@@ -242,23 +252,56 @@ void hx4400fp_trgControl::drive(ViInt32 action)
 void hx4400fp_trgControl::srcGroupChanged(int idx)
 {
     const int g = srcGroupList->itemData(idx).toInt();
-    const hx_triggerGroup &source = group(g);
     srcLineList->clear();
-    for (int i = 0; i < source.lineCount; ++i) {
-        if (g == hx_CLOCK_GROUP) {
-            // Six clock lines have names; the source mask says which of them the carrier has.
-            if (i < hx_CLOCK_LINES && (source.sourceMask & (1u << i)))
-                srcLineList->addItem(QLatin1String(hx_clockLineNames[i]), i);
-        } else if (g == hx_ALARM_GROUP) {
-            srcLineList->addItem(tr("Alarm %1").arg(i), i);
-        } else {
-            srcLineList->addItem(lineName(g, i), i);
-        }
-    }
+    for (const auto &[text, line] : sourceLines(g))
+        srcLineList->addItem(text, line);
     fillGroupList(destGroupList, [this, g](int d) {
         return hasFlag(group(d), hx_TRIGGER_DESTINATION) && (group(d).sourceMask & (1u << g));
     });
     destGroupChanged(0);
+}
+
+QList<std::pair<QString, int>> hx4400fp_trgControl::sourceLines(int g) const
+{
+    const hx_triggerGroup &source = group(g);
+    QList<std::pair<QString, int>> lines;
+    for (int i = 0; i < source.lineCount; ++i) {
+        if (g == hx_CLOCK_GROUP) {
+            // Six clock lines have names; the source mask says which of them the carrier has.
+            if (i < hx_CLOCK_LINES && (source.sourceMask & (1u << i)))
+                lines.append({QLatin1String(hx_clockLineNames[i]), i});
+        } else if (g == hx_ALARM_GROUP) {
+            lines.append({tr("Alarm %1").arg(i), i});
+        } else {
+            lines.append({lineName(g, i), i});
+        }
+    }
+    return lines;
+}
+
+// The lists that are refilled as groups change get room for the longest text any group puts in
+// them, so that neither a text is cut nor the dialog changes size while the user works.
+void hx4400fp_trgControl::fitRefilledLists()
+{
+    QStringList sourceLineTexts;
+    QStringList destinationGroups;
+    QStringList destinationLineTexts = lineNames(0, group(0).lineCount); // an empty group list
+    QStringList controlLineTexts;
+    for (int g = 0; g < hx_TRIGGER_GROUPS; ++g) {
+        if (hasFlag(group(g), hx_TRIGGER_SOURCE))
+            for (const auto &line : sourceLines(g))
+                sourceLineTexts << line.first;
+        if (hasFlag(group(g), hx_TRIGGER_DESTINATION)) {
+            destinationGroups << QLatin1String(groupName(g).name);
+            destinationLineTexts << lineNames(g, group(g).lineCount);
+        }
+        if (hasFlag(group(g), hx_TRIGGER_CONTROL))
+            controlLineTexts << lineNames(g, group(g).lineCount);
+    }
+    fitToTexts(srcLineList, sourceLineTexts);
+    fitToTexts(destGroupList, destinationGroups);
+    fitToTexts(destLineList, destinationLineTexts);
+    fitToTexts(trgLineList, controlLineTexts);
 }
 
 void hx4400fp_trgControl::destGroupChanged(int idx)
@@ -292,16 +335,23 @@ void hx4400fp_trgControl::monGroupChanged(int idx)
 
 void hx4400fp_trgControl::trgUpdate()
 {
+    readMonitoredLines();
+}
+
+ViStatus hx4400fp_trgControl::readMonitoredLines()
+{
     if (d_demo)
-        return;
+        return VI_SUCCESS;
     ViUInt32 sources = 0;
     ViUInt32 destinations = 0;
-    report(d_record->trigger->readTriggerStates(d_record->handle, currentItemData(monGroupList),
-                                                &sources, &destinations));
+    const ViStatus status = d_record->trigger->readTriggerStates(
+        d_record->handle, currentItemData(monGroupList), &sources, &destinations);
+    report(status);
     for (int n = 0; n < ledCount; ++n) {
         srcLeds[n]->setValue((sources >> n) & 1);
         destLeds[n]->setValue((destinations >> n) & 1);
     }
+    return status;
 }
 
 void hx4400fp_trgControl::timerCallback()
@@ -310,7 +360,9 @@ void hx4400fp_trgControl::timerCallback()
         return;
     if (monitorButton->isChecked()) {
         monitorLed->toggleValue();
-        trgUpdate();
+        // A read that fails once fails at every tick (a carrier gone): its one box is the last.
+        if (readMonitoredLines() != VI_SUCCESS)
+            monitorButton->setChecked(false);
     } else if (monitorLed->value()) {
         monitorLed->setValue(0);
     }

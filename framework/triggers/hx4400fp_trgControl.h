@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+
+#include <utility>
 
 #include "carrierRecord.h"
 #include "visa.h"
@@ -49,6 +52,9 @@ private:
     QComboBox *list(const char *name);
 
     const hx_triggerGroup &group(int g) const;
+    QList<std::pair<QString, int>> sourceLines(int g) const;
+    void fitRefilledLists();
+    ViStatus readMonitoredLines();
     void route(ViUInt16 connect);
     void drive(ViInt32 action);
     void report(ViStatus status);

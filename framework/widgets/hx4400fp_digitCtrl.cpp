@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "fieldWidth.h"
 #include "hx4400fp_newPushButton.h"
 #include "hx4400fp_newlineEdit.h"
 
@@ -190,6 +191,7 @@ void hx4400fp_digitCtrl::setFormat(int format)
     }
     buildFormat();
     updateText();
+    updateGeometry();
 }
 
 void hx4400fp_digitCtrl::buildFormat()
@@ -414,13 +416,42 @@ int hx4400fp_digitCtrl::letterWidth() const
     return d_metrics.horizontalAdvance(QStringLiteral("H"));
 }
 
+// Room for the widest text the width can show in the current format, beside the base button.
 QSize hx4400fp_digitCtrl::minimumSizeHint() const
 {
-    const int letters = d_bits <= 80 ? d_bits / 4 : 20;
-    const int digitsWidth = d_metrics.horizontalAdvance(QString(letters, QLatin1Char('F')));
-    const QSize base = QAbstractSpinBox::minimumSizeHint();
-    const int buttonWidth = d_button->isHidden() ? 0 : letterWidth();
-    return QSize(digitsWidth + base.width() + buttonWidth, base.height());
+    const int textMargins = leftTextMargin() + d_edit->textMargins().right();
+    return QSize(spinBoxWidthFor(this, d_edit->fontMetrics(), widestText(), textMargins),
+                 QAbstractSpinBox::minimumSizeHint().height());
+}
+
+// As many of the base's widest digit as the width can need (at least the precision), after the
+// sign of a signed decimal, padded to the field width.
+QString hx4400fp_digitCtrl::widestText() const
+{
+    const formatRow &row = formatTable[d_format];
+    const QFontMetrics metrics = d_edit->fontMetrics();
+    const auto widestOf = [&metrics](const QString &characters) {
+        return *std::max_element(characters.begin(), characters.end(),
+                                 [&metrics](QChar a, QChar b) {
+                                     return metrics.horizontalAdvance(a) < metrics.horizontalAdvance(b);
+                                 });
+    };
+    const QString digits = row.conversion == 'x' ? QStringLiteral("0123456789abcdef")
+                                                 : QStringLiteral("0123456789ABCDEF").left(row.base);
+    const bool printed = row.conversion != 0;
+    const int count = printed ? std::max(digitCount(row.base), d_precision) : digitCount(row.base);
+    QString text(count, widestOf(digits));
+    if (d_signed && row.base == 10)
+        text.prepend(widestOf(QStringLiteral("+-")));
+    return printed ? text.rightJustified(d_fieldWidth, QLatin1Char(' ')) : text;
+}
+
+int hx4400fp_digitCtrl::leftTextMargin() const
+{
+    if (d_button->isHidden())
+        return d_edit->textMargins().left();
+    const int w = letterWidth();
+    return w + w / 2;
 }
 
 void hx4400fp_digitCtrl::focusInEvent(QFocusEvent *event)
@@ -439,7 +470,7 @@ void hx4400fp_digitCtrl::resizeEvent(QResizeEvent *event)
         return;
     const int w = letterWidth();
     d_button->setGeometry(-(w / 2), -10, 2 * w, d_edit->height() + 20);
-    d_edit->setTextMargins(w + w / 2, margins.top(), margins.right(), margins.bottom());
+    d_edit->setTextMargins(leftTextMargin(), margins.top(), margins.right(), margins.bottom());
 }
 
 bool hx4400fp_digitCtrl::checkType(int kind)

@@ -81,6 +81,8 @@ private:
     intXXL widthMask() const;
     int digitCount(int base) const;
     int letterWidth() const;
+    QString widestText() const;
+    int leftTextMargin() const;
 
     QMenu *d_menu = nullptr;
     QActionGroup *d_group = nullptr;

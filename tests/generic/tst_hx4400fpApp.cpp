@@ -3,8 +3,6 @@
 #include <QJsonObject>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <memory>
 
 #include "aboutHardwarePage.h"
@@ -12,9 +10,8 @@
 #include "buttonLookup.h"
 #include "hx4400_mb.h"
 #include "hx4400fp_App.h"
-#include "hx4400fp_mbSelect.h"
 #include "hxsim.h"
-#include "modalAnswer.h"
+#include "moduleChoice.h"
 #include "urlRecorder.h"
 
 namespace {
@@ -48,24 +45,6 @@ QJsonObject lxiResource()
             {"hostname", "127.0.0.1"},
             {"serialAttribute", 0x88001481LL},
             {"carrier", QJsonObject{{"model", 8800}, {"slots", 4}, {"revision", "1.2.0"}}}};
-}
-
-// Picks the row of this descriptor in the module selection dialog once it shows.
-void chooseInSelectionDialog(const QString &descriptor)
-{
-    answerNextModal([descriptor](QWidget *modal) {
-        auto *select = qobject_cast<hx4400fp_mbSelect *>(modal);
-        if (!select) {
-            QTimer::singleShot(10, [descriptor] { chooseInSelectionDialog(descriptor); });
-            return;
-        }
-        auto *tree = select->findChild<QTreeWidget *>(QStringLiteral("tree"));
-        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-            if ((*it)->data(0, Qt::StatusTipRole).toString() == descriptor)
-                tree->setCurrentItem(*it);
-        }
-        select->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
-    });
 }
 } // namespace
 

@@ -16,6 +16,8 @@
 #include "hx4400fp_digitCtrl.h"
 #include "intXXLPrinting.h"
 #include "modalAnswer.h"
+#include "textVisibility.h"
+#include "widestValues.h"
 
 namespace {
 // Opens the protected step flags for the tests.
@@ -521,18 +523,55 @@ private slots:
         QTEST(low(*control), "down");
     }
 
-    void sizeHintGrowsWithTheWidth()
+    // At its least size in a layout, the control shows the widest text of its width whole, in
+    // every format it offers.
+    void leastSizeShowsTheWidestText_data()
+    {
+        QTest::addColumn<bool>("isSigned");
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<QByteArray>("format");
+        for (const bool isSigned : {true, false})
+            for (const int bits : {16, 32, 64})
+                QTest::addRow("%s %d", isSigned ? "signed" : "unsigned", bits)
+                    << isSigned << bits << QByteArray("%X");
+        QTest::newRow("field width") << true << 16 << QByteArray("%12X");
+        QTest::newRow("precision") << true << 16 << QByteArray("%.9o");
+        QTest::newRow("plus flag") << true << 64 << QByteArray("%+d");
+    }
+    void leastSizeShowsTheWidestText()
+    {
+        QFETCH(bool, isSigned);
+        QFETCH(int, bits);
+        QFETCH(QByteArray, format);
+        QWidget window;
+        auto *control = new probeCtrl(0, 0, 1, isSigned, bits, format.constData());
+        control->setRange(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), 1, 0);
+        (new QVBoxLayout(&window))->addWidget(control);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (QAction *action : formatMenu(*control)->actions()) {
+            action->trigger();
+            atMinimumSize(&window);
+            for (const intXXL value : widestValueCandidates(bits)) {
+                control->setValue(value);
+                QVERIFY2(hiddenTextWidth(field(*control)) == 0,
+                         qPrintable(action->text() + QStringLiteral(": ") + field(*control)->text()));
+            }
+        }
+    }
+
+    void leastWidthFollowsWidthAndFormat()
     {
         const auto control = registerControl();
-        const QFontMetrics metrics(control->font());
-        const int width16 = control->minimumSizeHint().width();
+        const int hex16 = control->minimumSizeHint().width();
         control->setRange(0x80000000, 0x7fffffff, 1, 32);
-        QCOMPARE(pattern(*control), QStringLiteral("[0-9a-fA-F]{1,8}"));
-        const int width32 = control->minimumSizeHint().width();
-        QCOMPARE(width32 - width16, metrics.horizontalAdvance("FFFFFFFF") - metrics.horizontalAdvance("FFFF"));
-        control->setRange(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), 1, 64);
-        QCOMPARE(control->minimumSizeHint().width() - width16,
-                 metrics.horizontalAdvance(QString(16, 'F')) - metrics.horizontalAdvance("FFFF"));
+        const int hex32 = control->minimumSizeHint().width();
+        chooseFormat(*control, "binary");
+        const int binary32 = control->minimumSizeHint().width();
+        chooseFormat(*control, "hexadecimal upper");
+        QVERIFY(hex16 < hex32);
+        QVERIFY(hex32 < binary32);
+        QCOMPARE(control->minimumSizeHint().width(), hex32);
     }
 
     void buttonOverhangsTheField()

@@ -1,0 +1,26 @@
+#include "moduleChoice.h"
+
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include "hx4400fp_mbSelect.h"
+#include "modalAnswer.h"
+
+void chooseInSelectionDialog(const QString &descriptor)
+{
+    answerNextModal([descriptor](QWidget *modal) {
+        auto *select = qobject_cast<hx4400fp_mbSelect *>(modal);
+        if (!select) {
+            QTimer::singleShot(10, [descriptor] { chooseInSelectionDialog(descriptor); });
+            return;
+        }
+        auto *tree = select->findChild<QTreeWidget *>(QStringLiteral("tree"));
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            if ((*it)->data(0, Qt::StatusTipRole).toString() == descriptor)
+                tree->setCurrentItem(*it);
+        }
+        select->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+    });
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+// How much of a text a field cannot show at its current size: the text's advance with what the
+// style and the field keep beside it, against the field's room, plus any part that a child widget
+// of the field (a line edit's button) covers. 0 when the whole text shows.
+int hiddenTextWidth(const QLineEdit *edit, const QString &text);
+int hiddenTextWidth(const QLineEdit *edit); // its own text
+int hiddenTextWidth(const QComboBox *box, const QString &text);
+
+// The visible line edits (spin boxes' fields included) and combo boxes below `window` that cut a
+// text: one "objectName: text (n px hidden)" line per cut line-edit text or combo box item.
+QStringList clippedTexts(const QWidget *window);
+
+// Lets pending layout changes settle and shrinks the window to the least size its layout allows,
+// where fields are at their smallest.
+void atMinimumSize(QWidget *window);
