@@ -263,14 +263,32 @@ void hx4400fp_AppMB::setVref(int idx)
 {
     if (d_demo || !d_record || !d_record->reference || idx < 0 || idx >= d_levelCount)
         return;
-    reportDriverStatus(d_record->reference->setReference(d_record->handle, d_levels[idx]));
+    const ViStatus status = d_record->reference->setReference(d_record->handle, d_levels[idx]);
+    // A refused level leaves the carrier where it was, and the selector shows that level again.
+    if (status < VI_SUCCESS)
+        showCarrierLevel();
+    else
+        d_carrierLevel = d_levels[idx];
+    reportDriverStatus(status);
 }
 
 void hx4400fp_AppMB::resetDevice()
 {
     if (d_demo || !d_record || !d_record->carrier)
         return;
-    reportDriverStatus(d_record->carrier->resetCarrier(d_record->handle));
+    const ViStatus status = d_record->carrier->resetCarrier(d_record->handle);
+    if (status >= VI_SUCCESS) {
+        d_carrierLevel = resetLevel;
+        showCarrierLevel();
+    }
+    reportDriverStatus(status);
+}
+
+// The driver cannot be asked for the level, so the panel follows what it set; a level the
+// selector does not offer leaves it without a current item.
+void hx4400fp_AppMB::showCarrierLevel()
+{
+    referenceSelector->setCurrentIndex(referenceSelector->findData(d_carrierLevel));
 }
 
 void hx4400fp_AppMB::bcast()

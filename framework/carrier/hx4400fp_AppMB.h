@@ -61,9 +61,14 @@ private:
     QHBoxLayout *buildReferenceRow();
     void fillReferenceLevels();
     QGroupBox *buildBroadcastGroup();
+    void showCarrierLevel();
+
+    // A carrier reset (the open resets it too) sets the reference to 0 V.
+    static constexpr ViReal64 resetLevel = 0.0;
 
     int d_levelCount = 0;
     ViReal64 d_levels[maxReferenceLevels] = {};
+    ViReal64 d_carrierLevel = resetLevel;
     QTabWidget *cardTabs = nullptr;
     hx4400fp_trgControl *triggerDialog = nullptr;
     hx4400fp_irqControl *interruptDialog = nullptr;

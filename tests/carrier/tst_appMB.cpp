@@ -388,6 +388,44 @@ private slots:
         QCOMPARE(hxsim::callCount(vxiCarrier, QStringLiteral("resetCarrier")), 1);
     }
 
+    // The driver cannot be asked for the reference level: the selector follows what the panel
+    // set, so it shows 0 V after a reset and the old level after a refused change.
+    void selectorShowsTheCarrierLevel_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<ViStatus>("status");
+        QTest::addColumn<QString>("answer"); // empty: no box
+        QTest::addColumn<double>("volts");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("reset") << "resetCarrier" << VI_SUCCESS << "" << 0.0 << "0.0000 V";
+        QTest::newRow("reset with a warning") << "resetCarrier" << warning << "OK" << 0.0 << "0.0000 V";
+        QTest::newRow("failed reset") << "resetCarrier" << failure << "No" << 4.5 << "4.5000 V";
+        QTest::newRow("level with a warning") << "setReference" << warning << "OK" << 9.0 << "9.0000 V";
+        QTest::newRow("refused level") << "setReference" << failure << "No" << 4.5 << "4.5000 V";
+    }
+
+    void selectorShowsTheCarrierLevel()
+    {
+        QFETCH(QString, entry);
+        QFETCH(ViStatus, status);
+        QFETCH(QString, answer);
+        QFETCH(double, volts);
+        QFETCH(QString, shown);
+        hx4400_mb model;
+        const auto panel = livePanel(&model, standardBench);
+        QVERIFY(panel);
+        chooseLevel(panel.get(), 2);
+        hxsim::forceStatus(vxiCarrier, entry, status);
+        if (!answer.isEmpty())
+            clickInNextModal(answer);
+        if (entry == QLatin1String("resetCarrier"))
+            child<QPushButton>(panel.get(), "resetButton")->click();
+        else
+            chooseLevel(panel.get(), 1);
+        QCOMPARE(hxsim::reference(vxiCarrier), volts);
+        QCOMPARE(child<QComboBox>(panel.get(), "referenceSelector")->currentText(), shown);
+    }
+
     // The mask starts as the installed cards; what the controls show is what the carrier gets.
     void liveBroadcast()
     {

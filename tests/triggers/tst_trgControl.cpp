@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "boxAnswerer.h"
 #include "buttonLookup.h"
 #include "carrierDescriptors.h"
 #include "carrierUnderTest.h"
@@ -58,6 +59,11 @@ struct RecordWithoutIrqDestination
         record.trigger = &trigger;
     }
 };
+
+// The default bench's LXI carrier, gone shortly after it is opened.
+const QByteArray vanishingLxiBench = R"({ "resources": [ {
+    "descriptor": "TCPIP0::localhost::inst0::INSTR", "interface": "TCPIP", "hostname": "localhost",
+    "deviceName": "inst0", "vanishAfterMs": 200, "carrier": { "model": 8800, "slots": 4 } } ] })";
 
 // Rows for a demo record and for the live record of the same model.
 QTestData &row(const char *name, const QString &carrier, bool live)
@@ -115,6 +121,7 @@ private slots:
         dialog.reset();
         opened.reset();
         hxsim::clearForcedStatuses();
+        hxsim::loadDefaultBench();
     }
 
     void groupLists_data()
@@ -391,9 +398,52 @@ private slots:
         QCOMPARE(litLeds(QStringLiteral("dest")), QList<int>());
     }
 
-    // While monitoring, a failing read raises a box from "Update"; the timer keeps firing while it
-    // is open, but the next poll only runs, and raises the next box, after it is closed.
-    void failingPollRaisesOneBoxAtATime()
+    // A poll that fails would fail again at every tick, so its one box ends the monitoring: the
+    // user gets out with No (or OK) and the carrier is not polled again.
+    void failedPollEndsMonitoring_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("status");
+        QTest::newRow("carrier gone") << "vanished" << int(VI_ERROR_CONN_LOST);
+        QTest::newRow("failure") << "readTriggerStates" << int(VI_ERROR_TMO);
+        QTest::newRow("warning") << "readTriggerStates" << int(VI_WARN_UNKNOWN_STATUS);
+    }
+
+    void failedPollEndsMonitoring()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, status);
+        if (fault == QLatin1String("vanished"))
+            QVERIFY(hxsim::loadBench(vanishingLxiBench));
+        open(QStringLiteral("lxi live"));
+        if (fault == QLatin1String("vanished")) {
+            ViUInt32 sources = 0;
+            ViUInt32 destinations = 0;
+            QTRY_COMPARE(opened->record->trigger->readTriggerStates(opened->record->handle, 0,
+                                                                    &sources, &destinations),
+                         ViStatus(VI_ERROR_CONN_LOST));
+        } else {
+            hxsim::forceStatus(opened->descriptor, fault, status);
+        }
+        const int readsBefore = hxsim::callCount(opened->descriptor, QStringLiteral("readTriggerStates"));
+        boxAnswerer answerer({QStringLiteral("No"), QStringLiteral("OK")});
+        QPushButton *monitorButton = button(QStringLiteral("Monitor"));
+        monitorButton->click();
+        tick(dialog.get());
+        QCOMPARE(answerer.reports.size(), 1);
+        QVERIFY(!monitorButton->isChecked());
+        for (int i = 0; i < 3; ++i)
+            tick(dialog.get());
+        QCOMPARE(answerer.reports.size(), 1);
+        QCOMPARE(hxsim::callCount(opened->descriptor, QStringLiteral("readTriggerStates")),
+                 readsBefore + 1);
+        QCOMPARE(led(QStringLiteral("monitorLed"))->value(), 0);
+        QVERIFY(visibleMessageBoxes().isEmpty());
+    }
+
+    // "Update" while monitoring reports its own failure; the poll after it ends the monitoring
+    // with its box, and no two boxes are ever open at once.
+    void failingUpdateWhileMonitoringRaisesOneBoxAtATime()
     {
         open(QStringLiteral("generic live"));
         hxsim::forceStatus(opened->descriptor, QStringLiteral("readTriggerStates"),
@@ -415,18 +465,17 @@ private slots:
                 text = current->text();
                 openFor.start();
             }
-            if (openFor.elapsed() < 350)
-                return;
-            if (boxesSeen == 2)
-                button(QStringLiteral("Monitor"))->setChecked(false);
-            current->button(QMessageBox::No)->click();
+            // Open for several poll periods, so that a poll would stack a box if it could.
+            if (openFor.elapsed() >= 350)
+                current->button(QMessageBox::No)->click();
         });
         watcher.start(10);
         button(QStringLiteral("Monitor"))->click();
         button(QStringLiteral("Update"))->click();
         QCOMPARE(boxesSeen, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(boxesSeen, 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!button(QStringLiteral("Monitor"))->isChecked(), 10000);
         QTRY_VERIFY(visibleMessageBoxes().isEmpty());
+        QCOMPARE(boxesSeen, 2);
         QCOMPARE(mostAtOnce, 1);
         QCOMPARE(text, QStringLiteral("Function Call failed due to [%1]\nDo you want to exit?")
                            .arg(driverText(VI_ERROR_TMO)));
