@@ -285,7 +285,8 @@ void hx4400fp_trgControl::fitRefilledLists()
 {
     QStringList sourceLineTexts;
     QStringList destinationGroups;
-    QStringList destinationLineTexts = lineNames(0, group(0).lineCount); // an empty group list
+    // An empty destination group list shows the lines of group 0.
+    QStringList destinationLineTexts = lineNames(0, group(0).lineCount);
     QStringList controlLineTexts;
     for (int g = 0; g < hx_TRIGGER_GROUPS; ++g) {
         if (hasFlag(group(g), hx_TRIGGER_SOURCE))
@@ -360,7 +361,8 @@ void hx4400fp_trgControl::timerCallback()
         return;
     if (monitorButton->isChecked()) {
         monitorLed->toggleValue();
-        // A read that fails once fails at every tick (a carrier gone): its one box is the last.
+        // A failing read (a carrier gone) would fail and open its box again at every tick: its
+        // first box ends the monitoring.
         if (readMonitoredLines() != VI_SUCCESS)
             monitorButton->setChecked(false);
     } else if (monitorLed->value()) {

@@ -32,7 +32,8 @@ int spinBoxWidthFor(const QAbstractSpinBox *box, const QFontMetrics &metrics, co
     option.rect = QRect(0, 0, probeWidth, box->height());
     const QRect field = box->style()->subControlRect(QStyle::CC_SpinBox, &option,
                                                      QStyle::SC_SpinBoxEditField, box);
-    return metrics.horizontalAdvance(text) + lineEditRoom + textMargins + probeWidth - field.width();
+    const int besideField = probeWidth - field.width();
+    return metrics.horizontalAdvance(text) + lineEditRoom + textMargins + besideField;
 }
 
 void fitToTexts(QComboBox *box, const QStringList &texts)

@@ -430,14 +430,15 @@ QString hx4400fp_digitCtrl::widestText() const
 {
     const formatRow &row = formatTable[d_format];
     const QFontMetrics metrics = d_edit->fontMetrics();
-    const auto widestOf = [&metrics](const QString &characters) {
-        return *std::max_element(characters.begin(), characters.end(),
-                                 [&metrics](QChar a, QChar b) {
-                                     return metrics.horizontalAdvance(a) < metrics.horizontalAdvance(b);
-                                 });
+    const auto narrower = [&metrics](QChar a, QChar b) {
+        return metrics.horizontalAdvance(a) < metrics.horizontalAdvance(b);
     };
-    const QString digits = row.conversion == 'x' ? QStringLiteral("0123456789abcdef")
-                                                 : QStringLiteral("0123456789ABCDEF").left(row.base);
+    const auto widestOf = [&narrower](const QString &characters) {
+        return *std::max_element(characters.begin(), characters.end(), narrower);
+    };
+    const QString digits = row.conversion == 'x'
+                               ? QStringLiteral("0123456789abcdef")
+                               : QStringLiteral("0123456789ABCDEF").left(row.base);
     const bool printed = row.conversion != 0;
     const int count = printed ? std::max(digitCount(row.base), d_precision) : digitCount(row.base);
     QString text(count, widestOf(digits));

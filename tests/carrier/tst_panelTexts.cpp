@@ -68,7 +68,8 @@ class tst_panelTexts : public QObject
     std::unique_ptr<QWidget> build(const QString &program, bool live)
     {
         hxsim::loadDefaultBench();
-        boxAnswerer answerer({live ? QStringLiteral("Auto Find") : QStringLiteral("Run In Demo Mode")});
+        boxAnswerer answerer(
+            {live ? QStringLiteral("Auto Find") : QStringLiteral("Run In Demo Mode")});
         if (program == QLatin1String("lxi"))
             return std::make_unique<hx8800fp_App>(&lxiModel);
         if (live)
@@ -91,10 +92,11 @@ class tst_panelTexts : public QObject
                 for (const intXXL value : widestValueCandidates(bits)) {
                     control->setValue(value);
                     const int hidden = hiddenTextWidth(field(control));
-                    QVERIFY2(hidden == 0, qPrintable(QStringLiteral("%1 %2 %3: \"%4\" cut by %5 px")
-                                                         .arg(control->objectName(), mode,
-                                                              format->text(), field(control)->text())
-                                                         .arg(hidden)));
+                    const QString where = QStringLiteral("%1 %2 %3: \"%4\" cut by %5 px")
+                                              .arg(control->objectName(), mode, format->text(),
+                                                   field(control)->text())
+                                              .arg(hidden);
+                    QVERIFY2(hidden == 0, qPrintable(where));
                 }
                 expectNoClippedText(window);
             }

@@ -29,7 +29,8 @@ QRect lineEditContents(const QLineEdit *edit)
                            ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
                            : 0;
     option.midLineWidth = 0;
-    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QRect contents =
+        edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
     return contents.intersected(edit->contentsRect()).marginsRemoved(edit->textMargins());
 }
 
@@ -54,7 +55,9 @@ int coveredByChildren(const QLineEdit *edit, std::pair<int, int> span)
         if (!child || child->isHidden())
             continue;
         const QRect area = child->geometry();
-        covered += std::max(0, std::min(span.second, area.right() + 1) - std::max(span.first, area.left()));
+        const int overlap =
+            std::min(span.second, area.right() + 1) - std::max(span.first, area.left());
+        covered += std::max(0, overlap);
     }
     return covered;
 }
@@ -88,7 +91,8 @@ int hiddenTextWidth(const QComboBox *box, const QString &text)
     option.iconSize = box->iconSize();
     option.currentText = text;
     const QRect field =
-        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                     box);
     // The style draws the label one pixel inside the field on each side.
     return std::max(0, box->fontMetrics().horizontalAdvance(text) - (field.width() - 2));
 }

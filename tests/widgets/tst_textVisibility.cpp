@@ -97,7 +97,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         box.resize(300, box.height());
         const QString whole = inkColumns(box);
-        const qsizetype textEnd = whole.indexOf(QLatin1String("....."), whole.indexOf(QLatin1Char('#')));
+        const qsizetype textEnd =
+            whole.indexOf(QLatin1String("....."), whole.indexOf(QLatin1Char('#')));
         bool fitSeen = false;
         for (int width = 40; width <= 110; ++width) {
             box.resize(width, box.height());
