@@ -29,10 +29,18 @@ QLineEdit *field(const QWidget *control)
     return control->findChild<QLineEdit *>();
 }
 
+hx4400fp_fcAccess *tabOf(QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (auto *tab = qobject_cast<hx4400fp_fcAccess *>(widget))
+            return tab;
+    return nullptr;
+}
+
 // The tab's access mode list that sets the width of this control; none for a fixed width.
 QComboBox *widthList(hx4400fp_digitCtrl *control)
 {
-    auto *tab = qobject_cast<hx4400fp_fcAccess *>(control->parentWidget()->parentWidget());
+    hx4400fp_fcAccess *tab = tabOf(control);
     if (!tab)
         return nullptr;
     if (control->objectName() == QLatin1String("registerValue"))
