@@ -14,11 +14,13 @@ static QString captionFor(const char *kind)
 
 void showError(const QString &text)
 {
-    const auto answer = QMessageBox::critical(QApplication::activeWindow(),
-                                              captionFor(" SFP Error message"),
-                                              text + QStringLiteral("\nDo you want to exit?"),
-                                              QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes) {
+    QMessageBox box(QMessageBox::Critical, captionFor(" SFP Error message"),
+                    text + QStringLiteral("\nDo you want to exit?"),
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    // Errors are routine at the bench: a stray Enter or Escape keeps the program running.
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    if (box.exec() == QMessageBox::Yes) {
         // Ends the process at once: no destructor runs, but nothing printed so far is lost.
         std::fflush(stdout);
         std::fflush(stderr);

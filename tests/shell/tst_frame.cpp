@@ -79,6 +79,21 @@ int showErrorAnsweredYes()
     return 3;
 }
 
+// A key pressed on the error box goes where the user's would: to the button that has the focus.
+int showErrorAnsweredByKey(Qt::Key key)
+{
+    tracedWindow window;
+    window.show();
+    answerNextModal([key](QWidget *modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : modal, key);
+    });
+    showError(QStringLiteral("routine"));
+    std::printf("showError returned\n");
+    return 0;
+}
+
 QImage iconImage(const QIcon &icon, QSize size)
 {
     return icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -209,14 +224,18 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&frame));
         QWidget *parent = nullptr;
         QMessageBox::StandardButtons buttons;
+        bool answerIsDefault = false, answerIsEscape = false;
         QString shownTitle, shownText;
         answerNextModal([&](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
             parent = box->parentWidget();
             buttons = box->standardButtons();
+            QAbstractButton *answer = box->button(error ? QMessageBox::No : QMessageBox::Ok);
+            answerIsDefault = box->defaultButton() == answer;
+            answerIsEscape = box->escapeButton() == answer;
             shownTitle = box->windowTitle();
             shownText = box->text();
-            box->button(error ? QMessageBox::No : QMessageBox::Ok)->click();
+            answer->click();
         });
         if (error)
             showError(QStringLiteral("lost"));
@@ -224,6 +243,10 @@ private slots:
             showWarning(QStringLiteral("lost"));
         QCOMPARE(parent, &frame);
         QCOMPARE(buttons, error ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+        if (error) { // a stray Enter or Escape answers No
+            QVERIFY(answerIsDefault);
+            QVERIFY(answerIsEscape);
+        }
         QCOMPARE(shownTitle, title);
         QCOMPARE(shownText, text);
         QVERIFY(frame.isVisible());
@@ -241,6 +264,27 @@ private slots:
         QVERIFY2(!output.contains(QLatin1String("showError returned")), qPrintable(output));
         QVERIFY2(!output.contains(QLatin1String("close event")), qPrintable(output));
         QVERIFY2(!output.contains(QLatin1String("destructor ran")), qPrintable(output));
+    }
+
+    void showErrorKeysAnswerNo_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+
+    // In a child process, since a box that took a key for Yes would end the test program.
+    void showErrorKeysAnswerNo()
+    {
+        QFETCH(int, key);
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--show-error-key"), QString::number(key)});
+        QVERIFY(child.waitForFinished(30000));
+        const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY2(output.contains(QLatin1String("showError returned")), qPrintable(output));
     }
 
     void ledShowsRealMode()
@@ -456,6 +500,8 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     if (argc == 2 && qstrcmp(argv[1], "--show-error-yes") == 0)
         return showErrorAnsweredYes();
+    if (argc == 3 && qstrcmp(argv[1], "--show-error-key") == 0)
+        return showErrorAnsweredByKey(Qt::Key(QByteArray(argv[2]).toInt()));
     tst_frame test;
     return QTest::qExec(&test, argc, argv);
 }
