@@ -1,18 +1,14 @@
 #include "hx4400fp_mbEnterAddress.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 #include "connectionIcon.h"
+#include "descriptorHistoryFile.h"
 #include "hx4400fp_genMB.h"
 
 namespace {
@@ -28,26 +24,6 @@ QString settingsFilePath()
                                : base;
     return folder + QStringLiteral("/Halvorn/DefaultInstrDescr.ini");
 #endif
-}
-
-// QSettings keeps what it parsed of a file for the whole process and reports a parse error only
-// while it first parses, so the file is judged on a private copy of its bytes, parsed in full.
-bool settingsFileUsable(const QString &path)
-{
-    QFile file(path);
-    if (!file.exists())
-        return true;
-    QTemporaryFile copy;
-    if (!file.open(QIODevice::ReadOnly) || !copy.open() || copy.write(file.readAll()) < 0 || !copy.flush())
-        return false;
-    const QSettings parsed(copy.fileName(), QSettings::IniFormat);
-    static_cast<void>(parsed.allKeys());
-    return parsed.status() == QSettings::NoError;
-}
-
-QString historyKey(int entry)
-{
-    return QStringLiteral("%1.Descriptor").arg(entry);
 }
 
 const char toolTipText[] =
@@ -91,15 +67,8 @@ hx4400fp_mbEnterAddress::hx4400fp_mbEnterAddress(hx4400fp_genMB *model)
 void hx4400fp_mbEnterAddress::loadHistory()
 {
     comboBox->clear();
-    history.clear();
     // A file that cannot be read or parsed counts as no history.
-    if (settingsFileUsable(settingsPath)) {
-        QSettings settings(settingsPath, QSettings::IniFormat);
-        settings.beginGroup(group);
-        for (int entry = 1; entry <= historyLength; ++entry)
-            history.append(settings.value(historyKey(entry)).toString());
-        settings.endGroup();
-    }
+    history = descriptorHistoryFile(settingsPath, group).read();
     history.removeAll(QString());
     comboBox->addItems(history);
     if (history.isEmpty())
@@ -127,14 +96,7 @@ QString hx4400fp_mbEnterAddress::defaultDescriptor() const
 
 void hx4400fp_mbEnterAddress::saveHistory()
 {
-    // The history is on disk before this returns: the process may end at once afterwards.
-    // A file that could not be read or parsed is left as it is, so nobody's history is lost.
-    if (!settingsFileUsable(settingsPath) || !QDir().mkpath(QFileInfo(settingsPath).absolutePath()))
-        return;
-    QSettings settings(settingsPath, QSettings::IniFormat);
-    settings.beginGroup(group);
-    for (int entry = 1; entry <= historyLength; ++entry)
-        settings.setValue(historyKey(entry), history.value(entry - 1));
-    settings.endGroup();
-    settings.sync();
+    // The history is on disk before this returns: the process may end at once afterwards. When
+    // the file cannot be written it stays as it was and the history is not kept this time.
+    descriptorHistoryFile(settingsPath, group).write(history);
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "descriptorHistoryFile.h"
+
 class QComboBox;
 class hx4400fp_genMB;
 
@@ -20,7 +22,7 @@ public:
     // The field's text; a non-empty one is first put at the front of the history and saved.
     QString enteredDescriptor();
 
-    static constexpr int historyLength = 5;
+    static constexpr int historyLength = descriptorHistoryFile::length;
 
     QComboBox *comboBox;
     QStringList history;

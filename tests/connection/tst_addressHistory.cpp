@@ -1,13 +1,26 @@
 #include <QTest>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <sys/resource.h>
 
+#include "descriptorHistoryFile.h"
 #include "hx4400_mb.h"
 #include "hx4400fp_mbEnterAddress.h"
 #include "hx8800_mb.h"
@@ -38,12 +51,92 @@ QStringList sectionEntries(const QString &path, const QString &section)
     return entries;
 }
 
-QByteArray historySection(const char *section, const QStringList &entries)
+QByteArray historyKeys(const QStringList &entries)
 {
-    QByteArray text = QByteArray("[") + section + "]\n";
+    QByteArray text;
     for (int i = 0; i < 5; ++i)
         text += QByteArray::number(i + 1) + ".Descriptor=" + entries.value(i).toLatin1() + "\n";
     return text;
+}
+
+QByteArray historySection(const char *section, const QStringList &entries)
+{
+    return QByteArray("[") + section + "]\n" + historyKeys(entries);
+}
+
+// `head` followed by comment lines up to exactly `size` bytes.
+QByteArray paddedTo(QByteArray head, qsizetype size)
+{
+    while (head.size() < size) {
+        const qsizetype line = std::min<qsizetype>(size - head.size(), 80);
+        head += QByteArray(line - 1, ';') + '\n';
+    }
+    return head;
+}
+
+// Enters `text` as the user would and returns what the dialog hands back.
+QString enter(hx4400fp_mbEnterAddress &dialog, const QString &text)
+{
+    dialog.loadHistory();
+    dialog.comboBox->setEditText(text);
+    return dialog.enteredDescriptor();
+}
+
+QString programDescriptor(bool lxiProgram, int number)
+{
+    return lxiProgram ? QStringLiteral("TCPIP0::127.0.0.%1::INSTR").arg(number)
+                      : QStringLiteral("VXI0::%1::INSTR").arg(number);
+}
+
+// Child process: the generic program enters a descriptor while no file may grow past `limit`
+// bytes, as on a file system with that little room; prints what the dialog handed back.
+int enterUnderFileSizeLimit(rlim_t limit, const QString &descriptor)
+{
+    hx4400_mb generic;
+    hx4400fp_mbEnterAddress dialog(&generic);
+    dialog.loadHistory();
+    dialog.comboBox->setEditText(descriptor);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit bound{limit, limit};
+    if (setrlimit(RLIMIT_FSIZE, &bound) != 0)
+        return 2;
+    std::printf("%s\n", qPrintable(dialog.enteredDescriptor()));
+    return 0;
+}
+
+// Child process: takes the settings file's lock and ends without letting it go.
+int leaveLock(const QString &lockPath)
+{
+    QLockFile lock(lockPath);
+    if (!lock.tryLock(0))
+        return 2;
+    std::_Exit(0);
+}
+
+// Child process: once a line arrives on standard input, one program enters `count` descriptors
+// a few milliseconds apart and checks after each that the file holds its history; prints how
+// many saves it found lost.
+int enterMany(bool lxiProgram, int count)
+{
+    hx4400_mb generic;
+    hx8800_mb lxi;
+    hx4400fp_mbEnterAddress dialog(lxiProgram ? static_cast<hx4400fp_genMB *>(&lxi) : &generic);
+    char go[8];
+    if (!std::fgets(go, sizeof go, stdin))
+        return 2;
+    QStringList expected;
+    int lost = 0;
+    for (int number = 1; number <= count; ++number) {
+        enter(dialog, programDescriptor(lxiProgram, number));
+        expected.prepend(programDescriptor(lxiProgram, number));
+        if (expected.size() > 5)
+            expected.removeLast();
+        dialog.loadHistory();
+        lost += dialog.history != expected;
+        QThread::msleep(10);
+    }
+    std::printf("lost %d\n", lost);
+    return 0;
 }
 } // namespace
 
@@ -57,12 +150,13 @@ class tst_addressHistory : public QObject
 
     QString settingsFile() const { return base->path() + QStringLiteral("/Halvorn/DefaultInstrDescr.ini"); }
 
-    // Enters `text` as the user would and returns what the dialog hands back.
-    static QString enter(hx4400fp_mbEnterAddress &dialog, const QString &text)
+    QString runChild(const QStringList &arguments)
     {
-        dialog.loadHistory();
-        dialog.comboBox->setEditText(text);
-        return dialog.enteredDescriptor();
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), arguments);
+        if (!child.waitForFinished(60000) || child.exitCode() != 0)
+            return QStringLiteral("child failed: ") + QString::fromLocal8Bit(child.readAllStandardError());
+        return QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
     }
 
 private slots:
@@ -208,6 +302,10 @@ private slots:
                                                        "[4400]\nthis is no setting\n1.Descriptor=VXI0::5::INSTR\n");
         QTest::newRow("broken section header") << QByteArray("[8800\n1.Descriptor=TCPIP0::127.0.0.1::INSTR\n");
         QTest::newRow("binary") << QByteArray("\x01\x02\xff\xfe x = \n[", 12);
+        QTest::newRow("key with an escaped equals sign")
+            << QByteArray("[9999]\nnote\\=hello\n[4400]\n1.Descriptor=VXI0::5::INSTR\n");
+        QTest::newRow("quote left open") << QByteArray("[8800]\nnote=\"5 inch\n[4400]\n1.Descriptor=VXI0::5::INSTR\n");
+        QTest::newRow("line continued") << QByteArray("[8800]\nnote=a\\\n[4400]\n1.Descriptor=VXI0::5::INSTR\n");
     }
 
     void unusableFileKeepsWorkingAndIsLeftAlone()
@@ -220,6 +318,197 @@ private slots:
         QCOMPARE(dialog.comboBox->currentText(), QStringLiteral("VXI0::1::INSTR"));
         QCOMPARE(enter(dialog, QStringLiteral("VXI0::9::INSTR")), QStringLiteral("VXI0::9::INSTR"));
         QCOMPARE(fileContents(settingsFile()), contents);
+    }
+
+    void everyOtherByteSurvivesASave_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray ours = "[4400]\n1.Descriptor=VXI0::1::INSTR\n";
+        const QByteArray saved = "[4400]\n" + historyKeys({"VXI0::7::INSTR", "VXI0::1::INSTR"});
+        const QByteArray comments = "; written by hand\n[8800]\n; the lab's carrier\n"
+                                    "1.Descriptor=TCPIP0::127.0.0.1::INSTR\n\n";
+        QTest::newRow("comment lines") << comments + ours << comments + saved;
+        const QByteArray latin1 = "[8800]\n1.Descriptor=TCPIP0::h\xe9te::INSTR\n\n";
+        QTest::newRow("byte that is not UTF-8") << latin1 + ours << latin1 + saved;
+        const QByteArray typed = "[calibration]\nreference=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x10hxCalibration)\n\n";
+        QTest::newRow("typed value") << typed + ours << typed + saved;
+        const QByteArray slash = "[9999]\nnote/=hello\n\n";
+        QTest::newRow("key ending in a slash") << slash + ours << slash + saved;
+        const QByteArray spaced = "[8800]\n  1.Descriptor = TCPIP0::127.0.0.1::INSTR \n";
+        QTest::newRow("blanks around a key") << spaced + ours << spaced + saved;
+        const QByteArray crlf = "\r\n[8800]\r\n1.Descriptor=TCPIP0::127.0.0.1::INSTR\r\n";
+        QTest::newRow("other section after ours, CR LF line ends") << ours + crlf << saved + crlf;
+        QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + ours << "\xEF\xBB\xBF" + saved;
+        const QByteArray unended = "[8800]\n1.Descriptor=TCPIP0::127.0.0.1::INSTR";
+        QTest::newRow("no section of ours, no line end at the end")
+            << unended << unended + "\n\n[4400]\n" + historyKeys({"VXI0::7::INSTR"});
+        QTest::newRow("other lines of our own section")
+            << QByteArray("[4400]\n; the bench carrier\nowner=lab 3\n2.Descriptor=VXI0::2::INSTR\n"
+                          "1.Descriptor=VXI0::1::INSTR\n")
+            << "[4400]\n; the bench carrier\nowner=lab 3\n"
+                   + historyKeys({"VXI0::7::INSTR", "VXI0::1::INSTR", "VXI0::2::INSTR"});
+    }
+
+    void everyOtherByteSurvivesASave()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        writeFile(settingsFile(), before);
+        hx4400fp_mbEnterAddress dialog(&generic);
+        QCOMPARE(enter(dialog, QStringLiteral("VXI0::7::INSTR")), QStringLiteral("VXI0::7::INSTR"));
+        QCOMPARE(fileContents(settingsFile()), after);
+    }
+
+    void textsReadBackAsQSettingsReadsThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << "VXI0::1::INSTR";
+        QTest::newRow("blanks around") << " VXI0::1::INSTR ";
+        QTest::newRow("semicolon, comma and equals sign") << "GPIB0::5;3,1=2::INSTR";
+        QTest::newRow("quote and backslash") << "a\"b\\c\\";
+        QTest::newRow("leading at sign") << "@VXI0::1::INSTR";
+        QTest::newRow("typed value in QSettings' form") << "@String(x)";
+        QTest::newRow("control characters before hex digits") << "VXI0::1\t\x01" "F::INSTR\r\n";
+        QTest::newRow("NUL") << QString::fromUtf16(u"VXI0\0::1::INSTR", 15);
+        QTest::newRow("beyond Latin-1") << QString::fromUtf8("TCPIP0::h\xc3\xb4te::INSTR \xf0\x9f\x94\x8c");
+    }
+
+    // Both ways: what a save writes QSettings reads as it was, and what QSettings wrote (the
+    // earlier programs' saves) is loaded as it was.
+    void textsReadBackAsQSettingsReadsThem()
+    {
+        QFETCH(QString, text);
+        const QString ours = base->path() + QStringLiteral("/ours.ini");
+        descriptorHistoryFile(ours, QStringLiteral("4400")).write({text});
+        QCOMPARE(QSettings(ours, QSettings::IniFormat).value(QStringLiteral("4400/1.Descriptor")).toString(), text);
+        const QString theirs = base->path() + QStringLiteral("/theirs.ini");
+        QSettings(theirs, QSettings::IniFormat).setValue(QStringLiteral("4400/1.Descriptor"), text);
+        QCOMPARE(descriptorHistoryFile(theirs, QStringLiteral("4400")).read().value(0), text);
+    }
+
+    void failedWriteLeavesTheFileAsItWas_data()
+    {
+        QTest::addColumn<int>("room");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("room for the file as it is, not for the new one") << 4 << false;
+        QTest::newRow("room enough") << (1 << 20) << true;
+    }
+
+    void failedWriteLeavesTheFileAsItWas()
+    {
+        QFETCH(int, room);
+        QFETCH(bool, saved);
+        const QByteArray before = historySection("8800", {"TCPIP0::127.0.0.1::INSTR"}) + "note=" + QByteArray(2048, 'x')
+                                  + "\n" + historySection("4400", {"VXI0::1::INSTR"});
+        writeFile(settingsFile(), before);
+        QCOMPARE(runChild({QStringLiteral("--enter-under-file-size-limit"), QString::number(before.size() + room),
+                           QStringLiteral("VXI0::7::INSTR")}),
+                 QStringLiteral("VXI0::7::INSTR"));
+        if (saved)
+            QCOMPARE(sectionEntries(settingsFile(), QStringLiteral("4400")).first(), QStringLiteral("VXI0::7::INSTR"));
+        else
+            QCOMPARE(fileContents(settingsFile()), before);
+        QCOMPARE(QDir(base->path() + QStringLiteral("/Halvorn")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("DefaultInstrDescr.ini")});
+    }
+
+    void lockLeftBehindIsTakenOverAtOnce_data()
+    {
+        QTest::addColumn<bool>("emptyLock");
+        QTest::newRow("by a program that has ended") << false;
+        QTest::newRow("empty, by a program killed as it made it") << true;
+    }
+
+    void lockLeftBehindIsTakenOverAtOnce()
+    {
+        QFETCH(bool, emptyLock);
+        const QString lockPath = settingsFile() + QStringLiteral(".lock");
+        writeFile(settingsFile(), historySection("4400", {"VXI0::1::INSTR"}));
+        if (emptyLock) {
+            writeFile(lockPath, QByteArray());
+            QFile lock(lockPath);
+            QVERIFY(lock.open(QIODevice::ReadWrite));
+            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-5), QFileDevice::FileModificationTime));
+        } else {
+            QCOMPARE(runChild({QStringLiteral("--leave-lock"), lockPath}), QString());
+        }
+        QVERIFY(QFile::exists(lockPath));
+        hx4400fp_mbEnterAddress dialog(&generic);
+        QElapsedTimer clock;
+        clock.start();
+        enter(dialog, QStringLiteral("VXI0::7::INSTR"));
+        // The stall this guards against waited half a minute for the lock to age; a save takes
+        // milliseconds.
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(sectionEntries(settingsFile(), QStringLiteral("4400")).first(), QStringLiteral("VXI0::7::INSTR"));
+        QVERIFY(!QFile::exists(lockPath));
+    }
+
+    void twoProgramsSavingAtOnceLoseNothing()
+    {
+        const QByteArray shared = "; both programs keep their addresses here\n[calibration]\nreference=1\n";
+        writeFile(settingsFile(), shared);
+        const int count = 20;
+        std::array<QProcess, 2> programs;
+        for (int lxiProgram = 0; lxiProgram < 2; ++lxiProgram) {
+            programs[lxiProgram].start(QCoreApplication::applicationFilePath(),
+                                       {QStringLiteral("--enter-many"), QString::number(lxiProgram),
+                                        QString::number(count)});
+            QVERIFY(programs[lxiProgram].waitForStarted());
+        }
+        for (QProcess &program : programs)
+            program.write("go\n");
+        for (QProcess &program : programs) {
+            QVERIFY(program.waitForFinished(60000));
+            QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()).trimmed(), QStringLiteral("lost 0"));
+        }
+        QVERIFY(fileContents(settingsFile()).startsWith(shared));
+        for (int lxiProgram = 0; lxiProgram < 2; ++lxiProgram) {
+            QStringList lastFive;
+            for (int number = count; number > count - 5; --number)
+                lastFive.append(programDescriptor(lxiProgram, number));
+            QCOMPARE(sectionEntries(settingsFile(), lxiProgram ? QStringLiteral("8800") : QStringLiteral("4400")),
+                     lastFive);
+        }
+    }
+
+    void fileOverTheSizeBoundIsLeftAlone_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("at the bound") << descriptorHistoryFile::sizeLimit << true;
+        QTest::newRow("past the bound") << descriptorHistoryFile::sizeLimit + 1 << false;
+    }
+
+    // A save that would take the file past the bound is not made either.
+    void fileOverTheSizeBoundIsLeftAlone()
+    {
+        QFETCH(qsizetype, size);
+        QFETCH(bool, loaded);
+        const QByteArray before = paddedTo(historySection("4400", {"VXI0::1::INSTR"}) + "[padding]\n", size);
+        writeFile(settingsFile(), before);
+        hx4400fp_mbEnterAddress dialog(&generic);
+        dialog.loadHistory();
+        QCOMPARE(dialog.history, loaded ? QStringList{QStringLiteral("VXI0::1::INSTR")} : QStringList());
+        enter(dialog, QStringLiteral("VXI0::7::INSTR"));
+        QCOMPARE(fileContents(settingsFile()), before);
+    }
+
+    void historyKeptWhenTheTemporaryFolderTakesNoFile()
+    {
+        writeFile(settingsFile(), historySection("4400", {"VXI0::1::INSTR"}));
+        const QString notAFolder = base->path() + QStringLiteral("/notAFolder");
+        writeFile(notAFolder, "x");
+        const QByteArray temporaryFolder = qgetenv("TMPDIR");
+        const auto restore = qScopeGuard([&] { qputenv("TMPDIR", temporaryFolder); });
+        qputenv("TMPDIR", notAFolder.toLocal8Bit());
+        hx4400fp_mbEnterAddress dialog(&generic);
+        dialog.loadHistory();
+        QCOMPARE(dialog.history, QStringList{QStringLiteral("VXI0::1::INSTR")});
+        enter(dialog, QStringLiteral("VXI0::7::INSTR"));
+        dialog.loadHistory();
+        QCOMPARE(dialog.history, (QStringList{QStringLiteral("VXI0::7::INSTR"), QStringLiteral("VXI0::1::INSTR")}));
     }
 
     void unreadableFile()
@@ -258,5 +547,18 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_addressHistory)
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 4 && arguments[1] == QLatin1String("--enter-under-file-size-limit"))
+        return enterUnderFileSizeLimit(arguments[2].toULongLong(), arguments[3]);
+    if (arguments.size() == 3 && arguments[1] == QLatin1String("--leave-lock"))
+        return leaveLock(arguments[2]);
+    if (arguments.size() == 4 && arguments[1] == QLatin1String("--enter-many"))
+        return enterMany(arguments[2].toInt() != 0, arguments[3].toInt());
+    tst_addressHistory test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_addressHistory.moc"
