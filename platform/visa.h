@@ -36,9 +36,10 @@ typedef void *ViAddr;
 
 #define VI_SUCCESS ((ViStatus)0)
 #define VI_SUCCESS_MAX_CNT ((ViStatus)0x3FFF0006)
-#define VI_WARN_NSUP_ID_QUERY ((ViStatus)0x3FFF0077)
-#define VI_WARN_NSUP_RESET ((ViStatus)0x3FFF0078)
 #define VI_WARN_UNKNOWN_STATUS ((ViStatus)0x3FFF0085)
+// Warnings of instrument drivers' init, in the instrument-driver range of the status space.
+#define VI_WARN_NSUP_ID_QUERY ((ViStatus)0x3FFC0101)
+#define VI_WARN_NSUP_RESET ((ViStatus)0x3FFC0102)
 
 #define VI_ERROR_SYSTEM_ERROR ((ViStatus)0xBFFF0000)
 #define VI_ERROR_INV_OBJECT ((ViStatus)0xBFFF000E)

@@ -195,14 +195,11 @@ public:
         return carrier;
     }
 
-    void interface(const QString &where, const QJsonObject &object, simResource *resource)
+    void interface(const QString &where, const QJsonObject &object, const simResourceName &name,
+                   simResource *resource)
     {
-        const QString prefix = resource->descriptor.section(QStringLiteral("::"), 0, 0).toUpper();
-        QString name = prefix;
-        while (!name.isEmpty() && name.back().isDigit())
-            name.chop(1);
-        resource->interfaceNumber = ViUInt16(prefix.mid(name.size()).toUInt());
-        QByteArray given = name.toLatin1();
+        resource->interfaceNumber = name.board;
+        QByteArray given = name.interfaceName.toLatin1();
         text(where, object, "interface", &given, longestText);
         for (const InterfaceName &known : interfaceNames) {
             if (given.toUpper() == known.name) {
@@ -211,22 +208,22 @@ public:
             }
         }
         fail(where, QStringLiteral("\"interface\" must be one of VXI, GPIB-VXI, GPIB, PXI, ASRL, "
-                                   "TCPIP, USB (give it when the descriptor does not say it)"));
+                                   "TCPIP, USB"));
     }
 
-    void addresses(const QString &where, const QJsonObject &object, simResource *resource)
+    void addresses(const QString &where, const QJsonObject &object, const simResourceName &name,
+                   simResource *resource)
     {
-        const QStringList parts = resource->descriptor.split(QStringLiteral("::"));
         const ViUInt16 type = resource->interfaceType;
         if (type == VI_INTF_VXI || type == VI_INTF_GPIB_VXI || type == VI_INTF_PXI) {
             bool isNumber = false;
-            const int address = parts.value(1).toInt(&isNumber);
+            const int address = name.address.value(0).toInt(&isNumber);
             resource->slot = ViInt16(-1);
             resource->logicalAddress = ViInt16(isNumber ? address : -1);
         }
         if (type == VI_INTF_TCPIP) {
-            resource->hostname = parts.value(1).toLatin1();
-            resource->deviceName = parts.size() > 3 ? parts.value(2).toLatin1() : "inst0";
+            resource->hostname = name.address.value(0).toLatin1();
+            resource->deviceName = name.address.value(1).toLatin1();
             resource->tcpipAddress = "127.0.0.1";
         }
         optionalInteger(where, object, "slot", &resource->slot, -1, 32767);
@@ -252,8 +249,11 @@ public:
         if (resource.descriptor.toLatin1().size() > longestDescriptor)
             fail(where, QStringLiteral("\"descriptor\" is longer than %1 characters")
                             .arg(longestDescriptor));
-        interface(where, object, &resource);
-        addresses(where, object, &resource);
+        simResourceName name;
+        if (parseResourceName(resource.descriptor, &name) < VI_SUCCESS)
+            fail(where, QStringLiteral("\"descriptor\" is not a VISA resource name"));
+        interface(where, object, name, &resource);
+        addresses(where, object, name, &resource);
         integer(where, object, "openDelayMs", &resource.openDelayMs, 0, 600000);
         boolean(where, object, "busy", &resource.busy);
         integer(where, object, "vanishAfterMs", &resource.vanishAfterMs, 0, 86400000);

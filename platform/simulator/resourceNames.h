@@ -3,13 +3,28 @@
 #include <QRegularExpression>
 #include <QString>
 
-// The form two VISA resource names share when they name the same resource: upper case, a board
-// number on the interface ("VXI::1::INSTR" is "VXI0::1::INSTR") and the default LAN device
-// ("TCPIP0::host::INSTR" is "TCPIP0::HOST::INST0::INSTR").
-QString canonicalResourceName(const QString &name);
+#include "simResourceName.h"
+#include "visa.h"
 
-// Whether the text has the shape of a VISA resource name (interface, "::", ..., a class).
-bool looksLikeResourceName(const QString &name);
+// Takes a VISA resource name apart, regardless of case and of surrounding blanks:
+//   ASRL[board][::INSTR]
+//   GPIB[board]::primary[::secondary][::INSTR]          addresses 0 to 30
+//   GPIB-VXI[board]::logical address[::INSTR]
+//   VXI[board]::logical address[::INSTR]                 logical addresses 0 to 65535
+//   PXI[bus]::device[::function][::INSTR]                device 0 to 31, function 0 to 7
+//   PXI[board]::bus-device[.function][::INSTR]
+//   PXI[board]::CHASSISn::SLOTn[::FUNCn][::INSTR]
+//   TCPIP[board]::host[::LAN device][::INSTR]            device "inst0" when left out
+//   TCPIP[board]::host::port::SOCKET
+//   USB[board]::manufacturer id::model code::serial number[::interface number][::INSTR]
+// The board is 0 when left out and at most 65535. A host is a name, an IPv4 address or an IPv6
+// address in brackets ("[::1]"); "::" inside brackets does not separate parts. USB ids are
+// 16-bit numbers, decimal or "0x" hexadecimal. VI_ERROR_INV_RSRC_NAME for any other text.
+ViStatus parseResourceName(const QString &name, simResourceName *parsed);
+
+// The canonical form (simResourceName::canonical) of a well-formed name; any other text in upper
+// case, so that it still names the same calls when counting them or forcing their statuses.
+QString canonicalResourceName(const QString &name);
 
 // The regular expression, matched against a whole name regardless of case, of a VISA search
 // expression: '?' any one character, '*' and '+' repeat what precedes, '[...]' a set, '|' and

@@ -263,9 +263,11 @@ ViStatus simBench::open(ViSession resourceManager, ViConstRsrc name, ViSession *
     const ViStatus forced = forcedStatus(key, "viOpen");
     if (forced < VI_SUCCESS)
         return forced;
+    if (parseResourceName(text, nullptr) < VI_SUCCESS)
+        return VI_ERROR_INV_RSRC_NAME;
     const int index = resourceIndex(text);
     if (index < 0)
-        return looksLikeResourceName(text) ? VI_ERROR_RSRC_NFOUND : VI_ERROR_INV_RSRC_NAME;
+        return VI_ERROR_RSRC_NFOUND;
     const simResource &resource = d_setup.resources[size_t(index)];
     const int delayMs = resource.openDelayMs;
     const bool busy = resource.busy;

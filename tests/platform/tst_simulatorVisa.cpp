@@ -65,6 +65,9 @@ private slots:
     void busyResource();
     void unknownResources_data();
     void unknownResources();
+    void openTakesEveryVisaSpelling_data();
+    void openTakesEveryVisaSpelling();
+    void driverWarningValues();
     void closingTheManagerClosesItsSessions();
     void vanishedResource();
     void forcedVisaStatuses();
@@ -261,6 +264,75 @@ void tst_simulatorVisa::unknownResources()
     QCOMPARE(viFindRsrc(rm.session, "*INSTR", &list, &count, first), VI_ERROR_INV_EXPR);
 }
 
+void tst_simulatorVisa::openTakesEveryVisaSpelling_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<ViStatus>("status");
+    QTest::addColumn<QByteArray>("opened");
+    QTest::addColumn<QByteArray>("hostname");
+    const QByteArray lan = "TCPIP0::localhost::inst0::INSTR";
+    const QByteArray ipv6 = "TCPIP0::[::1]::inst0::INSTR";
+    const QByteArray usb = "USB0::0x1234::0x5678::SN01::INSTR";
+    QTest::newRow("LAN without class and device") << QByteArray("TCPIP0::localhost") << VI_SUCCESS
+                                                  << lan << QByteArray("localhost");
+    QTest::newRow("VXI without class") << QByteArray("VXI0::1") << VI_SUCCESS
+                                       << QByteArray("VXI0::1::INSTR") << QByteArray();
+    QTest::newRow("GPIB without class") << QByteArray("GPIB0::5") << VI_SUCCESS
+                                        << QByteArray("GPIB0::5::INSTR") << QByteArray();
+    QTest::newRow("USB interface 0 given")
+        << QByteArray("USB0::0x1234::0x5678::SN01::0::INSTR") << VI_SUCCESS << usb << QByteArray();
+    QTest::newRow("USB ids in decimal") << QByteArray("usb::4660::22136::sn01") << VI_SUCCESS << usb
+                                        << QByteArray();
+    QTest::newRow("bracketed IPv6 host") << ipv6 << VI_SUCCESS << ipv6 << QByteArray("[::1]");
+    QTest::newRow("IPv6 without device") << QByteArray("tcpip::[::1]") << VI_SUCCESS << ipv6
+                                         << QByteArray("[::1]");
+    QTest::newRow("unknown interface") << QByteArray("FOO0::1::INSTR") << VI_ERROR_INV_RSRC_NAME
+                                       << QByteArray() << QByteArray();
+    QTest::newRow("class the interface lacks") << QByteArray("VXI0::1::SOCKET")
+                                               << VI_ERROR_INV_RSRC_NAME << QByteArray()
+                                               << QByteArray();
+    QTest::newRow("unmatched bracket") << QByteArray("TCPIP0::[::1::INSTR")
+                                       << VI_ERROR_INV_RSRC_NAME << QByteArray() << QByteArray();
+    QTest::newRow("other IPv6 host") << QByteArray("TCPIP0::[::2]") << VI_ERROR_RSRC_NFOUND
+                                     << QByteArray() << QByteArray();
+    QTest::newRow("other USB interface") << QByteArray("USB0::0x1234::0x5678::SN01::1::INSTR")
+                                         << VI_ERROR_RSRC_NFOUND << QByteArray() << QByteArray();
+    QTest::newRow("socket of a known host") << QByteArray("TCPIP0::localhost::5025::SOCKET")
+                                            << VI_ERROR_RSRC_NFOUND << QByteArray() << QByteArray();
+    QTest::newRow("GPIB secondary address") << QByteArray("GPIB0::5::0::INSTR")
+                                            << VI_ERROR_RSRC_NFOUND << QByteArray() << QByteArray();
+}
+
+void tst_simulatorVisa::openTakesEveryVisaSpelling()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(ViStatus, status);
+    QFETCH(QByteArray, opened);
+    QFETCH(QByteArray, hostname);
+    QVERIFY(hxsim::loadBench(R"({"resources": [{"descriptor": "VXI0::1::INSTR"},
+        {"descriptor": "GPIB0::5::INSTR"}, {"descriptor": "TCPIP0::localhost::inst0::INSTR"},
+        {"descriptor": "TCPIP0::[::1]::inst0::INSTR"},
+        {"descriptor": "USB0::0x1234::0x5678::SN01::INSTR"}]})"));
+    ResourceManager rm;
+    ViSession vi = VI_NULL;
+    QCOMPARE(viOpen(rm.session, name.constData(), VI_NO_LOCK, 0, &vi), status);
+    if (status < VI_SUCCESS)
+        return;
+    ViChar text[VI_FIND_BUFLEN] = {};
+    QCOMPARE(viGetAttribute(vi, VI_ATTR_RSRC_NAME, text), VI_SUCCESS);
+    QCOMPARE(QByteArray(text), opened);
+    const ViStatus hostStatus = viGetAttribute(vi, VI_ATTR_TCPIP_HOSTNAME, text);
+    QCOMPARE(hostStatus == VI_SUCCESS ? QByteArray(text) : QByteArray(), hostname);
+    QCOMPARE(viClose(vi), VI_SUCCESS);
+}
+
+// The instrument-driver warnings of init, not VISA's own completion codes.
+void tst_simulatorVisa::driverWarningValues()
+{
+    QCOMPARE(quint32(VI_WARN_NSUP_ID_QUERY), 0x3FFC0101u);
+    QCOMPARE(quint32(VI_WARN_NSUP_RESET), 0x3FFC0102u);
+}
+
 void tst_simulatorVisa::closingTheManagerClosesItsSessions()
 {
     ViSession rm = VI_NULL;
@@ -335,6 +407,9 @@ void tst_simulatorVisa::malformedBench_data()
     QTest::newRow("unknown fault entry") << QByteArray(R"({"resources": [{"descriptor":
         "VXI0::1::INSTR", "carrier": {"faults": {"readReg17": -1}}}]})")
                                          << "unknown entry \"readReg17\"";
+    QTest::newRow("descriptor not a resource name")
+        << QByteArray(R"({"resources": [{"descriptor": "FOO0::1::INSTR", "interface": "VXI"}]})")
+        << "resources[0]: \"descriptor\" is not a VISA resource name";
     QTest::newRow("twice") << QByteArray(R"({"resources": [{"descriptor": "VXI0::1::INSTR"},
         {"descriptor": "vxi::1::instr"}]})") << "listed twice";
 }
