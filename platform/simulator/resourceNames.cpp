@@ -51,7 +51,8 @@ const std::vector<Form> &forms()
         {"PXI", VI_INTF_PXI, "INSTR",
          {{Kind::Prefixed, 65535, "CHASSIS"}, {Kind::Prefixed, 65535, "SLOT"},
           {Kind::Prefixed, 7, "FUNC", "FUNC0"}}},
-        {"TCPIP", VI_INTF_TCPIP, "INSTR", {{Kind::Host}, {.kind = Kind::Text, .fallback = "inst0"}}},
+        {"TCPIP", VI_INTF_TCPIP, "INSTR",
+         {{Kind::Host}, {.kind = Kind::Text, .fallback = "inst0"}}},
         {"TCPIP", VI_INTF_TCPIP, "SOCKET", {{Kind::Host}, {Kind::Number, 65535}}},
         {"USB", VI_INTF_USB, "INSTR",
          {{Kind::UsbId}, {Kind::UsbId}, {Kind::Text},
@@ -131,7 +132,8 @@ bool isHost(QStringView text)
 
 bool isText(QStringView text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() && !c.isSpace(); });
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c.isPrint() && !c.isSpace(); });
 }
 
 std::optional<QString> pxiBusDevice(QStringView text)
