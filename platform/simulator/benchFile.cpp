@@ -1,6 +1,7 @@
 #include "benchFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +19,8 @@ namespace {
 
 constexpr int longestDescriptor = VI_FIND_BUFLEN - 1;
 constexpr int longestText = VI_FIND_BUFLEN - 1;
+// Far beyond any bench a person writes, yet a bound for a file that never ends.
+constexpr qint64 largestBenchFile = 16 * 1024 * 1024;
 
 struct InterfaceName
 {
@@ -64,8 +67,10 @@ public:
         qint64 number = 0;
         if (value.isDouble()) {
             const double d = value.toDouble();
+            // Only a value in range may be converted: beyond qint64 the conversion is undefined.
             valid = std::floor(d) == d && d >= double(low) && d <= double(high);
-            number = qint64(d);
+            if (valid)
+                number = qint64(d);
         } else if (value.isString() && value.toString().startsWith(QLatin1String("0x"))) {
             number = value.toString().mid(2).toLongLong(&valid, 16);
             if (valid && number > high && low < 0 && number <= 0xFFFFFFFFll)
@@ -267,6 +272,56 @@ public:
     }
 };
 
+// The text on one line: control characters and line separators written as escapes (\n, \t,
+// \x00, \u2028), so that a fault reads as one line whatever the file holds.
+QString oneLine(const QString &text)
+{
+    QString line;
+    for (const QChar c : text) {
+        const QChar::Category category = c.category();
+        const bool latin1 = c.unicode() <= 0xFF;
+        if (c == u'\n')
+            line += QStringLiteral("\\n");
+        else if (c == u'\r')
+            line += QStringLiteral("\\r");
+        else if (c == u'\t')
+            line += QStringLiteral("\\t");
+        else if (category == QChar::Other_Control || category == QChar::Separator_Line
+                 || category == QChar::Separator_Paragraph)
+            line += (latin1 ? QStringLiteral("\\x") : QStringLiteral("\\u"))
+                + QString::number(c.unicode(), 16).rightJustified(latin1 ? 2 : 4, u'0');
+        else
+            line += c;
+    }
+    return line;
+}
+
+// The bytes of a bench file; nothing, and the fault, for anything but a regular file of at most
+// largestBenchFile bytes (a device or a FIFO may never end, or block the first open).
+std::optional<QByteArray> benchFileText(const QString &path, QString *fault)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        *fault = QStringLiteral("not a regular file");
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *fault = file.errorString();
+        return std::nullopt;
+    }
+    QByteArray text = file.read(largestBenchFile + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *fault = file.errorString();
+        return std::nullopt;
+    }
+    if (text.size() > largestBenchFile) {
+        *fault = QStringLiteral("larger than %1 MiB").arg(largestBenchFile / (1024 * 1024));
+        return std::nullopt;
+    }
+    return text;
+}
+
 } // namespace
 
 std::optional<simBenchSetup> parseBench(const QByteArray &json, QString *error)
@@ -303,7 +358,7 @@ std::optional<simBenchSetup> parseBench(const QByteArray &json, QString *error)
     }
     if (!reader.ok()) {
         if (error)
-            *error = reader.fault;
+            *error = oneLine(reader.fault);
         return std::nullopt;
     }
     return bench;
@@ -330,17 +385,15 @@ QByteArray defaultBenchJson()
 
 simBenchSetup benchFromFile(const QString &path, QString *error)
 {
-    QFile file(path);
     QString fault;
+    const std::optional<QByteArray> text = benchFileText(path, &fault);
     std::optional<simBenchSetup> bench;
-    if (!file.open(QIODevice::ReadOnly))
-        fault = file.errorString();
-    else
-        bench = parseBench(file.readAll(), &fault);
+    if (text)
+        bench = parseBench(*text, &fault);
     if (bench)
         return *bench;
     if (error)
-        *error = QStringLiteral("bench file \"%1\": %2").arg(path, fault);
+        *error = QStringLiteral("bench file \"%1\": %2").arg(oneLine(path), oneLine(fault));
     return {};
 }
 

@@ -6,14 +6,14 @@
 
 #include "simBenchSetup.h"
 
-// Reads a bench from its JSON text; on a fault, nothing and the fault in *error.
+// Reads a bench from its JSON text; on a fault, nothing and the fault in *error, on one line.
 std::optional<simBenchSetup> parseBench(const QByteArray &json, QString *error);
 
 // The bench that serves when no bench file is named.
 QByteArray defaultBenchJson();
 
-// The bench of the file: an empty bench, and the fault naming the file in *error, when the
-// file cannot be read or is malformed.
+// The bench of the file: an empty bench, and the fault naming the file in *error (one line),
+// when the file is not a regular file, is larger than 16 MiB, cannot be read or is malformed.
 simBenchSetup benchFromFile(const QString &path, QString *error);
 
 // The bench that HX_SIM_BENCH names, or the default bench when it is unset or empty. A faulty

@@ -1,8 +1,11 @@
 #include <QProcess>
 #include <QSignalSpy>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 #include "hx4400_64.h"
 #include "hxsim.h"
@@ -74,6 +77,7 @@ private slots:
     void malformedBench_data();
     void malformedBench();
     void malformedBenchFileAtStartUp();
+    void benchFileMustBeABoundedRegularFile();
 };
 
 void tst_simulatorVisa::searchFindsResources_data()
@@ -401,6 +405,12 @@ void tst_simulatorVisa::malformedBench_data()
         "openDelay": 5}]})") << "unknown key \"openDelay\"";
     QTest::newRow("bad model") << QByteArray(R"({"resources": [{"descriptor": "VXI0::1::INSTR",
         "carrier": {"model": 4500}}]})") << "\"model\" must be 4400 or 8800";
+    QTest::newRow("slots beyond every integer") << QByteArray(R"({"resources": [{"descriptor":
+        "VXI0::1::INSTR", "carrier": {"slots": 95555555555555555555}}]})")
+                                                << "\"slots\" must be an integer from 0 to 16";
+    QTest::newRow("control characters in a key") << QByteArray(R"({"resources": [{"descriptor":
+        "VXI0::1::INSTR", "a\nb\u0000c\u2028": 1}]})")
+                                                 << "unknown key \"a\\nb\\x00c\\u2028\"";
     QTest::newRow("card outside the slots") << QByteArray(R"({"resources": [{"descriptor":
         "VXI0::1::INSTR", "carrier": {"slots": 2, "cards": {"3": 1}}}]})")
                                             << "is not a slot from 1 to 2";
@@ -426,12 +436,37 @@ void tst_simulatorVisa::malformedBench()
 
 void tst_simulatorVisa::malformedBenchFileAtStartUp()
 {
-    QTemporaryFile file;
-    QVERIFY(file.open());
-    file.write("{ \"resources\": [ { \"descriptor\": 5 } ] }");
-    file.close();
-    const QStringList cases = {file.fileName(), file.fileName() + ".missing"};
-    for (const QString &path : cases) {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const auto writeFile = [&](const QString &name, const QByteArray &text) {
+        QFile file(folder.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    QVERIFY(writeFile("descriptor.json", R"({ "resources": [ { "descriptor": 5 } ] })"));
+    QVERIFY(writeFile("controls.json", R"({ "resources": [ { "descriptor": "VXI0::1::INSTR",
+        "a\nb\u0000c": 1 } ] })"));
+    QVERIFY(writeFile("two\nlines.json", "{"));
+    const struct
+    {
+        QString path;
+        QString line; // standard error, without its newline
+    } cases[] = {
+        {folder.filePath("descriptor.json"),
+         QStringLiteral("bench file \"%1\": resources[0]: \"descriptor\" is missing")
+             .arg(folder.filePath("descriptor.json"))},
+        {folder.filePath("controls.json"),
+         QStringLiteral("bench file \"%1\": resources[0]: unknown key \"a\\nb\\x00c\"")
+             .arg(folder.filePath("controls.json"))},
+        {folder.filePath("two\nlines.json"),
+         QStringLiteral("bench file \"%1/two\\nlines.json\": not valid JSON").arg(folder.path())},
+        {folder.filePath("missing.json"),
+         QStringLiteral("bench file \"%1\": ").arg(folder.filePath("missing.json"))},
+        {folder.path(), QStringLiteral("bench file \"%1\": not a regular file").arg(folder.path())},
+#ifdef Q_OS_UNIX
+        {"/dev/zero", "bench file \"/dev/zero\": not a regular file"},
+#endif
+    };
+    for (const auto &[path, line] : cases) {
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HX_SIM_BENCH", path);
@@ -441,10 +476,43 @@ void tst_simulatorVisa::malformedBenchFileAtStartUp()
         QVERIFY(child.waitForFinished(30000));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
-        const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
+        const QByteArray errors = child.readAllStandardError();
         QCOMPARE(errors.count('\n'), 1);
-        QVERIFY2(errors.contains(path), qPrintable(errors));
+        QVERIFY(errors.endsWith("; the bench is empty\n"));
+        QVERIFY(!errors.contains('\0'));
+        QVERIFY2(errors.startsWith("hx simulator: " + line.toLocal8Bit()), errors.constData());
         QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("resources 0"));
+    }
+}
+
+void tst_simulatorVisa::benchFileMustBeABoundedRegularFile()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QByteArray bench = R"({"resources": [{"descriptor": "VXI0::1::INSTR"}]})";
+    const qint64 largest = 16 * 1024 * 1024;
+    const auto padded = [&](const QString &name, qint64 size) {
+        QFile file(folder.filePath(name));
+        const QByteArray text = bench + QByteArray(size - bench.size(), ' ');
+        return file.open(QIODevice::WriteOnly) && file.write(text) == size;
+    };
+    QVERIFY(padded("largest.json", largest));
+    QVERIFY(padded("larger.json", largest + 1));
+    QVERIFY(hxsim::loadBenchFile(folder.filePath("largest.json")));
+    QCOMPARE(hxsim::resources(), QStringList{"VXI0::1::INSTR"});
+
+    QStringList refused{folder.filePath("larger.json"), folder.path()};
+#ifdef Q_OS_UNIX
+    const QString fifo = folder.filePath("fifo");
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    refused << fifo << "/dev/zero";
+#endif
+    for (const QString &path : refused) {
+        QString error;
+        QVERIFY(!hxsim::loadBenchFile(path, &error));
+        const QString fault = path.endsWith(".json") ? "larger than 16 MiB" : "not a regular file";
+        QCOMPARE(error, QStringLiteral("bench file \"%1\": %2").arg(path, fault));
+        QVERIFY(hxsim::resources().isEmpty());
     }
 }
 
