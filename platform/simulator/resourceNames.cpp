@@ -245,8 +245,7 @@ ViStatus parseResourceName(const QString &name, simResourceName *parsed)
 QString canonicalResourceName(const QString &name)
 {
     simResourceName parsed;
-    return parseResourceName(name, &parsed) == VI_SUCCESS ? parsed.canonical()
-                                                           : name.trimmed().toUpper();
+    return parseResourceName(name, &parsed) == VI_SUCCESS ? parsed.canonical() : name.trimmed();
 }
 
 QRegularExpression searchExpression(const QString &expression)

@@ -22,8 +22,9 @@
 // 16-bit numbers, decimal or "0x" hexadecimal. VI_ERROR_INV_RSRC_NAME for any other text.
 ViStatus parseResourceName(const QString &name, simResourceName *parsed);
 
-// The canonical form (simResourceName::canonical) of a well-formed name; any other text in upper
-// case, so that it still names the same calls when counting them or forcing their statuses.
+// The canonical form (simResourceName::canonical) of a well-formed name; any other text without
+// its surrounding blanks, so that it still keys call counts and forced statuses. That text is
+// never the canonical form of a name: a canonical form is itself well-formed.
 QString canonicalResourceName(const QString &name);
 
 // The regular expression, matched against a whole name regardless of case, of a VISA search

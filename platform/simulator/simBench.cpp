@@ -64,6 +64,7 @@ void simBench::replace(simBenchSetup setup)
         ++d_generation;
         d_setup = std::move(setup);
         d_keys.clear();
+        d_indexes.clear();
         d_carriers.clear();
         d_forced.clear();
         d_callCounts.clear();
@@ -73,6 +74,7 @@ void simBench::replace(simBenchSetup setup)
         for (const simResource &resource : d_setup.resources) {
             const int index = int(d_keys.size());
             d_keys.push_back(canonicalResourceName(resource.descriptor));
+            d_indexes.insert(d_keys.back(), index);
             for (auto entry = resource.faults.cbegin(); entry != resource.faults.cend(); ++entry)
                 d_forced[{d_keys.back(), entry.key()}] = entry.value();
             if (!resource.carrier) {
@@ -114,9 +116,7 @@ QString simBench::keyOf(const simSession &session) const
 
 int simBench::resourceIndex(const QString &name) const
 {
-    const QString key = canonicalResourceName(name);
-    const auto found = std::find(d_keys.begin(), d_keys.end(), key);
-    return found == d_keys.end() ? -1 : int(found - d_keys.begin());
+    return d_indexes.value(canonicalResourceName(name), -1);
 }
 
 bool simBench::vanished(const simSession &session) const
@@ -263,11 +263,10 @@ ViStatus simBench::open(ViSession resourceManager, ViConstRsrc name, ViSession *
     const ViStatus forced = forcedStatus(key, "viOpen");
     if (forced < VI_SUCCESS)
         return forced;
-    if (parseResourceName(text, nullptr) < VI_SUCCESS)
-        return VI_ERROR_INV_RSRC_NAME;
-    const int index = resourceIndex(text);
+    const int index = d_indexes.value(key, -1);
     if (index < 0)
-        return VI_ERROR_RSRC_NFOUND;
+        return parseResourceName(text, nullptr) < VI_SUCCESS ? VI_ERROR_INV_RSRC_NAME
+                                                             : VI_ERROR_RSRC_NFOUND;
     const simResource &resource = d_setup.resources[size_t(index)];
     const int delayMs = resource.openDelayMs;
     const bool busy = resource.busy;

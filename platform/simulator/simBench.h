@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "carrierRecord.h"
@@ -70,6 +72,10 @@ public:
 
 private:
     using SessionKey = std::pair<QString, QString>; // canonical descriptor, entry
+    struct SessionKeyHash
+    {
+        size_t operator()(const SessionKey &key) const { return qHash(key); }
+    };
     using Removed = std::vector<std::pair<ViObject, std::unique_ptr<simSession>>>;
 
     simBench();
@@ -106,13 +112,16 @@ private:
     mutable std::mutex d_mutex;
     simBenchSetup d_setup;
     std::vector<QString> d_keys;                        // canonical descriptors, per resource
+    // Resources by canonical descriptor; the key of a malformed name finds none.
+    QHash<QString, int> d_indexes;
     std::vector<std::unique_ptr<simCarrier>> d_carriers; // per resource, null for non-carriers
     std::map<ViObject, std::unique_ptr<simSession>> d_sessions;
     std::map<const hx_instrHandle *, std::pair<ViSession, std::unique_ptr<simInstrHandle>>>
         d_attached;
     std::map<const hx_instrHandle *, ViSession> d_recordOwners;
-    std::map<SessionKey, ViStatus> d_forced;
-    std::map<SessionKey, int> d_callCounts;
+    // Hashed: call counts grow with the bench, as every probed resource adds its own.
+    std::unordered_map<SessionKey, ViStatus, SessionKeyHash> d_forced;
+    std::unordered_map<SessionKey, int, SessionKeyHash> d_callCounts;
     ViObject d_nextObject = 0x1000;
     quint64 d_generation = 0;
     int d_opensInProgress = 0;
