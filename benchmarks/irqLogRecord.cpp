@@ -1,6 +1,7 @@
 // The interrupt log: what recording one interrupt costs with an empty and with a full log (the
-// same, since the log is a ring), what showing a full log costs, and a driver thread delivering
-// interrupts as fast as it can while the interrupt dialog's timer shows them.
+// same, since the log is a ring), what one display refresh costs with a full log and one new
+// entry, and interrupt storms through the simulator's driver thread: a handler that only counts
+// against the log's handler with the interrupt dialog shown, medians of several runs.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,13 +11,16 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <thread>
 #include <vector>
 
 #include "carrierDescriptors.h"
+#include "hx4400_64.h"
 #include "hx4400fp_irqControl.h"
 #include "hx4400fp_irqLog.h"
+#include "hxsim.h"
 
 namespace {
 
@@ -65,24 +69,29 @@ void logCallback(benchmark::State &state)
 }
 BENCHMARK(logCallback)->Name("logCallback/full");
 
-// One display tick with a full log that received one more interrupt since the last tick.
-void showFullLog(benchmark::State &state)
+// One display refresh with a full log that received one more interrupt since the last one;
+// `paint` also lets the shown dialog lay out and paint what changed.
+void refreshFullLog(benchmark::State &state)
 {
+    const bool paint = state.range(0);
     Log::instance().clear();
     hx4400fp_irqControl dialog(nullptr, 0, 1, nullptr, genericCarrierDescriptor());
-    if (state.range(0))
-        dialog.show();
+    dialog.show();
     for (int i = 0; i < Log::capacity; ++i)
         Log::logCallback(nullptr, contextOf(i % 2, i % 8));
+    QMetaObject::invokeMethod(&dialog, "timerCallback", Qt::DirectConnection);
+    QCoreApplication::processEvents();
     void *context = contextOf(4, 3);
     for (auto _ : state) {
         Log::logCallback(nullptr, context);
         QMetaObject::invokeMethod(&dialog, "timerCallback", Qt::DirectConnection);
+        if (paint)
+            QCoreApplication::processEvents();
     }
     Log::instance().clear();
 }
-BENCHMARK(showFullLog)->Name("timerCallback/full/hidden")->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(showFullLog)->Name("timerCallback/full/shown")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(refreshFullLog)->Name("refresh/full+1")->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(refreshFullLog)->Name("refresh/full+1/paint")->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Keeps every run's real time per iteration, to print ratios.
 class RecordingReporter : public benchmark::ConsoleReporter
@@ -100,57 +109,159 @@ public:
     }
 };
 
-double percentile(std::vector<double> values, double fraction)
+double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(fraction * values.size()))];
+    return values[values.size() / 2];
 }
 
-// A driver thread delivers interrupts as fast as it can for a few seconds while the dialog's own
-// 100 ms timer runs; a second 100 ms timer times one timerCallback per tick.
-void driverFlood(int seconds)
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// The LXI carrier of the default bench, opened as the programs open it; interrupts of one of its
+// lines reach the handler installed for it on the simulator's driver thread.
+class StormCarrier
+{
+public:
+    static constexpr ViUInt16 group = 6;
+    static constexpr ViUInt16 line = 2;
+
+    StormCarrier()
+    {
+        hxsim::loadDefaultBench();
+        QByteArray name(descriptor);
+        void *userData = nullptr;
+        if (hx4400_init(name.data(), VI_FALSE, VI_FALSE, &d_vi) == VI_SUCCESS
+            && viGetAttribute(d_vi, VI_ATTR_USER_DATA, &userData) == VI_SUCCESS)
+            d_record = static_cast<const hx_carrierRecord *>(userData);
+    }
+    ~StormCarrier()
+    {
+        if (d_vi != VI_NULL)
+            hx4400_close(d_vi);
+    }
+
+    bool ready() const { return d_record != nullptr; }
+
+    bool install(hx_interruptHandler handler, void *context)
+    {
+        d_record->interrupt->removeInterruptHandler(d_record->handle, group, line);
+        return d_record->interrupt->installInterruptHandler(d_record->handle, d_vi, group, line,
+                                                            handler, context)
+            == VI_SUCCESS;
+    }
+
+    // Raises `count` interrupts and returns the seconds until a thread of its own, waiting for
+    // their delivery as a test does, saw them delivered. With `quitLoop` that thread then ends
+    // the event loop, which the calling thread runs meanwhile.
+    double storm(int count, bool quitLoop = false)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        hxsim::raiseInterrupts(QLatin1String(descriptor), group, line, count);
+        double seconds = 0;
+        std::thread waiter([&] {
+            hxsim::waitForInterrupts(600000);
+            seconds = clock.nsecsElapsed() / 1e9;
+            if (quitLoop)
+                QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        });
+        if (quitLoop)
+            QApplication::exec();
+        waiter.join();
+        return seconds;
+    }
+
+private:
+    static constexpr char descriptor[] = "TCPIP0::localhost::inst0::INSTR";
+    ViSession d_vi = VI_NULL;
+    const hx_carrierRecord *d_record = nullptr;
+};
+
+std::atomic<quint64> counted{0};
+
+void countOnly(void *, void *)
+{
+    counted.fetch_add(1, std::memory_order_relaxed);
+}
+
+struct LoggedStorm
+{
+    double seconds;
+    double lost;
+    double refreshMs;     // median of the display refreshes during the storm
+    double guiThreadShare; // the GUI thread's CPU time over the storm's wall time
+};
+
+// The dialog is shown and its event loop runs while the storm is delivered; its display timer is
+// replaced by one of the same interval that times each refresh.
+LoggedStorm loggedStorm(StormCarrier &carrier, int count)
 {
     Log::instance().clear();
     hx4400fp_irqControl dialog(nullptr, 0, 1, nullptr, lxiCarrierDescriptor());
     dialog.show();
-    std::atomic<bool> running{true};
-    std::atomic<quint64> delivered{0};
-    std::thread driver([&] {
-        void *context = contextOf(6, 2);
-        quint64 count = 0;
-        while (running.load(std::memory_order_relaxed)) {
-            Log::logCallback(nullptr, context);
-            ++count;
-        }
-        delivered = count;
-    });
+    QCoreApplication::processEvents();
+    dialog.findChild<QTimer *>(QStringLiteral("displayTimer"))->stop();
+    carrier.install(&Log::logCallback, contextOf(StormCarrier::group, StormCarrier::line));
 
-    std::vector<double> tickMs;
-    QTimer measure;
-    QObject::connect(&measure, &QTimer::timeout, [&] {
+    std::vector<double> refreshMs;
+    QTimer refresh;
+    QObject::connect(&refresh, &QTimer::timeout, [&] {
         QElapsedTimer clock;
         clock.start();
         QMetaObject::invokeMethod(&dialog, "timerCallback", Qt::DirectConnection);
-        tickMs.push_back(clock.nsecsElapsed() / 1e6);
+        refreshMs.push_back(clock.nsecsElapsed() / 1e6);
     });
-    QTimer::singleShot(50, [&] { measure.start(100); });
-    QTimer::singleShot(seconds * 1000, [] { QApplication::quit(); });
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QApplication::exec();
-    running = false;
-    driver.join();
-    const double wall = elapsed.nsecsElapsed() / 1e9;
-
-    // The event count wraps at 32 bits; within a few seconds the difference says what was lost.
-    const quint32 lost = quint32(delivered.load()) - Log::instance().eventCount();
-    std::printf("\ndriver flood for %.1f s with the dialog shown:\n", wall);
-    std::printf("  interrupts recorded per second: %.0f\n", delivered.load() / wall);
-    std::printf("  interrupts lost: %u\n", lost);
-    std::printf("  timerCallback with a full log over %zu ticks: median %.2f ms, worst %.2f ms "
-                "(target: median under 5 ms)\n",
-                tickMs.size(), percentile(tickMs, 0.5), percentile(tickMs, 1.0));
+    refresh.start(100);
+    const double cpuBefore = threadCpuSeconds();
+    const double seconds = carrier.storm(count, true);
+    const double cpu = threadCpuSeconds() - cpuBefore;
+    const double lost = double(count) - double(Log::instance().eventCount());
     Log::instance().clear();
+    return {seconds, lost, refreshMs.empty() ? 0 : median(refreshMs), cpu / seconds};
+}
+
+void interruptStorms(int runs)
+{
+    StormCarrier carrier;
+    if (!carrier.ready()) {
+        std::fprintf(stderr, "cannot open the default bench's LXI carrier\n");
+        return;
+    }
+    // Sized so that one counting storm lasts about a second and a half.
+    carrier.install(&countOnly, nullptr);
+    const int probe = 200000;
+    const double probeSeconds = carrier.storm(probe);
+    const int count = int(std::clamp(probe / probeSeconds * 1.5, 1e5, 2e9));
+
+    std::vector<double> countingRate, loggedRate, lost, refreshMs, share;
+    for (int run = 0; run < runs; ++run) {
+        carrier.install(&countOnly, nullptr);
+        counted = 0;
+        countingRate.push_back(count / carrier.storm(count));
+        const LoggedStorm logged = loggedStorm(carrier, count);
+        loggedRate.push_back(count / logged.seconds);
+        lost.push_back(logged.lost);
+        refreshMs.push_back(logged.refreshMs);
+        share.push_back(logged.guiThreadShare);
+    }
+    std::printf("\ninterrupt storms of %d interrupts through the simulator's driver thread, a test "
+                "thread waiting for their delivery; medians of %d runs:\n",
+                count, runs);
+    std::printf("  handler that only counts: %.0f delivered per second\n", median(countingRate));
+    std::printf("  log's handler, dialog shown: %.0f delivered and logged per second\n",
+                median(loggedRate));
+    std::printf("  logged / counting: %.2f (target: at least 0.5)\n",
+                median(loggedRate) / median(countingRate));
+    std::printf("  interrupts lost, worst run: %.0f (must be 0)\n",
+                *std::max_element(lost.begin(), lost.end()));
+    std::printf("  display refresh during the storm: median %.2f ms (target: under 1 ms)\n",
+                median(refreshMs));
+    std::printf("  GUI thread's share during the storm: %.1f %%\n", 100 * median(share));
 }
 
 } // namespace
@@ -168,6 +279,6 @@ int main(int argc, char **argv)
     if (empty != reporter.nanoseconds.end() && full != reporter.nanoseconds.end())
         std::printf("\nrecording one interrupt, full log / empty log: %.2f\n",
                     full->second / empty->second);
-    driverFlood(3);
+    interruptStorms(5);
     return 0;
 }
