@@ -51,8 +51,9 @@ int openObjectCount();
 // handler installed for (group, line) and, through connected routes, those of the route
 // destinations, one at a time on the driver's interrupt thread. Returns at once.
 void raiseInterrupts(const QString &descriptor, int group, int line, int count);
-// Waits until every raised interrupt has been delivered; false when that took too long (or
-// when called from a handler, which would wait for itself).
+// Waits until every interrupt raised before the call has been delivered (or dropped with its
+// handler); false when that took too long (or when called from a handler, which would wait for
+// itself). Interrupts raised meanwhile do not prolong the wait.
 bool waitForInterrupts(int timeoutMs = 5000);
 // Interrupts delivered to handlers so far in this process.
 quint64 deliveredInterrupts();

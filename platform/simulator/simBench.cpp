@@ -624,7 +624,7 @@ QStringList simBench::descriptors() const
 
 bool simBench::waitForInterrupts(int timeoutMs)
 {
-    return d_dispatcher.waitUntilIdle(timeoutMs);
+    return d_dispatcher.waitForPosted(timeoutMs);
 }
 
 quint64 simBench::deliveredInterrupts() const

@@ -23,6 +23,7 @@ void simInterruptDispatcher::post(const Burst &burst)
         if (!d_thread.joinable())
             d_thread = std::thread(&simInterruptDispatcher::run, this);
         d_queue.push_back(burst);
+        d_posted += burst.remaining;
     }
     d_wake.notify_all();
 }
@@ -38,25 +39,42 @@ void simInterruptDispatcher::cancel(ViSession session,
                                     std::optional<std::pair<ViUInt16, ViUInt16>> line)
 {
     std::unique_lock lock(d_mutex);
-    std::erase_if(d_queue, [&](const Burst &burst) { return matches(burst, session, line); });
+    quint64 dropped = 0;
+    std::erase_if(d_queue, [&](const Burst &burst) {
+        const bool drop = matches(burst, session, line);
+        dropped += drop ? burst.remaining : 0;
+        return drop;
+    });
+    settle(dropped);
     if (std::this_thread::get_id() == d_thread.get_id())
         return;
     d_handlerDone.wait(lock, [&] { return !d_running || !matches(*d_running, session, line); });
 }
 
-bool simInterruptDispatcher::waitUntilIdle(int timeoutMs)
+bool simInterruptDispatcher::waitForPosted(int timeoutMs)
 {
     std::unique_lock lock(d_mutex);
     if (std::this_thread::get_id() == d_thread.get_id())
-        return false; // a handler waiting for itself
-    return d_handlerDone.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                  [&] { return d_queue.empty() && !d_running; });
+        return false;
+    const quint64 target = d_posted;
+    const auto waiting = d_targets.insert(target);
+    const bool reached = d_targetReached.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                                  [&] { return d_settled >= target; });
+    d_targets.erase(waiting);
+    return reached;
 }
 
 quint64 simInterruptDispatcher::delivered() const
 {
-    std::lock_guard lock(d_mutex);
-    return d_delivered;
+    return d_delivered.load(std::memory_order_relaxed);
+}
+
+// Called with the lock held.
+void simInterruptDispatcher::settle(quint64 count)
+{
+    d_settled += count;
+    if (!d_targets.empty() && d_settled >= *d_targets.begin())
+        d_targetReached.notify_all();
 }
 
 void simInterruptDispatcher::run()
@@ -75,7 +93,8 @@ void simInterruptDispatcher::run()
         current.handler(current.driverData, current.context);
         lock.lock();
         d_running.reset();
-        ++d_delivered;
+        d_delivered.fetch_add(1, std::memory_order_relaxed);
+        settle(1);
         d_handlerDone.notify_all();
     }
 }

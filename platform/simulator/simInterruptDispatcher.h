@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QtGlobal>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "carrierRecord.h"
@@ -34,20 +36,28 @@ public:
     // Drops what is queued for the session (and line, when given) and waits until no handler of
     // it runs any more, unless called from a handler itself.
     void cancel(ViSession session, std::optional<std::pair<ViUInt16, ViUInt16>> line = {});
-    bool waitUntilIdle(int timeoutMs);
+    // Waits until every interrupt posted before the call has been delivered or dropped; false on
+    // timeout or when called from a handler, which would wait for itself.
+    bool waitForPosted(int timeoutMs);
     quint64 delivered() const;
 
 private:
     void run();
     bool matches(const Burst &burst, ViSession session,
                  std::optional<std::pair<ViUInt16, ViUInt16>> line) const;
+    void settle(quint64 count);
 
     mutable std::mutex d_mutex;
     std::condition_variable d_wake;
     std::condition_variable d_handlerDone;
+    std::condition_variable d_targetReached;
     std::deque<Burst> d_queue;
     std::optional<Burst> d_running;
-    quint64 d_delivered = 0;
+    quint64 d_posted = 0;
+    quint64 d_settled = 0; // delivered or dropped
+    // What each waiter waits for, so that only reaching the lowest wakes anyone.
+    std::multiset<quint64> d_targets;
+    std::atomic<quint64> d_delivered = 0;
     bool d_stopping = false;
     std::thread d_thread;
 };

@@ -114,6 +114,7 @@ private slots:
     void driveTriggerDoesNotWaitForHandlers();
     void noHandlerRunsAfterClose();
     void noHandlerRunsAfterRemoval();
+    void waitIsNotProlongedByLaterInterrupts();
     void interruptLineChecks();
     void concurrentProbes();
     void concurrentDriversAndInterrupts();
@@ -223,6 +224,27 @@ void tst_simulatorThreads::noHandlerRunsAfterRemoval()
     QCOMPARE(observed.calls.load(), calls);
     QCOMPARE(carrier.record->interrupt->removeInterruptHandler(carrier.record->handle, 0, 0),
              hx_WARN_NO_HANDLER);
+}
+
+// Interrupts keep coming faster than the handler takes them, so the queue never runs dry; the
+// wait ends once those raised before it are delivered.
+void tst_simulatorThreads::waitIsNotProlongedByLaterInterrupts()
+{
+    OpenCarrier carrier;
+    QCOMPARE(carrier.install(0, 0, slowHandler, nullptr), VI_SUCCESS);
+    hxsim::raiseInterrupts(generic, 0, 0, 5);
+    std::atomic<bool> raising{true};
+    std::thread raiser([&raising] {
+        for (int i = 0; raising && i < 100000; ++i) {
+            hxsim::raiseInterrupts(generic, 0, 0, 1);
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+    const bool delivered = hxsim::waitForInterrupts();
+    raising = false;
+    raiser.join();
+    QVERIFY(delivered);
+    QVERIFY(observed.calls >= 5);
 }
 
 void tst_simulatorThreads::interruptLineChecks()
