@@ -2,14 +2,18 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtMath>
 #include <algorithm>
 #include <optional>
 
@@ -25,6 +29,29 @@ qint64 secondOf(qint64 msecsSinceEpoch)
 {
     return msecsSinceEpoch / 1000 - (msecsSinceEpoch % 1000 < 0);
 }
+
+// The log line of an interrupt: its time text, group and line (naming of the fixed groups).
+QString entryLine(const QString &pattern, const QString &time, int group, int line)
+{
+    const hx_groupName &naming = groupName(group);
+    return pattern.arg(time, QLatin1String(naming.name), QLatin1String(naming.linePrefix),
+                       QString::number(line + naming.firstLine));
+}
+
+// The widest time text of this year: every month, with two-digit days on every weekday.
+QString widestTimeText(const QFontMetrics &metrics)
+{
+    const int year = QDate::currentDate().year();
+    QString widest;
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 22; day <= 28; ++day) {
+            const QDateTime time(QDate(year, month, day), QTime(20, 0));
+            const QString text = time.toString(Qt::TextDate);
+            if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest))
+                widest = text;
+        }
+    return widest;
+}
 } // namespace
 
 hx4400fp_irqControl::hx4400fp_irqControl(QWidget *parent, ViSession vi, int demo,
@@ -32,7 +59,8 @@ hx4400fp_irqControl::hx4400fp_irqControl(QWidget *parent, ViSession vi, int demo
     : QDialog(parent),
       groupList(new QComboBox(this)),
       lineList(new QComboBox(this)),
-      logArea(new QTextEdit(this)),
+      logArea(new QPlainTextEdit(this)),
+      eventCountLabel(new QLabel(QStringLiteral("0"), this)),
       d_vi(vi),
       d_demo(demo),
       d_model(model),
@@ -42,16 +70,18 @@ hx4400fp_irqControl::hx4400fp_irqControl(QWidget *parent, ViSession vi, int demo
     groupList->setObjectName(QStringLiteral("groupList"));
     lineList->setObjectName(QStringLiteral("lineList"));
     logArea->setObjectName(QStringLiteral("logArea"));
+    eventCountLabel->setObjectName(QStringLiteral("eventCount"));
     setWindowTitle(tr("Interrupts Panel"));
     auto *mainLayout = new QVBoxLayout(this);
     mainLayout->setSizeConstraint(QLayout::SetMinimumSize);
-    mainLayout->addWidget(handlersBox());
-    mainLayout->addStretch();
+    // The log takes what the dialog grows by.
+    mainLayout->addWidget(handlersBox(), 1);
     mainLayout->addLayout(bottomRow());
 
     connect(groupList, &QComboBox::activated, this, &hx4400fp_irqControl::irqGroupChanged);
     fillGroupList(groupList, [this](int g) { return raisesInterrupts(g); });
     irqGroupChanged(0);
+    fitLogToEntries();
 
     displayTimer->setObjectName(QStringLiteral("displayTimer"));
     connect(displayTimer, &QTimer::timeout, this, &hx4400fp_irqControl::timerCallback);
@@ -62,26 +92,40 @@ QGroupBox *hx4400fp_irqControl::handlersBox()
 {
     auto *box = new QGroupBox(tr("Interrupt Handlers"), this);
     auto *grid = new QGridLayout;
-    auto *groupLabel = new QLabel(tr("Group"), box);
-    groupLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(groupLabel, 0, 0);
-    grid->addWidget(groupList, 0, 1);
-    auto *lineLabel = new QLabel(tr("Line"), box);
-    lineLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(lineLabel, 1, 0);
-    grid->addWidget(lineList, 1, 1);
+    const auto addCaptioned = [box, grid](const QString &caption, QWidget *widget, int row) {
+        auto *label = new QLabel(caption, box);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(widget, row, 1);
+        return label;
+    };
     const auto addButton = [this, box, grid](const QString &text,
                                              void (hx4400fp_irqControl::*slot)(), int row) {
         auto *button = new QPushButton(text, box);
         connect(button, &QPushButton::clicked, this, slot);
         grid->addWidget(button, row, 0, 1, 2);
     };
+    addCaptioned(tr("Group"), groupList, 0);
+    addCaptioned(tr("Line"), lineList, 1);
     addButton(tr("Install Handler"), &hx4400fp_irqControl::irqInstall, 2);
     addButton(tr("Uninstall Handler"), &hx4400fp_irqControl::irqUninstall, 3);
     addButton(tr("Clear Log"), &hx4400fp_irqControl::clearLog, 4);
+    QLabel *countCaption = addCaptioned(tr("Total Events"), eventCountLabel, 5);
+    const QString countHelp = tr("Interrupts received since the log was last cleared; the log "
+                                 "shows the newest %1 of them")
+                                  .arg(hx4400fp_irqLog::capacity);
+    for (QLabel *label : {countCaption, eventCountLabel}) {
+        label->setWhatsThis(countHelp);
+        label->setToolTip(countHelp);
+    }
+    grid->setRowStretch(6, 1);
 
+    // One line per entry, so that the scroll position counts entries; no undo history, which
+    // would keep every line ever shown.
     logArea->setReadOnly(true);
-    logArea->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    logArea->setUndoRedoEnabled(false);
+    logArea->setLineWrapMode(QPlainTextEdit::NoWrap);
+    logArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *layout = new QHBoxLayout(box);
     layout->addLayout(grid);
     layout->addWidget(logArea, 100);
@@ -119,13 +163,38 @@ bool hx4400fp_irqControl::raisesInterrupts(int group) const
            && (groups[hx_IRQ_GROUP].sourceMask & (1u << group));
 }
 
+int hx4400fp_irqControl::interruptLines(int group) const
+{
+    // A handler's context names one of 16 lines per group.
+    return std::min(d_record->trigger->groups[group].lineCount, hx4400fp_irqLog::contextLines);
+}
+
 void hx4400fp_irqControl::irqGroupChanged(int idx)
 {
     const int g = groupList->itemData(idx).toInt();
-    // A handler's context names one of 16 lines per group.
-    const int lines = std::min(d_record->trigger->groups[g].lineCount,
-                               hx4400fp_irqLog::contextLines);
-    fillLineList(lineList, g, lines);
+    fillLineList(lineList, g, interruptLines(g));
+}
+
+QString hx4400fp_irqControl::entryPattern() const
+{
+    return tr("%1 Group %2 Line %3 %4");
+}
+
+// Wide enough for the last line of every group offered, so that the lines of the log are seen
+// whole without scrolling sideways.
+void hx4400fp_irqControl::fitLogToEntries()
+{
+    const QFontMetrics metrics(logArea->font());
+    const QString time = widestTimeText(metrics);
+    int widest = 0;
+    for (int i = 0; i < groupList->count(); ++i) {
+        const int g = groupList->itemData(i).toInt();
+        widest = std::max(widest, metrics.horizontalAdvance(
+                                      entryLine(entryPattern(), time, g, interruptLines(g) - 1)));
+    }
+    const int margins = 2 * (logArea->frameWidth() + qCeil(logArea->document()->documentMargin()))
+                      + logArea->verticalScrollBar()->sizeHint().width();
+    logArea->setMinimumWidth(widest + margins);
 }
 
 void hx4400fp_irqControl::irqInstall()
@@ -160,14 +229,54 @@ void hx4400fp_irqControl::timerCallback()
 {
     if (!hx4400fp_irqLog::instance().takeUnshown(d_shown))
         return;
-    logArea->setPlainText(logText());
+    showNewEntries();
+    eventCountLabel->setText(QString::number(d_shown.eventCount));
 }
 
-// One line per shown entry, oldest first. The text date shows whole seconds, so each second's
+// Like a terminal, the view follows the newest line while it is at the end and otherwise keeps
+// showing the same lines; the selection stays on the text it covered.
+void hx4400fp_irqControl::showNewEntries()
+{
+    QScrollBar *bar = logArea->verticalScrollBar();
+    const bool follow = bar->value() == bar->maximum();
+    const int firstShownLine = bar->value();
+    const int anchor = logArea->textCursor().anchor();
+    const int position = logArea->textCursor().position();
+
+    const DroppedText dropped = appendLines(logText());
+
+    QTextCursor selection(logArea->document());
+    selection.setPosition(std::max(0, anchor - dropped.characters));
+    selection.setPosition(std::max(0, position - dropped.characters), QTextCursor::KeepAnchor);
+    if (selection != logArea->textCursor())
+        logArea->setTextCursor(selection);
+    bar->setValue(follow ? bar->maximum() : firstShownLine - dropped.lines);
+}
+
+// Appends the lines and drops the oldest beyond the log's capacity, in one edit. Positions are
+// set directly: moving a cursor block by block would lay out every line it passes.
+hx4400fp_irqControl::DroppedText hx4400fp_irqControl::appendLines(const QString &lines)
+{
+    QTextDocument *document = logArea->document();
+    QTextCursor edit(document);
+    edit.beginEditBlock();
+    edit.movePosition(QTextCursor::End);
+    edit.insertText(document->isEmpty() ? lines : QLatin1Char('\n') + lines);
+    DroppedText dropped;
+    dropped.lines = std::max(0, document->blockCount() - hx4400fp_irqLog::capacity);
+    dropped.characters = document->findBlockByNumber(dropped.lines).position();
+    edit.setPosition(0);
+    edit.setPosition(dropped.characters, QTextCursor::KeepAnchor);
+    edit.removeSelectedText();
+    edit.endEditBlock();
+    return dropped;
+}
+
+// One line per new entry, oldest first. The text date shows whole seconds, so each second's
 // text is made once: local time conversion is the dearest part of a full log.
 QString hx4400fp_irqControl::logText() const
 {
-    const QString pattern = tr("%1 Group %2 Line %3 %4");
+    const QString pattern = entryPattern();
     QStringList lines;
     lines.reserve(d_shown.count);
     std::optional<qint64> timeSecond;
@@ -179,10 +288,7 @@ QString hx4400fp_irqControl::logText() const
             time = QDateTime::fromMSecsSinceEpoch(entry.msecsSinceEpoch).toString(Qt::TextDate);
             timeSecond = second;
         }
-        const hx_groupName &naming = groupName(entry.group);
-        lines.append(pattern.arg(time, QLatin1String(naming.name),
-                                 QLatin1String(naming.linePrefix),
-                                 QString::number(entry.line + naming.firstLine)));
+        lines.append(entryLine(pattern, time, entry.group, entry.line));
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -191,4 +297,5 @@ void hx4400fp_irqControl::clearLog()
 {
     hx4400fp_irqLog::instance().clear();
     logArea->clear();
+    eventCountLabel->setText(QStringLiteral("0"));
 }

@@ -9,7 +9,8 @@
 class QComboBox;
 class QGroupBox;
 class QHBoxLayout;
-class QTextEdit;
+class QLabel;
+class QPlainTextEdit;
 class QTimer;
 class hx4400fp_genMB;
 
@@ -32,20 +33,32 @@ private slots:
     void irqLineSelect(int index);
 
 private:
+    struct DroppedText
+    {
+        int lines = 0;
+        int characters = 0;
+    };
+
     QGroupBox *handlersBox();
     QHBoxLayout *bottomRow();
     bool raisesInterrupts(int group) const;
+    int interruptLines(int group) const;
+    QString entryPattern() const;
+    void fitLogToEntries();
+    void showNewEntries();
+    DroppedText appendLines(const QString &lines);
     QString logText() const;
 
     QComboBox *groupList;
     QComboBox *lineList;
-    QTextEdit *logArea;
+    QPlainTextEdit *logArea;
+    QLabel *eventCountLabel;
     QComboBox *vxiIrqLineList = nullptr;
     ViSession d_vi;
     int d_demo;
     hx4400fp_genMB *d_model;
     const hx_carrierRecord *d_record;
     QTimer *displayTimer;
-    // The entries being shown, copied out of the log under its lock.
+    // The entries new since the last refresh, copied out of the log under its lock.
     hx4400fp_irqLog::Snapshot d_shown;
 };

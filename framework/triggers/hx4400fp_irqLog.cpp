@@ -1,7 +1,8 @@
 #include "hx4400fp_irqLog.h"
 
-#include <QDateTime>
 #include <algorithm>
+#include <chrono>
+#include <limits>
 
 namespace {
 using ContextTable =
@@ -18,6 +19,32 @@ constexpr ContextTable makeContextTable()
 }
 
 constexpr ContextTable contextTable = makeContextTable();
+
+qint64 nanoseconds(std::chrono::nanoseconds duration)
+{
+    return duration.count();
+}
+
+// Wall time minus monotonic time, from the closest of a few readings of the wall clock between
+// two of the monotonic clock.
+qint64 measureWallOffset()
+{
+    using namespace std::chrono;
+    qint64 closest = std::numeric_limits<qint64>::max();
+    qint64 offset = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const steady_clock::time_point before = steady_clock::now();
+        const system_clock::time_point wall = system_clock::now();
+        const steady_clock::time_point after = steady_clock::now();
+        const qint64 gap = nanoseconds(after - before);
+        if (gap < closest) {
+            closest = gap;
+            offset = nanoseconds(wall.time_since_epoch())
+                   - nanoseconds(before.time_since_epoch()) - gap / 2;
+        }
+    }
+    return offset;
+}
 } // namespace
 
 hx4400fp_irqLog &hx4400fp_irqLog::instance()
@@ -26,11 +53,16 @@ hx4400fp_irqLog &hx4400fp_irqLog::instance()
     return log;
 }
 
+hx4400fp_irqLog::hx4400fp_irqLog()
+{
+    anchorClock();
+}
+
 void hx4400fp_irqLog::logCallback(void *, void *context)
 {
     const auto *source = static_cast<const hx_irqContext *>(context);
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    instance().record(now, source->group, source->line);
+    hx4400fp_irqLog &log = instance();
+    log.record(log.now(), source->group, source->line);
 }
 
 const hx_irqContext *hx4400fp_irqLog::context(int group, int line)
@@ -38,25 +70,41 @@ const hx_irqContext *hx4400fp_irqLog::context(int group, int line)
     return &contextTable[group * contextLines + line];
 }
 
+// Truncated like the wall clock's milliseconds; the epoch lies far behind.
+qint64 hx4400fp_irqLog::now() const
+{
+    const qint64 wall = nanoseconds(std::chrono::steady_clock::now().time_since_epoch())
+                      + d_wallOffsetNs.load(std::memory_order_relaxed);
+    return wall / 1000000;
+}
+
+void hx4400fp_irqLog::anchorClock()
+{
+    d_wallOffsetNs.store(measureWallOffset(), std::memory_order_relaxed);
+}
+
 void hx4400fp_irqLog::record(qint64 msecsSinceEpoch, int group, int line)
 {
     std::lock_guard lock(d_mutex);
-    d_newest = (d_newest + 1) % capacity;
+    d_newest = (d_newest + 1) & (capacity - 1);
     d_entries[d_newest] = {msecsSinceEpoch, qint16(group), qint16(line)};
-    d_count = std::min(d_count + 1, capacity);
+    d_count += d_count < capacity;
     ++d_eventCount;
 }
 
 bool hx4400fp_irqLog::takeUnshown(Snapshot &snapshot)
 {
+    anchorClock();
     std::lock_guard lock(d_mutex);
     if (d_eventCount == d_shownCount)
         return false;
-    const int oldest = (d_newest - d_count + 1 + capacity) % capacity;
-    const int beforeWrap = std::min(d_count, capacity - oldest);
+    const int unshown = int(std::min(d_eventCount - d_shownCount, quint64(d_count)));
+    const int oldest = (d_newest - unshown + 1 + capacity) % capacity;
+    const int beforeWrap = std::min(unshown, capacity - oldest);
     const auto next = std::copy_n(d_entries.begin() + oldest, beforeWrap, snapshot.entries.begin());
-    std::copy_n(d_entries.begin(), d_count - beforeWrap, next);
-    snapshot.count = d_count;
+    std::copy_n(d_entries.begin(), unshown - beforeWrap, next);
+    snapshot.count = unshown;
+    snapshot.eventCount = d_eventCount;
     d_shownCount = d_eventCount;
     return true;
 }
@@ -69,7 +117,7 @@ void hx4400fp_irqLog::clear()
     d_shownCount = 0;
 }
 
-quint32 hx4400fp_irqLog::eventCount() const
+quint64 hx4400fp_irqLog::eventCount() const
 {
     std::lock_guard lock(d_mutex);
     return d_eventCount;

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <array>
+#include <atomic>
 #include <mutex>
 
 // What the driver hands back to the interrupt handler: the group and line it was installed for.
@@ -17,7 +18,7 @@ struct hx_irqContext
 class hx4400fp_irqLog
 {
 public:
-    static constexpr int capacity = 1024;
+    static constexpr int capacity = 1024; // a power of two
     static constexpr int contextGroups = 16;
     static constexpr int contextLines = 16;
 
@@ -28,11 +29,13 @@ public:
         qint16 line;
     };
 
-    // Valid entries in order, oldest first.
+    // What was recorded since the last take: the valid entries among them, oldest first, and the
+    // number of events recorded since the log was last cleared.
     struct Snapshot
     {
         std::array<Entry, capacity> entries;
         int count = 0;
+        quint64 eventCount = 0;
     };
 
     static hx4400fp_irqLog &instance();
@@ -44,18 +47,27 @@ public:
     // The context record of a group and line (both below 16), alive for the whole process.
     static const hx_irqContext *context(int group, int line);
 
+    hx4400fp_irqLog();
+
     void record(qint64 msecsSinceEpoch, int group, int line);
-    // Copies the valid entries when something was recorded since the last take (or clear) and
-    // marks them shown; false when nothing is new.
+    // Copies what was recorded since the last take (or clear) and marks it shown; false when
+    // nothing is new. Also sets the wall time of the monotonic clock again, so that a clock step
+    // or a suspension of the machine is followed within one display refresh.
     bool takeUnshown(Snapshot &snapshot);
     void clear();
-    quint32 eventCount() const;
+    quint64 eventCount() const;
 
 private:
+    // The wall time now, in milliseconds since the epoch, from the monotonic clock.
+    qint64 now() const;
+    void anchorClock();
+
     mutable std::mutex d_mutex;
     std::array<Entry, capacity> d_entries{};
     int d_newest = capacity - 1;
     int d_count = 0;
-    quint32 d_eventCount = 0; // wraps
-    quint32 d_shownCount = 0;
+    quint64 d_eventCount = 0;
+    quint64 d_shownCount = 0;
+    // Wall time minus monotonic time, in nanoseconds.
+    std::atomic<qint64> d_wallOffsetNs{0};
 };

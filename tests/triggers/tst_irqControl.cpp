@@ -3,10 +3,13 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLayout>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
-#include <QTextEdit>
+#include <QTextBlock>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "buttonLookup.h"
@@ -54,6 +57,34 @@ void interrupt(int group, int line)
     hx4400fp_irqLog::logCallback(nullptr, context);
 }
 
+// Events numbered from 0, one second apart, so that every line of the log is its own; FC_B lines
+// 1 to 8 in turn.
+qint64 timeOfEvent(int event)
+{
+    return 1700000000000 + qint64(event) * 1000;
+}
+
+void recordEvents(int from, int to)
+{
+    for (int event = from; event < to; ++event)
+        hx4400fp_irqLog::instance().record(timeOfEvent(event), 1, event % 8);
+}
+
+QString lineOfEvent(int event)
+{
+    return QStringLiteral("%1 Group FC_B Line FC %2")
+        .arg(QDateTime::fromMSecsSinceEpoch(timeOfEvent(event)).toString(Qt::TextDate))
+        .arg(event % 8 + 1);
+}
+
+QStringList linesOfEvents(int from, int to)
+{
+    QStringList lines;
+    for (int event = from; event < to; ++event)
+        lines << lineOfEvent(event);
+    return lines;
+}
+
 // The widgets of the dialog's bottom row, left to right; nullptr for a stretch.
 QList<QWidget *> bottomRow(QDialog *dialog)
 {
@@ -97,10 +128,26 @@ class tst_irqControl : public QObject
     }
     QComboBox *list(const char *name) const { return dialog->findChild<QComboBox *>(name); }
     QPushButton *button(const QString &text) const { return buttonWithText(dialog.get(), text); }
+    QPlainTextEdit *logArea() const { return dialog->findChild<QPlainTextEdit *>("logArea"); }
     QStringList shownLines() const
     {
-        return dialog->findChild<QTextEdit *>()->toPlainText().split(QLatin1Char('\n'),
-                                                                     Qt::SkipEmptyParts);
+        return logArea()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QString topLine() const { return logArea()->cursorForPosition(QPoint(0, 0)).block().text(); }
+    QString bottomLine() const
+    {
+        const QRect view = logArea()->viewport()->rect();
+        return logArea()->cursorForPosition(view.bottomLeft()).block().text();
+    }
+    QString eventCountText() const { return dialog->findChild<QLabel *>("eventCount")->text(); }
+    // A shown dialog whose log has room for some lines, not all.
+    void openShown()
+    {
+        open(genericCarrierDescriptor());
+        dialog->findChild<QTimer *>("displayTimer")->stop();
+        dialog->resize(600, 300);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     }
 
 private slots:
@@ -259,6 +306,189 @@ private slots:
         QVERIFY(shownLines().first().endsWith(QStringLiteral("Group FC_A Line FC 8")));
     }
 
+    // After any run of refreshes the log shows exactly the lines of the newest 1024 events,
+    // oldest first, and counts all of them: single events, a few, a whole log's worth and more.
+    void refreshesShowTheNewestEventsOldestFirst()
+    {
+        open(genericCarrierDescriptor());
+        int recorded = 0;
+        for (int added : {1, 2, 500, 521, 1, 1, 1024, 3, 2000, 7}) {
+            recordEvents(recorded, recorded + added);
+            recorded += added;
+            tick(dialog.get());
+            const int oldestKept = std::max(0, recorded - hx4400fp_irqLog::capacity);
+            QCOMPARE(logArea()->toPlainText(),
+                     linesOfEvents(oldestKept, recorded).join(QLatin1Char('\n')));
+            QCOMPARE(eventCountText(), QString::number(recorded));
+        }
+    }
+
+    void totalEventCount()
+    {
+        open(genericCarrierDescriptor());
+        QCOMPARE(eventCountText(), QStringLiteral("0"));
+        auto *value = dialog->findChild<QLabel *>("eventCount");
+        const QList<QLabel *> captions = dialog->findChildren<QLabel *>();
+        const auto caption = std::find_if(captions.begin(), captions.end(), [](QLabel *label) {
+            return label->text() == QLatin1String("Total Events");
+        });
+        QVERIFY(caption != captions.end());
+        QVERIFY(!value->whatsThis().isEmpty());
+        QCOMPARE((*caption)->whatsThis(), value->whatsThis());
+        recordEvents(0, 5000);
+        tick(dialog.get());
+        QCOMPARE(eventCountText(), QStringLiteral("5000"));
+        button(QStringLiteral("Clear Log"))->click();
+        QCOMPARE(eventCountText(), QStringLiteral("0"));
+        interrupt(0, 0);
+        tick(dialog.get());
+        QCOMPARE(eventCountText(), QStringLiteral("1"));
+    }
+
+    void followsTheNewestLineAtTheEnd_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("added");
+        QTest::newRow("filling") << 100 << 50;
+        QTest::newRow("full") << 1024 << 10;
+        QTest::newRow("more than the log holds") << 1024 << 3000;
+    }
+
+    void followsTheNewestLineAtTheEnd()
+    {
+        QFETCH(int, before);
+        QFETCH(int, added);
+        openShown();
+        QScrollBar *bar = logArea()->verticalScrollBar();
+        recordEvents(0, before);
+        tick(dialog.get());
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(bottomLine(), lineOfEvent(before - 1));
+        recordEvents(before, before + added);
+        tick(dialog.get());
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(bottomLine(), lineOfEvent(before + added - 1));
+    }
+
+    // Scrolled away from the end, the view keeps showing the same events while they are kept;
+    // back at the end it follows again.
+    void staysOnTheSameLinesWhenScrolledAway_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("scrolledTo");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<int>("top");
+        QTest::newRow("filling") << 200 << 50 << 10 << 50;
+        QTest::newRow("full, the oldest dropped") << 1024 << 300 << 100 << 300;
+        QTest::newRow("the lines in view dropped") << 1024 << 5 << 10 << 10;
+        QTest::newRow("more than the log holds") << 1024 << 300 << 2000 << 2000;
+    }
+
+    void staysOnTheSameLinesWhenScrolledAway()
+    {
+        QFETCH(int, before);
+        QFETCH(int, scrolledTo);
+        QFETCH(int, added);
+        QFETCH(int, top);
+        openShown();
+        QScrollBar *bar = logArea()->verticalScrollBar();
+        recordEvents(0, before);
+        tick(dialog.get());
+        bar->setValue(scrolledTo);
+        QCOMPARE(topLine(), lineOfEvent(scrolledTo));
+        recordEvents(before, before + added);
+        tick(dialog.get());
+        QCOMPARE(topLine(), lineOfEvent(top));
+        QVERIFY(bar->value() < bar->maximum());
+
+        bar->setValue(bar->maximum());
+        recordEvents(before + added, before + added + 1);
+        tick(dialog.get());
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(bottomLine(), lineOfEvent(before + added));
+    }
+
+    // Whole lines from..to are selected; what is left of them after two refreshes that added as
+    // many events each stays selected.
+    void selectionSurvivesRefreshes_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<int>("keptFrom");
+        QTest::newRow("in the middle") << 100 << 10 << 12 << 5 << 10;
+        QTest::newRow("up to the newest line") << 100 << 97 << 99 << 5 << 97;
+        QTest::newRow("full, the oldest dropped") << 1024 << 100 << 102 << 50 << 100;
+        QTest::newRow("partly dropped") << 1024 << 3 << 6 << 2 << 4;
+    }
+
+    void selectionSurvivesRefreshes()
+    {
+        QFETCH(int, before);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, added);
+        QFETCH(int, keptFrom);
+        openShown();
+        recordEvents(0, before);
+        tick(dialog.get());
+        QTextDocument *document = logArea()->document();
+        QTextCursor selection(document);
+        selection.setPosition(document->findBlockByNumber(from).position());
+        const QTextBlock last = document->findBlockByNumber(to);
+        selection.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+        logArea()->setTextCursor(selection);
+        const QString separator(QChar::ParagraphSeparator);
+        QCOMPARE(logArea()->textCursor().selectedText(),
+                 linesOfEvents(from, to + 1).join(separator));
+        for (int refresh = 0; refresh < 2; ++refresh) {
+            recordEvents(before + refresh * added, before + (refresh + 1) * added);
+            tick(dialog.get());
+        }
+        QCOMPARE(logArea()->textCursor().selectedText(),
+                 linesOfEvents(keptFrom, to + 1).join(separator));
+    }
+
+    // Shown at its first size with a full log, the dialog has the last line of every group it
+    // offers in full.
+    void linesSeenWholeAtFirst_data()
+    {
+        QTest::addColumn<QString>("carrier");
+        QTest::newRow("generic") << "generic";
+        QTest::newRow("lxi") << "lxi";
+    }
+
+    void linesSeenWholeAtFirst()
+    {
+        QFETCH(QString, carrier);
+        open(demoRecord(carrier));
+        dialog->findChild<QTimer *>("displayTimer")->stop();
+        QComboBox *groups = list("groupList");
+        for (int i = groups->count(); i < hx4400fp_irqLog::capacity; ++i)
+            interrupt(0, 0);
+        for (int i = 0; i < groups->count(); ++i) {
+            choose(groups, groups->itemText(i));
+            const int group = groups->itemData(i).toInt();
+            interrupt(group, list("lineList")->count() - 1);
+        }
+        tick(dialog.get());
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QCOMPARE(shownLines().size(), hx4400fp_irqLog::capacity);
+        QVERIFY(logArea()->verticalScrollBar()->isVisible());
+        QCOMPARE(logArea()->horizontalScrollBar()->maximum(), 0);
+    }
+
+    void logGrowsWithTheDialog()
+    {
+        openShown();
+        const QSize log = logArea()->size();
+        dialog->resize(dialog->size() + QSize(200, 150));
+        QCOMPARE(logArea()->size(), log + QSize(200, 150));
+    }
+
     // The demo record's entries are null: any call would crash.
     void demoModeCallsNothing()
     {
@@ -273,7 +503,7 @@ private slots:
     void timerRunsHiddenAndCloseOnlyHides()
     {
         open(genericCarrierDescriptor());
-        auto *timer = dialog->findChild<QTimer *>();
+        auto *timer = dialog->findChild<QTimer *>("displayTimer");
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 100);
         dialog->show();
@@ -346,7 +576,7 @@ private slots:
     void carriersInterruptsBetweenTicksAreAllShown()
     {
         openLive(QStringLiteral("lxi live"));
-        dialog->findChild<QTimer *>()->stop();
+        dialog->findChild<QTimer *>("displayTimer")->stop();
         install(QStringLiteral("CB"), 2);
         tick(dialog.get());
         raise(8, 2, 2);

@@ -1,6 +1,8 @@
 // ctest-labels: threads
 #include <QDateTime>
 #include <QTest>
+#include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "hx4400fp_irqLog.h"
@@ -49,20 +51,28 @@ private slots:
             QCOMPARE(shown.entries[i].group, qint16(number % 16));
             QCOMPARE(shown.entries[i].line, qint16(number % 7));
         }
-        QCOMPARE(log.eventCount(), quint32(recorded));
+        QCOMPARE(log.eventCount(), quint64(recorded));
     }
 
+    // Each take copies only what was recorded since the one before; more than the log holds
+    // gives its newest entries.
     void takesOnlyWhatIsNew()
     {
         Log log;
         Log::Snapshot shown;
         QVERIFY(!log.takeUnshown(shown));
-        recordNumbered(log, 0, 2);
-        QVERIFY(log.takeUnshown(shown));
-        QVERIFY(!log.takeUnshown(shown));
-        recordNumbered(log, 2, 3);
-        QVERIFY(log.takeUnshown(shown));
-        QCOMPARE(shown.count, 3);
+        int recorded = 0;
+        for (int added : {2, 1, Log::capacity - 1, Log::capacity + 5}) {
+            recordNumbered(log, recorded, recorded + added);
+            recorded += added;
+            QVERIFY(log.takeUnshown(shown));
+            const int kept = std::min(added, Log::capacity);
+            QCOMPARE(shown.count, kept);
+            QCOMPARE(shown.entries[0].msecsSinceEpoch, qint64(recorded - kept));
+            QCOMPARE(shown.entries[kept - 1].msecsSinceEpoch, qint64(recorded - 1));
+            QCOMPARE(shown.eventCount, quint64(recorded));
+            QVERIFY(!log.takeUnshown(shown));
+        }
     }
 
     void clearForgetsEntriesAndCounts()
@@ -92,41 +102,63 @@ private slots:
             }
     }
 
-    void logCallbackRecordsTheContextAndTheTime()
+    void logCallbackRecordsTheContext()
     {
-        const qint64 before = QDateTime::currentMSecsSinceEpoch();
         Log::logCallback(nullptr, const_cast<hx_irqContext *>(Log::context(4, 3)));
-        const qint64 after = QDateTime::currentMSecsSinceEpoch();
         Log::Snapshot shown;
         QVERIFY(Log::instance().takeUnshown(shown));
         QCOMPARE(shown.count, 1);
         QCOMPARE(int(shown.entries[0].group), 4);
         QCOMPARE(int(shown.entries[0].line), 3);
-        QVERIFY(shown.entries[0].msecsSinceEpoch >= before);
-        QVERIFY(shown.entries[0].msecsSinceEpoch <= after);
     }
 
-    // Every copy taken while another thread records is a run of consecutive events; none is lost.
-    void copiesStayConsistentWhileAnotherThreadRecords()
+    // The time recorded lies between readings of the wall clock just before and after, to the
+    // millisecond, for interrupts spread over half a second and across display refreshes.
+    void recordedTimeIsTheWallClocksToTheMillisecond()
     {
-        constexpr int events = 20000;
+        Log::Snapshot shown;
+        for (int i = 0; i < 500; ++i) {
+            const qint64 before = QDateTime::currentMSecsSinceEpoch();
+            Log::logCallback(nullptr, const_cast<hx_irqContext *>(Log::context(0, 0)));
+            const qint64 after = QDateTime::currentMSecsSinceEpoch();
+            QVERIFY(Log::instance().takeUnshown(shown));
+            const qint64 recorded = shown.entries[0].msecsSinceEpoch;
+            QVERIFY2(recorded >= before && recorded <= after,
+                     qPrintable(QStringLiteral("%1 not in [%2, %3]")
+                                    .arg(recorded)
+                                    .arg(before)
+                                    .arg(after)));
+            std::this_thread::sleep_for(std::chrono::microseconds(i % 2 ? 1000 : 137));
+        }
+    }
+
+    // While another thread records, every take is the run of events that follows the one
+    // before, or the newest entries when more than the log holds came meanwhile; the counts lose
+    // nothing.
+    void takesFollowOnWhileAnotherThreadRecords()
+    {
+        constexpr int events = 200000;
         Log log;
         std::thread driver([&log] { recordNumbered(log, 0, events); });
         Log::Snapshot shown;
-        bool consecutive = true;
-        while (log.eventCount() < quint32(events)) {
+        qint64 next = 0;
+        bool followOn = true;
+        while (next < events) {
             if (!log.takeUnshown(shown))
                 continue;
+            const qint64 first = shown.entries[0].msecsSinceEpoch;
+            const qint64 newest = qint64(shown.eventCount) - 1;
+            followOn = followOn && (first == next || shown.count == Log::capacity)
+                       && shown.entries[shown.count - 1].msecsSinceEpoch == newest;
             for (int i = 1; i < shown.count; ++i)
-                consecutive = consecutive
-                              && shown.entries[i].msecsSinceEpoch
-                                     == shown.entries[i - 1].msecsSinceEpoch + 1;
+                followOn = followOn
+                           && shown.entries[i].msecsSinceEpoch
+                                  == shown.entries[i - 1].msecsSinceEpoch + 1;
+            next = newest + 1;
         }
         driver.join();
-        QVERIFY(consecutive);
-        log.takeUnshown(shown);
-        QCOMPARE(shown.count, Log::capacity);
-        QCOMPARE(shown.entries[shown.count - 1].msecsSinceEpoch, qint64(events - 1));
+        QVERIFY(followOn);
+        QCOMPARE(log.eventCount(), quint64(events));
     }
 };
 
