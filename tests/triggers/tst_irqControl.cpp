@@ -140,14 +140,19 @@ class tst_irqControl : public QObject
         return logArea()->cursorForPosition(view.bottomLeft()).block().text();
     }
     QString eventCountText() const { return dialog->findChild<QLabel *>("eventCount")->text(); }
+    // Laid out as shown, without painting, which would start Qt's own threads.
+    void showUnpainted()
+    {
+        dialog->setAttribute(Qt::WA_DontShowOnScreen);
+        dialog->show();
+    }
     // A shown dialog whose log has room for some lines, not all.
     void openShown()
     {
         open(genericCarrierDescriptor());
         dialog->findChild<QTimer *>("displayTimer")->stop();
         dialog->resize(600, 300);
-        dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        showUnpainted();
     }
 
 private slots:
@@ -474,8 +479,7 @@ private slots:
             interrupt(group, list("lineList")->count() - 1);
         }
         tick(dialog.get());
-        dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        showUnpainted();
         QCOMPARE(shownLines().size(), hx4400fp_irqLog::capacity);
         QVERIFY(logArea()->verticalScrollBar()->isVisible());
         QCOMPARE(logArea()->horizontalScrollBar()->maximum(), 0);
