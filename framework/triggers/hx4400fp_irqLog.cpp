@@ -20,27 +20,28 @@ constexpr ContextTable makeContextTable()
 
 constexpr ContextTable contextTable = makeContextTable();
 
-qint64 nanoseconds(std::chrono::nanoseconds duration)
+template<typename Duration>
+qint64 inNanoseconds(Duration duration)
 {
-    return duration.count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(duration).count();
 }
 
 // Wall time minus monotonic time, from the closest of a few readings of the wall clock between
 // two of the monotonic clock.
 qint64 measureWallOffset()
 {
-    using namespace std::chrono;
+    using std::chrono::steady_clock;
     qint64 closest = std::numeric_limits<qint64>::max();
     qint64 offset = 0;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const steady_clock::time_point before = steady_clock::now();
-        const system_clock::time_point wall = system_clock::now();
+        const std::chrono::system_clock::time_point wall = std::chrono::system_clock::now();
         const steady_clock::time_point after = steady_clock::now();
-        const qint64 gap = nanoseconds(after - before);
+        const qint64 gap = inNanoseconds(after - before);
         if (gap < closest) {
             closest = gap;
-            offset = nanoseconds(wall.time_since_epoch())
-                   - nanoseconds(before.time_since_epoch()) - gap / 2;
+            offset = inNanoseconds(wall.time_since_epoch())
+                   - inNanoseconds(before.time_since_epoch()) - gap / 2;
         }
     }
     return offset;
@@ -73,7 +74,7 @@ const hx_irqContext *hx4400fp_irqLog::context(int group, int line)
 // Truncated like the wall clock's milliseconds; the epoch lies far behind.
 qint64 hx4400fp_irqLog::now() const
 {
-    const qint64 wall = nanoseconds(std::chrono::steady_clock::now().time_since_epoch())
+    const qint64 wall = inNanoseconds(std::chrono::steady_clock::now().time_since_epoch())
                       + d_wallOffsetNs.load(std::memory_order_relaxed);
     return wall / 1000000;
 }
