@@ -13,6 +13,7 @@
 
 #include "hx8800_64.h"
 #include "messageBoxes.h"
+#include "panelControls.h"
 #include "urlOpener.h"
 
 namespace {
@@ -91,7 +92,9 @@ hx8800fp_devConfig::hx8800fp_devConfig(QWidget *parent, ViSession vi, int demo)
 
     auto *closeButton = new QPushButton(QStringLiteral("Close"));
     closeButton->setObjectName(QStringLiteral("closeButton"));
-    closeButton->setWhatsThis(QStringLiteral("Closes Device Information & Status Panel"));
+    setHelp(closeButton, QStringLiteral("Closes Device Information & Status Panel"));
+    setHelp(tabs, QStringLiteral("'Instrument' shows the carrier's identity and network configuration\n"
+                                 "'PTP' shows its precision time protocol status, refreshed every 500 ms"));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
@@ -106,11 +109,16 @@ hx8800fp_devConfig::hx8800fp_devConfig(QWidget *parent, ViSession vi, int demo)
     loadDevInfo();
 }
 
-QLineEdit *hx8800fp_devConfig::valueField(const char *name)
+QLineEdit *hx8800fp_devConfig::valueField(const char *name, const QString &help)
 {
     auto *field = new QLineEdit;
     field->setObjectName(QLatin1String(name));
     field->setReadOnly(true);
+    setHelp(field, help);
+    // Read-only fields take the window's colour, so they do not look like places to type.
+    QPalette look = field->palette();
+    look.setColor(QPalette::Base, look.color(QPalette::Window));
+    field->setPalette(look);
     field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 20);
     // Texts longer than the field show their beginning.
     connect(field, &QLineEdit::textChanged, field, [field] { field->setCursorPosition(0); });
@@ -120,26 +128,38 @@ QLineEdit *hx8800fp_devConfig::valueField(const char *name)
 QWidget *hx8800fp_devConfig::buildInstrumentTab()
 {
     auto *information = new QFormLayout;
-    information->addRow(QStringLiteral("Model Name:"), modelName = valueField("modelName"));
-    information->addRow(QStringLiteral("LXI Class:"), lxiClass = valueField("lxiClass"));
+    information->addRow(QStringLiteral("Model Name:"), modelName = valueField("modelName",
+                                 QStringLiteral("Shows the carrier's model name, read from the carrier\nEmpty when the driver cannot read it")));
+    information->addRow(QStringLiteral("LXI Class:"), lxiClass = valueField("lxiClass",
+                                 QStringLiteral("Shows the LXI class the carrier conforms to\nEmpty when the driver cannot read it")));
     information->addRow(QStringLiteral("Serial Number:"),
-                        serialNumber = valueField("serialNumber"));
-    information->addRow(QStringLiteral("MAC Address:"), macAddress = valueField("macAddress"));
+                        serialNumber = valueField("serialNumber",
+                                 QStringLiteral("Shows the carrier's serial number in hexadecimal\n00000000 when the driver cannot read it")));
+    information->addRow(QStringLiteral("MAC Address:"), macAddress = valueField("macAddress",
+                                 QStringLiteral("Shows the Ethernet (MAC) address of the carrier's network port\nEmpty when the driver cannot read it")));
 
     auto *ipConfiguration = new QFormLayout;
-    ipConfiguration->addRow(QStringLiteral("Hostname:"), hostname = valueField("hostname"));
-    ipConfiguration->addRow(QStringLiteral("IP Address:"), ipAddress = valueField("ipAddress"));
-    ipConfiguration->addRow(QStringLiteral("Subnet Mask:"), subnetMask = valueField("subnetMask"));
-    ipConfiguration->addRow(QStringLiteral("Gateway:"), gateway = valueField("gateway"));
-    ipConfiguration->addRow(QStringLiteral("DNS Servers:"), dns1 = valueField("dns1"));
-    ipConfiguration->addRow(QString(), dns2 = valueField("dns2"));
+    ipConfiguration->addRow(QStringLiteral("Hostname:"), hostname = valueField("hostname",
+                                 QStringLiteral("Shows the host name the carrier uses on the network now\nEmpty when the driver cannot read it")));
+    ipConfiguration->addRow(QStringLiteral("IP Address:"), ipAddress = valueField("ipAddress",
+                                 QStringLiteral("Shows the IP address the carrier uses now\n'LXI Web Interface ...' opens the carrier's web interface at this address")));
+    ipConfiguration->addRow(QStringLiteral("Subnet Mask:"), subnetMask = valueField("subnetMask",
+                                 QStringLiteral("Shows the subnet mask the carrier uses now\nEmpty when the driver cannot read it")));
+    ipConfiguration->addRow(QStringLiteral("Gateway:"), gateway = valueField("gateway",
+                                 QStringLiteral("Shows the default gateway the carrier uses now\nEmpty when the driver cannot read it")));
+    ipConfiguration->addRow(QStringLiteral("DNS Servers:"), dns1 = valueField("dns1",
+                                 QStringLiteral("Shows the first DNS server the carrier uses now\nEmpty when the driver cannot read it")));
+    ipConfiguration->addRow(QString(), dns2 = valueField("dns2",
+                                 QStringLiteral("Shows the second DNS server the carrier uses now\nEmpty when the driver cannot read it")));
 
     auto *userData = new QFormLayout;
-    userData->addRow(QStringLiteral("Description:"), description = valueField("description"));
+    userData->addRow(QStringLiteral("Description:"), description = valueField("description",
+                                 QStringLiteral("Shows the description the user stored in the carrier\nEmpty when the driver cannot read it")));
     const QFontMetrics metrics = description->fontMetrics();
     description->setMinimumWidth(metrics.horizontalAdvance(QLatin1String(demoDescription))
                                  + metrics.horizontalAdvance(QStringLiteral("00")));
-    userData->addRow(QStringLiteral("Asset Number:"), assetNumber = valueField("assetNumber"));
+    userData->addRow(QStringLiteral("Asset Number:"), assetNumber = valueField("assetNumber",
+                                 QStringLiteral("Shows the asset number the user stored in the carrier\nEmpty when none is stored or the driver cannot read it")));
 
     auto *row = new QHBoxLayout;
     row->addWidget(groupOf(QStringLiteral("Instrument Information"), information));
@@ -167,27 +187,38 @@ QWidget *hx8800fp_devConfig::buildPtpTab()
 
     auto *clocks = new QFormLayout;
     clocks->addRow(QStringLiteral("Grandmaster Clock:"),
-                   grandmasterClock = valueField("grandmasterClock"));
-    clocks->addRow(QStringLiteral("Parent Clock:"), parentClock = valueField("parentClock"));
+                   grandmasterClock = valueField("grandmasterClock",
+                                 QStringLiteral("Shows the identity of the PTP grandmaster clock\nRefreshed every 500 ms; '-' when the PTP status cannot be acquired")));
+    clocks->addRow(QStringLiteral("Parent Clock:"), parentClock = valueField("parentClock",
+                                 QStringLiteral("Shows the identity of the PTP parent clock\nRefreshed every 500 ms; '-' when the PTP status cannot be acquired")));
     clocks->addRow(QStringLiteral("UTC traceability:"),
-                   utcTraceability = valueField("utcTraceability"));
-    clocks->addRow(QStringLiteral("Current time:"), currentTime = valueField("currentTime"));
+                   utcTraceability = valueField("utcTraceability",
+                                 QStringLiteral("Shows what the carrier's time is traceable to\nRefreshed every 500 ms; '-' when the PTP status cannot be acquired")));
+    clocks->addRow(QStringLiteral("Current time:"), currentTime = valueField("currentTime",
+                                 QStringLiteral("Shows the carrier's PTP time in seconds\nRefreshed every 500 ms; '-' when the PTP status cannot be acquired")));
     auto *timing = new QFormLayout;
     timing->addRow(QStringLiteral("Offset from Master:"),
-                   offsetFromMaster = valueField("offsetFromMaster"));
-    timing->addRow(QStringLiteral("Mean Path Delay:"), meanPathDelay = valueField("meanPathDelay"));
-    timing->addRow(QStringLiteral("Observed Drift:"), observedDrift = valueField("observedDrift"));
+                   offsetFromMaster = valueField("offsetFromMaster",
+                                 QStringLiteral("Shows the offset of the carrier's clock from its master\nRefreshed every 500 ms; '-' when the PTP status cannot be acquired")));
+    timing->addRow(QStringLiteral("Mean Path Delay:"), meanPathDelay = valueField("meanPathDelay",
+                                 QStringLiteral("Shows the mean delay of the path to the master clock\nRefreshed every 500 ms; '-' when the PTP status cannot be acquired")));
+    timing->addRow(QStringLiteral("Observed Drift:"), observedDrift = valueField("observedDrift",
+                                 QStringLiteral("Shows the drift of the carrier's clock against its master\nRefreshed every 500 ms; '-' when the PTP status cannot be acquired")));
     timing->addRow(QStringLiteral("Sync Elapsed Time:"),
-                   syncElapsedTime = valueField("syncElapsedTime"));
+                   syncElapsedTime = valueField("syncElapsedTime",
+                                 QStringLiteral("Shows how long the carrier has been synchronized\nRefreshed every 500 ms; '-' when the PTP status cannot be acquired")));
     auto *status = new QHBoxLayout;
     status->addLayout(clocks);
     status->addLayout(timing);
 
     auto *configuration = new QFormLayout;
-    configuration->addRow(QStringLiteral("Domain:"), domain = valueField("domain"));
-    configuration->addRow(QStringLiteral("Mode:"), mode = valueField("mode"));
+    configuration->addRow(QStringLiteral("Domain:"), domain = valueField("domain",
+                                 QStringLiteral("Shows the PTP domain the carrier belongs to\nRefreshed every 500 ms while the panel is shown")));
+    configuration->addRow(QStringLiteral("Mode:"), mode = valueField("mode",
+                                 QStringLiteral("Shows the carrier's PTP mode\nRefreshed every 500 ms while the panel is shown")));
     configuration->addRow(QStringLiteral("Delay asymmetry:"),
-                          delayAsymmetry = valueField("delayAsymmetry"));
+                          delayAsymmetry = valueField("delayAsymmetry",
+                                 QStringLiteral("Shows the delay asymmetry the carrier corrects for\nRefreshed every 500 ms while the panel is shown")));
 
     auto *tab = new QWidget;
     auto *layout = new QVBoxLayout(tab);

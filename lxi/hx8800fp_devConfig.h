@@ -76,7 +76,7 @@ private:
 
     QWidget *buildInstrumentTab();
     QWidget *buildPtpTab();
-    QLineEdit *valueField(const char *name);
+    QLineEdit *valueField(const char *name, const QString &help);
     void showDemoValues();
 
     QString instrumentText(const StringAttribute &attribute) const;
