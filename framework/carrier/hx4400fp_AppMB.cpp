@@ -57,6 +57,7 @@ hx4400fp_AppMB::hx4400fp_AppMB(hx4400fp_genMB *model) : d_model(model)
 
     const Connection connection = openCarrier(*select);
     setDemoMode(d_demo != 0);
+    noteDemoMode(resetButton, d_demo);
     showConnection(connection);
     buildAboutDialog();
     buildCardTabs(mainLayout);
@@ -159,6 +160,7 @@ void hx4400fp_AppMB::buildCardTabs(QVBoxLayout *mainLayout)
 {
     cardTabs = new QTabWidget;
     cardTabs->setObjectName(QStringLiteral("cardTabs"));
+    setHelp(cardTabs, QStringLiteral("One tab for each function card slot of the carrier"));
     mainLayout->addWidget(cardTabs);
     const hx_carrierConfig &config = *d_record->handle->config;
     const int slotCount = std::min<int>(config.slotCount, int(std::size(config.cardId)));
@@ -199,9 +201,13 @@ QHBoxLayout *hx4400fp_AppMB::buildButtonRow()
 {
     triggersButton = new QPushButton(QStringLiteral("Triggers..."));
     triggersButton->setObjectName(QStringLiteral("triggersButton"));
+    setHelp(triggersButton, QStringLiteral("Opens the Triggers Panel: routes, drives and monitors\n"
+                                           "the carrier's trigger lines"));
     connect(triggersButton, &QPushButton::clicked, triggerDialog, &QWidget::show);
     interruptsButton = new QPushButton(QStringLiteral("Interrupts..."));
     interruptsButton->setObjectName(QStringLiteral("interruptsButton"));
+    setHelp(interruptsButton, QStringLiteral("Opens the Interrupts Panel: installs interrupt handlers\n"
+                                             "and logs the interrupts they receive"));
     connect(interruptsButton, &QPushButton::clicked, interruptDialog, &QWidget::show);
     auto *row = new QHBoxLayout;
     row->addWidget(triggersButton);
@@ -216,6 +222,10 @@ QHBoxLayout *hx4400fp_AppMB::buildReferenceRow()
     referenceSelector->setWhatsThis(QStringLiteral("Sets the output of on-board Voltage Reference "
                                                    "module\nto the selected value (expressed in "
                                                    "Volts)"));
+    referenceSelector->setToolTip(QStringLiteral("Sets the carrier's voltage reference to the selected "
+                                                 "level\nA refused level is reported and the "
+                                                 "carrier's level shown again"));
+    noteDemoMode(referenceSelector, d_demo);
     auto *row = new QHBoxLayout;
     row->addWidget(newLabel("Voltage Ref:"));
     row->addWidget(referenceSelector, 200);
@@ -239,13 +249,24 @@ QGroupBox *hx4400fp_AppMB::buildBroadcastGroup()
     auto *group = new QGroupBox(QStringLiteral("Function Card Broadcast"));
     broadcastMask = newRegisterControl();
     broadcastMask->setObjectName(QStringLiteral("broadcastMask"));
+    setHelp(broadcastMask, QStringLiteral("Selects the function cards the broadcast writes to:\n"
+                                          "bit 0 is card 1, bit 15 card 16; starts with the installed "
+                                          "cards\nValue should be in hexadecimal format"));
     broadcastMask->setValue(intXXL(qint64(d_record->handle->config->installedMask)));
     broadcastAddress = newRegisterControl();
     broadcastAddress->setObjectName(QStringLiteral("broadcastAddress"));
+    setHelp(broadcastAddress, QStringLiteral("Specifies the address of the 16-bit register the broadcast "
+                                             "writes\nValue should be in hexadecimal format"));
     broadcastValue = newRegisterControl();
     broadcastValue->setObjectName(QStringLiteral("broadcastValue"));
+    setHelp(broadcastValue, QStringLiteral("Specifies the 16-bit value the broadcast writes\n"
+                                           "Value should be in hexadecimal format"));
     broadcastButton = new QPushButton(QStringLiteral("Write"));
     broadcastButton->setObjectName(QStringLiteral("broadcastButton"));
+    setHelp(broadcastButton, QStringLiteral("Writes Value to the register at Address of every\n"
+                                            "installed card in FC Mask at once\n"
+                                            "A failure is reported; empty slots are passed over"));
+    noteDemoMode(broadcastButton, d_demo);
     connect(broadcastButton, &QPushButton::clicked, this, &hx4400fp_AppMB::bcast);
 
     auto *row = new QHBoxLayout(group);
@@ -280,6 +301,7 @@ void hx4400fp_AppMB::resetDevice()
     if (status >= VI_SUCCESS) {
         d_carrierLevel = resetLevel;
         showCarrierLevel();
+        triggerDialog->forgetRoutes();
     }
     reportDriverStatus(status);
 }

@@ -90,6 +90,10 @@ hx4400fp_fcAccess::hx4400fp_fcAccess(QWidget *parent, ViSession vi, int demo,
     d_fifo->setWidth(currentMode(fifoMode).width);
     if (!d_demo)
         connectDriverButtons();
+    for (QPushButton *button :
+         {readButton, writeButton, resetCardButton, readBlockButton, writeBlockButton})
+        if (button)
+            noteDemoMode(button, d_demo);
 }
 
 // The workbench goes first: its views still read the buffer while they close.
@@ -110,6 +114,8 @@ QWidget *hx4400fp_fcAccess::buildRegisterGroup()
 
     registerMode = new QComboBox;
     registerMode->setObjectName(QStringLiteral("registerMode"));
+    setHelp(registerMode, QStringLiteral("Selects the width and layout of the register access\n"
+                                         "Only the modes the carrier offers are listed"));
     addOfferedModes(registerMode, capabilities(), hx_FC_REG_MODES);
     connect(registerMode, &QComboBox::activated, this, &hx4400fp_fcAccess::swModeChanged);
 
@@ -150,6 +156,8 @@ QWidget *hx4400fp_fcAccess::buildFifoGroup()
 
     fifoMode = new QComboBox;
     fifoMode->setObjectName(QStringLiteral("fifoMode"));
+    setHelp(fifoMode, QStringLiteral("Selects the element width and layout of the block transfer\n"
+                                     "Only the modes the carrier offers are listed"));
     addOfferedModes(fifoMode, capabilities(), hx_FC_FIFO_MODES);
     connect(fifoMode, &QComboBox::activated, this, &hx4400fp_fcAccess::blkModeChanged);
 

@@ -11,12 +11,6 @@ QLabel *newLabel(const char *text)
     return new QLabel(QString::fromLatin1(text));
 }
 
-void setHelp(QWidget *widget, const QString &text)
-{
-    widget->setWhatsThis(text);
-    widget->setToolTip(text);
-}
-
 hx4400fp_digitCtrl *newRegisterControl()
 {
     return new hx4400fp_digitCtrl(0x8000, 0x7FFF, 1, true, 16, "%X", nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controlHelp.h"
 #include "visa.h"
 
 class QLabel;
@@ -10,8 +11,6 @@ class hx4400fp_digitCtrl;
 // A label with a fixed caption.
 QLabel *newLabel(const char *text);
 
-// Gives a control the same What's This help and tooltip.
-void setHelp(QWidget *widget, const QString &text);
 
 // A signed 16-bit numeric entry control in upper-case hexadecimal, as every register-sized field
 // of the carrier panels starts.

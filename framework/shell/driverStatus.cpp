@@ -1,10 +1,12 @@
 #include "driverStatus.h"
 
+#include "connectionWatch.h"
 #include "hx4400_64.h"
 #include "messageBoxes.h"
 
 void reportDriverStatus(ViStatus status)
 {
+    connectionWatch::noteStatus(status);
     if (status == VI_SUCCESS)
         return;
     ViChar message[hx4400_ERROR_MESSAGE_LEN] = {};

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "controlHelp.h"
 #include "hx4400_64.h"
 
 namespace {
@@ -44,9 +45,10 @@ QFormLayout *revisionForm(int lineHeight)
     return form;
 }
 
-QPushButton *rowButton(const QString &text)
+QPushButton *rowButton(const QString &text, const QString &help)
 {
     auto *button = new QPushButton(text);
+    setHelp(button, help);
     button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     return button;
 }
@@ -115,9 +117,9 @@ QWidget *hx4400fp_About::buildHardwareGroup(int lineHeight)
 QLayout *hx4400fp_About::buildButtonRow()
 {
     auto *row = new QHBoxLayout;
-    prevButton = rowButton(QStringLiteral("< Previous"));
-    nextButton = rowButton(QStringLiteral("Next >"));
-    QPushButton *okButton = rowButton(QStringLiteral("OK"));
+    prevButton = rowButton(QStringLiteral("< Previous"), QStringLiteral("Shows the previous page"));
+    nextButton = rowButton(QStringLiteral("Next >"), QStringLiteral("Shows the next page"));
+    QPushButton *okButton = rowButton(QStringLiteral("OK"), QStringLiteral("Closes the About panel"));
     prevButton->setEnabled(false);
     prevButton->hide();
     nextButton->hide();

@@ -15,6 +15,8 @@
 #include <array>
 #include <functional>
 
+#include "connectionWatch.h"
+#include "controlHelp.h"
 #include "desktop.h"
 #include "hx4400fp_led.h"
 #include "modelCaption.h"
@@ -109,12 +111,6 @@ QPixmap helpPixmap()
     });
 }
 
-void setHelp(QWidget *widget, const QString &text)
-{
-    widget->setWhatsThis(text);
-    widget->setToolTip(text);
-}
-
 QLabel *centredLabel(const QString &text, const QString &objectName)
 {
     auto *label = new QLabel(text);
@@ -136,7 +132,7 @@ QPushButton *sideButton(const QString &text, const QString &objectName, const QS
 {
     auto *button = new QPushButton(text);
     button->setObjectName(objectName);
-    button->setWhatsThis(whatsThis);
+    setHelp(button, whatsThis);
     return button;
 }
 
@@ -170,7 +166,7 @@ QString onOff(bool on)
 hx4400fp_app::hx4400fp_app()
     : QWidget(nullptr, Qt::Window), helpButton(nullptr), aboutDialog(nullptr), aboutButton(nullptr),
       contentArea(nullptr), frameBuilt(false), headerLabel(nullptr), interfaceLogo(nullptr),
-      moduleLabel(nullptr), activeLed(nullptr), closeButton(nullptr), statusLayout(nullptr),
+      moduleLabel(nullptr), activeLed(nullptr), connectionState(nullptr), closeButton(nullptr), statusLayout(nullptr),
       autoscaleLabel(nullptr), autoscaleToggle(nullptr), identifyLabel(nullptr),
       identifyToggle(nullptr), resetButton(nullptr), singleShotButton(nullptr),
       repetitiveButton(nullptr)
@@ -203,6 +199,8 @@ hx4400fp_app::hx4400fp_app()
     setWindowIcon(windowIconPixmap());
     buildBanner(bannerRow);
     buildSideColumn(sideColumn);
+    connect(&connectionWatch::instance(), &connectionWatch::connectionLost, this,
+            &hx4400fp_app::showConnectionLost);
 
     frameBuilt = true;
     mainLayout->setSizeConstraint(QLayout::SetMinimumSize);
@@ -231,7 +229,16 @@ void hx4400fp_app::buildSideColumn(QVBoxLayout *sideColumn)
     activeLed->setObjectName(QStringLiteral("activeLed"));
     activeLed->setWhatsThis(QStringLiteral(
         "Green light means that the Soft Front Panel works\nin Real (not Demo) mode."));
-    statusLayout->addWidget(activeLed);
+    connectionState = new QLabel;
+    connectionState->setObjectName(QStringLiteral("connectionState"));
+    connectionState->setWhatsThis(QStringLiteral("Names the state of the connection when it is not "
+                                                 "the usual one:\n\"Demo mode\", or \"Connection "
+                                                 "lost\" after a call on the carrier\nanswered "
+                                                 "that the connection is lost"));
+    auto *ledRow = new QHBoxLayout;
+    ledRow->addWidget(activeLed);
+    ledRow->addWidget(connectionState);
+    statusLayout->addLayout(ledRow);
     moduleLabel = new QLabel;
     moduleLabel->setObjectName(QStringLiteral("moduleLabel"));
     statusLayout->addWidget(moduleLabel);
@@ -269,7 +276,6 @@ void hx4400fp_app::buildSideColumn(QVBoxLayout *sideColumn)
 
     resetButton = sideButton(QStringLiteral("Reset Device"), QStringLiteral("resetButton"),
                              QStringLiteral("Reset the device to the default state"));
-    resetButton->setToolTip(resetButton->whatsThis());
     connect(resetButton, &QPushButton::clicked, this, &hx4400fp_app::resetPressed);
     sideColumn->addWidget(resetButton);
     sideColumn->addStretch();
@@ -305,6 +311,14 @@ QPushButton *hx4400fp_app::makeStartButton(const QString &objectName, const QIco
 void hx4400fp_app::setDemoMode(bool demo)
 {
     activeLed->setValue(demo ? 0 : 1);
+    connectionState->setText(demo ? tr("Demo mode") : QString());
+}
+
+void hx4400fp_app::showConnectionLost()
+{
+    activeLed->setOnColour(Qt::red);
+    activeLed->setValue(1);
+    connectionState->setText(tr("Connection lost"));
 }
 
 void hx4400fp_app::setModuleInfo(const QString &text, const QString &whatsThis)

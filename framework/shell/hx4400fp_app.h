@@ -18,7 +18,7 @@ class hx4400fp_app : public QWidget
 public:
     hx4400fp_app();
 
-    // The "Active" LED is lit in real mode and dark in demo mode.
+    // The "Active" LED is lit in real mode and dark in demo mode, which the label beside it names.
     void setDemoMode(bool demo);
     // Keeps the label's earlier what's-this help when whatsThis is empty.
     void setModuleInfo(const QString &text, const QString &whatsThis);
@@ -39,6 +39,8 @@ signals:
     void resetPressed();
 
 public slots:
+    // The LED turns red and its label says so, until the program ends.
+    void showConnectionLost();
     void enterWIT();
     void userBreak();
     void enableStart();
@@ -55,6 +57,7 @@ protected:
     QLabel *interfaceLogo;
     QLabel *moduleLabel;
     hx4400fp_led *activeLed;
+    QLabel *connectionState;
     QPushButton *closeButton;
     QVBoxLayout *statusLayout;
     QLabel *autoscaleLabel;

@@ -5,11 +5,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "controlHelp.h"
 #include "driverStatus.h"
 #include "fieldWidth.h"
 #include "groupNaming.h"
@@ -66,7 +68,7 @@ hx4400fp_trgControl::hx4400fp_trgControl(QWidget *parent, ViSession vi, int demo
     auto *closeRow = new QHBoxLayout;
     closeRow->addStretch();
     auto *closeButton = new QPushButton(tr("Close"), this);
-    closeButton->setWhatsThis(tr("Closes Triggers Panel"));
+    setHelp(closeButton, tr("Closes Triggers Panel"));
     closeButton->setAutoDefault(false);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
     closeRow->addWidget(closeButton);
@@ -83,6 +85,7 @@ hx4400fp_trgControl::hx4400fp_trgControl(QWidget *parent, ViSession vi, int demo
     fillGroupList(srcGroupList, offers(hx_TRIGGER_SOURCE));
     fillGroupList(trgGroupList, offers(hx_TRIGGER_CONTROL));
     fillGroupList(monGroupList, offers(hx_TRIGGER_MONITOR));
+    giveListsHelp();
     fitRefilledLists();
     srcGroupChanged(0);
     trgGroupChanged(0);
@@ -93,6 +96,24 @@ hx4400fp_trgControl::hx4400fp_trgControl(QWidget *parent, ViSession vi, int demo
     pollTimer->start(pollIntervalMs);
 }
 
+void hx4400fp_trgControl::giveListsHelp()
+{
+    const std::pair<QWidget *, QString> help[] = {
+        {srcGroupList, tr("Selects the group of the trigger source line")},
+        {srcLineList, tr("Selects the trigger source line to connect or disconnect")},
+        {destGroupList, tr("Selects the group of the destination line\n"
+                           "Only the groups the source group can feed are listed")},
+        {destLineList, tr("Selects the destination line to connect or disconnect")},
+        {trgGroupList, tr("Selects the group of the trigger line to drive")},
+        {trgLineList, tr("Selects the trigger line to drive")},
+        {monGroupList, tr("Selects the group whose lines the LEDs show")},
+        {routeList, tr("The routes this panel has connected: source group and line,\n"
+                       "then destination group and line; Reset Device clears them")},
+    };
+    for (const auto &[control, text] : help)
+        setHelp(control, text);
+}
+
 QComboBox *hx4400fp_trgControl::list(const char *name)
 {
     auto *combo = new QComboBox(this);
@@ -100,10 +121,12 @@ QComboBox *hx4400fp_trgControl::list(const char *name)
     return combo;
 }
 
-QPushButton *hx4400fp_trgControl::button(const QString &text,
+QPushButton *hx4400fp_trgControl::button(const QString &text, const QString &help,
                                          void (hx4400fp_trgControl::*slot)())
 {
     auto *pushButton = new QPushButton(text, this);
+    setHelp(pushButton, help);
+    noteDemoMode(pushButton, d_demo);
     connect(pushButton, &QPushButton::clicked, this, slot);
     return pushButton;
 }
@@ -116,12 +139,24 @@ QGroupBox *hx4400fp_trgControl::configureBox()
     endpoints->addWidget(endpointBox(tr("Destination"), destGroupList, destLineList));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(button(tr("Connect"), &hx4400fp_trgControl::trgConn));
-    buttons->addWidget(button(tr("Disconnect"), &hx4400fp_trgControl::trgDisconn));
+    buttons->addWidget(button(tr("Connect"),
+                               tr("Connects the source line to the destination line\n"
+                                  "A failure is reported and changes no route"),
+                               &hx4400fp_trgControl::trgConn));
+    buttons->addWidget(button(tr("Disconnect"),
+                               tr("Disconnects the source line from the destination line\n"
+                                  "A route that was not connected is reported as a warning"),
+                               &hx4400fp_trgControl::trgDisconn));
     buttons->addStretch();
+    routeList = new QListWidget(box);
+    routeList->setObjectName(QStringLiteral("routeList"));
+    routeList->setSelectionMode(QAbstractItemView::NoSelection);
+    routeList->setMaximumHeight(routeList->fontMetrics().height() * 5);
     auto *layout = new QVBoxLayout(box);
     layout->addLayout(endpoints);
     layout->addLayout(buttons);
+    layout->addWidget(new QLabel(tr("Connected routes"), box));
+    layout->addWidget(routeList);
     return box;
 }
 
@@ -147,9 +182,13 @@ QGroupBox *hx4400fp_trgControl::controlBox()
     layout->addWidget(new QLabel(tr("Line"), box));
     layout->addWidget(trgLineList, 1);
     layout->addStretch();
-    layout->addWidget(button(tr("Assert"), &hx4400fp_trgControl::trgAssert));
-    layout->addWidget(button(tr("Deassert"), &hx4400fp_trgControl::trgDeassert));
-    layout->addWidget(button(tr("Pulse"), &hx4400fp_trgControl::trgPulse));
+    layout->addWidget(button(tr("Assert"),
+                              tr("Drives the selected line high until Deassert"),
+                              &hx4400fp_trgControl::trgAssert));
+    layout->addWidget(button(tr("Deassert"), tr("Releases the selected line"),
+                              &hx4400fp_trgControl::trgDeassert));
+    layout->addWidget(button(tr("Pulse"), tr("Drives one short pulse on the selected line"),
+                              &hx4400fp_trgControl::trgPulse));
     layout->addStretch();
     return box;
 }
@@ -163,10 +202,18 @@ QGroupBox *hx4400fp_trgControl::monitorBox()
     grid->addWidget(groupLabel, 0, 0);
     grid->addWidget(monGroupList, 0, 1);
     grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 0, 1, 2);
-    grid->addWidget(button(tr("Update"), &hx4400fp_trgControl::trgUpdate), 2, 1);
+    grid->addWidget(button(tr("Update"),
+                            tr("Reads the states of the monitored group's lines once\n"
+                               "Upper LEDs: lines driven directly; lower LEDs: lines\n"
+                               "carried by connected routes"),
+                            &hx4400fp_trgControl::trgUpdate), 2, 1);
     monitorButton = new QPushButton(tr("Monitor"), box);
     monitorButton->setObjectName(QStringLiteral("monitorButton"));
     monitorButton->setCheckable(true);
+    setHelp(monitorButton, tr("While checked, reads the monitored group's lines every 100 ms\n"
+                              "and blinks the LED below; a failed read is reported\n"
+                              "once and ends the monitoring"));
+    noteDemoMode(monitorButton, d_demo);
     grid->addWidget(monitorButton, 3, 1);
     monitorLed = newLed(box, QStringLiteral("monitorLed"));
     grid->addWidget(monitorLed, 4, 1, Qt::AlignHCenter);
@@ -234,10 +281,30 @@ void hx4400fp_trgControl::route(ViUInt16 connect)
 {
     if (d_demo)
         return;
-    report(d_record->trigger->routeTrigger(d_record->handle, currentItemData(srcGroupList),
-                                           currentItemData(srcLineList),
-                                           currentItemData(destGroupList),
-                                           currentItemData(destLineList), connect));
+    const QString text = tr("%1 %2 to %3 %4")
+                             .arg(srcGroupList->currentText(), srcLineList->currentText(),
+                                  destGroupList->currentText(), destLineList->currentText());
+    const ViStatus status = d_record->trigger->routeTrigger(
+        d_record->handle, currentItemData(srcGroupList), currentItemData(srcLineList),
+        currentItemData(destGroupList), currentItemData(destLineList), connect);
+    // A disconnect that warns the route was not connected leaves it not connected as well.
+    if (status >= VI_SUCCESS)
+        keepRoute(text, connect != 0);
+    report(status);
+}
+
+void hx4400fp_trgControl::keepRoute(const QString &text, bool connected)
+{
+    const QList<QListWidgetItem *> listed = routeList->findItems(text, Qt::MatchExactly);
+    if (connected && listed.isEmpty())
+        routeList->addItem(text);
+    if (!connected)
+        qDeleteAll(listed);
+}
+
+void hx4400fp_trgControl::forgetRoutes()
+{
+    routeList->clear();
 }
 
 void hx4400fp_trgControl::drive(ViInt32 action)

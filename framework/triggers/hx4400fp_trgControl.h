@@ -11,6 +11,7 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QTimer;
 class hx4400fp_genMB;
@@ -24,6 +25,9 @@ class hx4400fp_trgControl : public QDialog
 public:
     hx4400fp_trgControl(QWidget *parent, ViSession vi, int demo, hx4400fp_genMB *model,
                         const hx_carrierRecord *record);
+
+    // The carrier was reset: no route of this panel is connected any more.
+    void forgetRoutes();
 
 private slots:
     void trgConn();
@@ -48,7 +52,10 @@ private:
     // `row` names the LEDs and labels ("srcLed3", "destLabel0").
     QGroupBox *ledRowBox(const QString &title, const QString &row, hx4400fp_led **leds,
                          QLabel **labels);
-    QPushButton *button(const QString &text, void (hx4400fp_trgControl::*slot)());
+    QPushButton *button(const QString &text, const QString &help,
+                        void (hx4400fp_trgControl::*slot)());
+    void giveListsHelp();
+    void keepRoute(const QString &text, bool connected);
     QComboBox *list(const char *name);
 
     const hx_triggerGroup &group(int g) const;
@@ -79,4 +86,5 @@ private:
     QTimer *pollTimer;
     // While a driver message of this dialog is open the poll waits, so failures never stack boxes.
     bool d_reportOpen = false;
+    QListWidget *routeList = nullptr;
 };

@@ -11,6 +11,13 @@ hx4400fp_led::hx4400fp_led(const QString &text, const QColor &onColour, const QC
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
 }
 
+void hx4400fp_led::setOnColour(const QColor &colour)
+{
+    d_onColour = colour;
+    if (d_value != 0)
+        repaint();
+}
+
 void hx4400fp_led::setValue(int v)
 {
     if (v == d_value)

@@ -17,6 +17,9 @@ public:
     // Repaints at once, and only when the value changes.
     void setValue(int v);
     int value() const;
+    // Repaints at once when lit.
+    void setOnColour(const QColor &colour);
+    QColor onColour() const { return d_onColour; }
 
     QSize minimumSizeHint() const override;
 

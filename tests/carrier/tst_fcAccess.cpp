@@ -146,8 +146,12 @@ private slots:
         QCOMPARE(index->minimum(), 0);
         QCOMPARE(index->maximum(), 4095);
         QCOMPARE(index->value(), 0);
-        QCOMPARE(child<QPushButton>(tab.get(), "readBlockButton")->toolTip(),
+        // A demo tab's tooltip adds that the button does nothing there.
+        QCOMPARE(child<QPushButton>(tab.get(), "readBlockButton")->whatsThis(),
                  QStringLiteral("Starts the Block Read from the FIFO\nof Function Card 3"));
+        QCOMPARE(child<QPushButton>(tab.get(), "readBlockButton")->toolTip(),
+                 QStringLiteral("Starts the Block Read from the FIFO\nof Function Card 3\n"
+                                "Does nothing in demo mode"));
     }
 
     void modesOffered_data()

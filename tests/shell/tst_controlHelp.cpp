@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 
@@ -55,7 +56,12 @@ QStringList withoutHelp(const QList<QWidget *> &windows)
             if (widget->window() != window || !isControl(widget) || isPartOfControl(widget)
                 || !widget->isEnabled() || !widget->isVisibleTo(window))
                 continue;
-            if (widget->toolTip().isEmpty() || widget->whatsThis().isEmpty())
+            // A tab widget's help serves its tab bar.
+            const QWidget *helped = qobject_cast<const QTabBar *>(widget)
+                                            && qobject_cast<const QTabWidget *>(widget->parentWidget())
+                                        ? widget->parentWidget()
+                                        : widget;
+            if (helped->toolTip().isEmpty() || helped->whatsThis().isEmpty())
                 missing << window->windowTitle() + QStringLiteral(": ") + pathOf(widget);
         }
     return missing;
