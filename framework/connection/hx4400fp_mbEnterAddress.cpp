@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "connectionIcon.h"
+#include "controlHelp.h"
 #include "descriptorHistoryFile.h"
 #include "hx4400fp_genMB.h"
 
@@ -46,12 +47,16 @@ hx4400fp_mbEnterAddress::hx4400fp_mbEnterAddress(hx4400fp_genMB *model)
     comboBox->setEditable(true);
     comboBox->setMinimumWidth(18 * fontMetrics().height());
     comboBox->setToolTip(QString::fromLatin1(toolTipText));
+    comboBox->setWhatsThis(comboBox->toolTip());
     auto *fieldRow = new QHBoxLayout;
     fieldRow->addWidget(new QLabel(QStringLiteral("Instrument Descriptor:"), this));
     fieldRow->addWidget(comboBox);
 
     auto *okButton = new QPushButton(QStringLiteral("OK"), this);
     auto *cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    setHelp(okButton, QStringLiteral("Connects to the carrier at the address in the field\n"
+                                     "and keeps the address in the history"));
+    setHelp(cancelButton, QStringLiteral("Gives up connecting: the program ends"));
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttonRow = new QHBoxLayout;
