@@ -14,6 +14,7 @@
 
 #include "carrierIdentification.h"
 #include "connectionIcon.h"
+#include "controlHelp.h"
 #include "descriptorOrder.h"
 #include "hx4400_64.h"
 #include "hx4400fp_genMB.h"
@@ -143,6 +144,10 @@ hx4400fp_mbSelect::hx4400fp_mbSelect(hx4400fp_genMB *model)
     okButton->setObjectName(QStringLiteral("okButton"));
     tree->setObjectName(QStringLiteral("tree"));
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    setHelp(tree, QStringLiteral("The carriers Auto Find found, by interface\n"
+                                 "Choose one and click OK, or double-click it"));
+    setHelp(okButton, QStringLiteral("Connects to the chosen carrier"));
+    setHelp(cancelButton, QStringLiteral("Gives up connecting: the program ends"));
     setWindowTitle(QStringLiteral("Tessaro ") + model->modelNumberText()
                    + QStringLiteral(" SFP: Select Module"));
     setWindowIcon(connectionIcon());
