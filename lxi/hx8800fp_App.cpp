@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "controlHelp.h"
 #include "hx4400fp_About.h"
 #include "hx8800_64.h"
 #include "hx8800fp_devConfig.h"
@@ -24,6 +25,7 @@ hx8800fp_App::hx8800fp_App(hx4400fp_genMB *model)
 {
     devConfig->setObjectName(QStringLiteral("devConfig"));
     showIdentify(true);
+    noteDemoMode(identifyToggle, d_demo);
     connect(this, &hx4400fp_app::identToggled, this, &hx8800fp_App::idPressed);
     QPushButton *panelButton =
         addBottomButton(QStringLiteral("Device Information && Status ..."),

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "controlHelp.h"
 #include "driverStatus.h"
 #include "groupNaming.h"
 #include "triggerLists.h"
@@ -61,6 +63,7 @@ hx4400fp_irqControl::hx4400fp_irqControl(QWidget *parent, ViSession vi, int demo
       lineList(new QComboBox(this)),
       logArea(new QPlainTextEdit(this)),
       eventCountLabel(new QLabel(QStringLiteral("0"), this)),
+      handlerList(new QListWidget(this)),
       d_vi(vi),
       d_demo(demo),
       d_model(model),
@@ -99,17 +102,31 @@ QGroupBox *hx4400fp_irqControl::handlersBox()
         grid->addWidget(widget, row, 1);
         return label;
     };
-    const auto addButton = [this, box, grid](const QString &text,
+    const auto addButton = [this, box, grid](const QString &text, const QString &help,
                                              void (hx4400fp_irqControl::*slot)(), int row) {
         auto *button = new QPushButton(text, box);
+        setHelp(button, help);
         connect(button, &QPushButton::clicked, this, slot);
         grid->addWidget(button, row, 0, 1, 2);
+        return button;
     };
     addCaptioned(tr("Group"), groupList, 0);
+    setHelp(groupList, tr("Selects the group of the interrupt line\n"
+                          "Only the groups that can raise interrupts are listed"));
     addCaptioned(tr("Line"), lineList, 1);
-    addButton(tr("Install Handler"), &hx4400fp_irqControl::irqInstall, 2);
-    addButton(tr("Uninstall Handler"), &hx4400fp_irqControl::irqUninstall, 3);
-    addButton(tr("Clear Log"), &hx4400fp_irqControl::clearLog, 4);
+    setHelp(lineList, tr("Selects the interrupt line of the group"));
+    for (QPushButton *button :
+         {addButton(tr("Install Handler"),
+                    tr("Installs a handler for the selected line: every interrupt it\n"
+                       "raises is logged; a failure is reported and installs nothing"),
+                    &hx4400fp_irqControl::irqInstall, 2),
+          addButton(tr("Uninstall Handler"),
+                    tr("Removes the handler of the selected line\n"
+                       "A line without a handler is reported as a warning"),
+                    &hx4400fp_irqControl::irqUninstall, 3)})
+        noteDemoMode(button, d_demo);
+    addButton(tr("Clear Log"), tr("Empties the log and sets Total Events to 0"),
+              &hx4400fp_irqControl::clearLog, 4);
     QLabel *countCaption = addCaptioned(tr("Total Events"), eventCountLabel, 5);
     const QString countHelp = tr("Interrupts received since the log was last cleared; the log "
                                  "shows the newest %1 of them")
@@ -118,7 +135,15 @@ QGroupBox *hx4400fp_irqControl::handlersBox()
         label->setWhatsThis(countHelp);
         label->setToolTip(countHelp);
     }
-    grid->setRowStretch(6, 1);
+    handlerList->setObjectName(QStringLiteral("handlerList"));
+    handlerList->setSelectionMode(QAbstractItemView::NoSelection);
+    // As wide as the buttons above it: the log takes the width the dialog grows by.
+    handlerList->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    setHelp(handlerList, tr("The lines this panel has installed handlers for:\n"
+                            "group, then line"));
+    grid->addWidget(new QLabel(tr("Installed Handlers"), box), 6, 0, 1, 2);
+    grid->addWidget(handlerList, 7, 0, 1, 2);
+    grid->setRowStretch(7, 1);
 
     // One line per entry, so that the scroll position counts entries; no undo history, which
     // would keep every line ever shown.
@@ -126,6 +151,10 @@ QGroupBox *hx4400fp_irqControl::handlersBox()
     logArea->setUndoRedoEnabled(false);
     logArea->setLineWrapMode(QPlainTextEdit::NoWrap);
     logArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setHelp(logArea, tr("The newest %1 interrupts received, oldest at the top:\n"
+                        "time, group and line; follows the newest line\n"
+                        "unless you scroll away from the end")
+                         .arg(hx4400fp_irqLog::capacity));
     auto *layout = new QHBoxLayout(box);
     layout->addLayout(grid);
     layout->addWidget(logArea, 100);
@@ -144,12 +173,15 @@ QHBoxLayout *hx4400fp_irqControl::bottomRow()
         for (int line = 1; line <= vxiIrqLines; ++line)
             vxiIrqLineList->addItem(tr("IRQ %1").arg(line));
         vxiIrqLineList->setCurrentIndex(*interrupt->currentVxiIrqLine);
+        setHelp(vxiIrqLineList, tr("Selects the VXI interrupt line the carrier signals on\n"
+                                   "NONE: no line; a refused line is reported"));
+        noteDemoMode(vxiIrqLineList, d_demo);
         connect(vxiIrqLineList, &QComboBox::activated, this, &hx4400fp_irqControl::irqLineSelect);
         row->addWidget(vxiIrqLineList);
     }
     row->addStretch();
     auto *closeButton = new QPushButton(tr("Close"), this);
-    closeButton->setWhatsThis(tr("Closes Interrupts Panel"));
+    setHelp(closeButton, tr("Closes Interrupts Panel"));
     closeButton->setAutoDefault(false);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
     row->addWidget(closeButton);
@@ -205,8 +237,11 @@ void hx4400fp_irqControl::irqInstall()
         return;
     // The driver only hands the context back; the table itself is never written.
     void *context = const_cast<hx_irqContext *>(hx4400fp_irqLog::context(group, line));
-    reportDriverStatus(d_record->interrupt->installInterruptHandler(
-        d_record->handle, d_vi, group, line, &hx4400fp_irqLog::logCallback, context));
+    const ViStatus status = d_record->interrupt->installInterruptHandler(
+        d_record->handle, d_vi, group, line, &hx4400fp_irqLog::logCallback, context);
+    if (status >= VI_SUCCESS)
+        keepHandler(true);
+    reportDriverStatus(status);
 }
 
 void hx4400fp_irqControl::irqUninstall()
@@ -215,7 +250,21 @@ void hx4400fp_irqControl::irqUninstall()
     const ViUInt16 line = currentItemData(lineList);
     if (d_demo)
         return;
-    reportDriverStatus(d_record->interrupt->removeInterruptHandler(d_record->handle, group, line));
+    const ViStatus status = d_record->interrupt->removeInterruptHandler(d_record->handle, group, line);
+    // A warning that the line had no handler leaves it without one as well.
+    if (status >= VI_SUCCESS)
+        keepHandler(false);
+    reportDriverStatus(status);
+}
+
+void hx4400fp_irqControl::keepHandler(bool installed)
+{
+    const QString text = tr("%1 %2").arg(groupList->currentText(), lineList->currentText());
+    const QList<QListWidgetItem *> listed = handlerList->findItems(text, Qt::MatchExactly);
+    if (installed && listed.isEmpty())
+        handlerList->addItem(text);
+    if (!installed)
+        qDeleteAll(listed);
 }
 
 void hx4400fp_irqControl::irqLineSelect(int index)

@@ -10,6 +10,7 @@ class QComboBox;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
+class QListWidget;
 class QPlainTextEdit;
 class QTimer;
 class hx4400fp_genMB;
@@ -46,6 +47,7 @@ private:
     QString entryPattern() const;
     void fitLogToEntries();
     void showNewEntries();
+    void keepHandler(bool installed);
     DroppedText appendLines(const QString &lines);
     QString logText() const;
 
@@ -53,6 +55,7 @@ private:
     QComboBox *lineList;
     QPlainTextEdit *logArea;
     QLabel *eventCountLabel;
+    QListWidget *handlerList;
     QComboBox *vxiIrqLineList = nullptr;
     ViSession d_vi;
     int d_demo;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -89,6 +90,34 @@ private slots:
         const QStringList missing = withoutHelp(under.windows());
         for (const QString &m : missing) qWarning("MISSING %s", qPrintable(m));
         QVERIFY2(missing.isEmpty(), "controls without help");
+    }
+
+    // The controls that reach the carrier say in demo mode that they do nothing there, and only
+    // in demo mode.
+    void demoModeTooltips_data()
+    {
+        everyControlHasHelp_data();
+    }
+
+    void demoModeTooltips()
+    {
+        QFETCH(QString, panel);
+        panelUnderTest under(panel);
+        QSet<QString> noted;
+        for (QWidget *window : under.windows())
+            for (QWidget *widget : window->findChildren<QWidget *>())
+                if (widget->toolTip().endsWith(QLatin1String("\nDoes nothing in demo mode")))
+                    noted << (widget->objectName().isEmpty() ? widget->property("text").toString()
+                                                             : widget->objectName());
+        const bool demo = !panel.endsWith(QLatin1String(" live"));
+        QSet<QString> inert{"readButton", "writeButton", "resetCardButton", "readBlockButton",
+                                  "writeBlockButton", "broadcastButton", "referenceSelector",
+                                  "resetButton", "Connect", "Disconnect", "Assert", "Deassert",
+                                  "Pulse", "Update", "monitorButton", "Install Handler",
+                                  "Uninstall Handler", "vxiIrqLineList"};
+        if (panel.startsWith(QLatin1String("lxi")))
+            inert << QStringLiteral("identifyToggle");
+        QCOMPARE(noted, demo ? inert : QSet<QString>());
     }
 
     void connectionDialogsHaveHelp()

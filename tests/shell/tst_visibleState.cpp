@@ -7,6 +7,7 @@
 
 #include "boxAnswerer.h"
 #include "buttonLookup.h"
+#include "hx4400fp_irqControl.h"
 #include "hx4400fp_led.h"
 #include "hx4400fp_trgControl.h"
 #include "hxsim.h"
@@ -125,6 +126,40 @@ private slots:
         under.panel()->findChild<QPushButton *>(QStringLiteral("resetButton"))->click();
         QVERIFY(listed(routes).isEmpty());
         QVERIFY(hxsim::routes(genericCarrier).isEmpty());
+    }
+
+    // The interrupt dialog lists the handlers this panel installed.
+    void handlerListFollowsInstallAndUninstall()
+    {
+        panelUnderTest under(QStringLiteral("generic live"));
+        auto *dialog = under.panel()->findChild<hx4400fp_irqControl *>();
+        auto *handlers = dialog->findChild<QListWidget *>(QStringLiteral("handlerList"));
+        auto *lines = dialog->findChild<QComboBox *>(QStringLiteral("lineList"));
+        const QString group = dialog->findChild<QComboBox *>(QStringLiteral("groupList"))->currentText();
+        const auto press = [&](const QString &line, const QString &button) {
+            choose(lines, line);
+            buttonWithText(dialog, button)->click();
+        };
+        press(QStringLiteral("FC 1"), QStringLiteral("Install Handler"));
+        press(QStringLiteral("FC 3"), QStringLiteral("Install Handler"));
+        QCOMPARE(listed(handlers), (QStringList{group + " FC 1", group + " FC 3"}));
+        press(QStringLiteral("FC 1"), QStringLiteral("Uninstall Handler"));
+        QCOMPARE(listed(handlers), QStringList{group + " FC 3"});
+        hxsim::forceStatus(genericCarrier, QStringLiteral("removeInterruptHandler"), VI_ERROR_TMO);
+        {
+            boxAnswerer answerer({QStringLiteral("No")});
+            press(QStringLiteral("FC 3"), QStringLiteral("Uninstall Handler"));
+        }
+        QCOMPARE(listed(handlers), QStringList{group + " FC 3"});
+        hxsim::clearForcedStatuses();
+        {
+            // Removing a line without a handler warns; the line has none either way.
+            boxAnswerer answerer({QStringLiteral("OK")});
+            press(QStringLiteral("FC 1"), QStringLiteral("Uninstall Handler"));
+            QCOMPARE(answerer.reports.size(), 1);
+        }
+        press(QStringLiteral("FC 3"), QStringLiteral("Uninstall Handler"));
+        QVERIFY(listed(handlers).isEmpty());
     }
 };
 
