@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "fieldWidth.h"
 #include "hx8800_64.h"
 #include "messageBoxes.h"
 #include "panelControls.h"
@@ -97,6 +98,9 @@ hx8800fp_devConfig::hx8800fp_devConfig(QWidget *parent, ViSession vi, int demo)
                                  "'PTP' shows its precision time protocol status, refreshed every 500 ms"));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
     auto *layout = new QVBoxLayout(this);
+    // Wider shows longer values; taller would only add blank rows.
+    layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    tabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     layout->addWidget(tabs);
     layout->addWidget(closeButton);
 
@@ -120,8 +124,12 @@ QLineEdit *hx8800fp_devConfig::valueField(const char *name, const QString &help)
     look.setColor(QPalette::Base, look.color(QPalette::Window));
     field->setPalette(look);
     field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 20);
-    // Texts longer than the field show their beginning.
-    connect(field, &QLineEdit::textChanged, field, [field] { field->setCursorPosition(0); });
+    // The field widens to a longer text, and the panel with it; a text still cut shows its
+    // beginning.
+    connect(field, &QLineEdit::textChanged, field, [field](const QString &text) {
+        widenToText(field, text);
+        field->setCursorPosition(0);
+    });
     return field;
 }
 

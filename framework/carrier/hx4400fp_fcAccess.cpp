@@ -87,6 +87,10 @@ hx4400fp_fcAccess::hx4400fp_fcAccess(QWidget *parent, ViSession vi, int demo,
     grid->addWidget(buildFifoGroup(), 1, 1, 2, 1);
     if (capabilities() & hx_FC_RESET)
         grid->addLayout(buildResetRow(), 2, 0);
+    // The two groups share what the tab grows by; the card id and the reset row keep their height.
+    grid->setRowStretch(1, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     d_fifo->setWidth(currentMode(fifoMode).width);
     if (!d_demo)
         connectDriverButtons();
@@ -110,6 +114,7 @@ ViUInt32 hx4400fp_fcAccess::capabilities() const
 QWidget *hx4400fp_fcAccess::buildRegisterGroup()
 {
     auto *group = new QGroupBox(QStringLiteral("Register Access"));
+    group->setObjectName(QStringLiteral("registerGroup"));
     auto *grid = new QGridLayout(group);
 
     registerMode = new QComboBox;
@@ -152,6 +157,7 @@ QWidget *hx4400fp_fcAccess::buildRegisterGroup()
 QWidget *hx4400fp_fcAccess::buildFifoGroup()
 {
     auto *group = new QGroupBox(QStringLiteral("FIFO Block Access"));
+    group->setObjectName(QStringLiteral("fifoGroup"));
     auto *grid = new QGridLayout(group);
 
     fifoMode = new QComboBox;

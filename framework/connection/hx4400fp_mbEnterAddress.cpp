@@ -50,7 +50,7 @@ hx4400fp_mbEnterAddress::hx4400fp_mbEnterAddress(hx4400fp_genMB *model)
     comboBox->setWhatsThis(comboBox->toolTip());
     auto *fieldRow = new QHBoxLayout;
     fieldRow->addWidget(new QLabel(QStringLiteral("Instrument Descriptor:"), this));
-    fieldRow->addWidget(comboBox);
+    fieldRow->addWidget(comboBox, 1);
 
     auto *okButton = new QPushButton(QStringLiteral("OK"), this);
     auto *cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
@@ -65,6 +65,8 @@ hx4400fp_mbEnterAddress::hx4400fp_mbEnterAddress(hx4400fp_genMB *model)
     buttonRow->addWidget(cancelButton);
 
     auto *layout = new QVBoxLayout(this);
+    // Wider shows longer descriptors; taller would only part the two rows.
+    layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
     layout->addLayout(fieldRow);
     layout->addLayout(buttonRow);
 }

@@ -60,11 +60,11 @@ hx4400fp_trgControl::hx4400fp_trgControl(QWidget *parent, ViSession vi, int demo
 {
     setWindowTitle(tr("Triggers Panel"));
     auto *mainLayout = new QVBoxLayout(this);
-    mainLayout->setSizeConstraint(QLayout::SetMinimumSize);
+    // Nothing here can use more room than the lists and LEDs need: more would be blank bands.
+    mainLayout->setSizeConstraint(QLayout::SetFixedSize);
     mainLayout->addWidget(configureBox());
     mainLayout->addWidget(controlBox());
     mainLayout->addWidget(monitorBox());
-    mainLayout->addStretch();
     auto *closeRow = new QHBoxLayout;
     closeRow->addStretch();
     auto *closeButton = new QPushButton(tr("Close"), this);

@@ -3,8 +3,10 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStyleOptionSpinBox>
 
 #include <algorithm>
@@ -51,4 +53,18 @@ void fitToTexts(QComboBox *box, const QStringList &texts)
     const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                      QStyle::SC_ComboBoxEditField, box);
     box->setMinimumWidth(widest + comboLabelRoom + probeWidth - field.width());
+}
+
+void widenToText(QLineEdit *edit, const QString &text)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = QRect(0, 0, probeWidth, edit->height());
+    option.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins() + edit->contentsMargins();
+    const int needed = edit->fontMetrics().horizontalAdvance(text) + lineEditRoom + margins.left()
+                       + margins.right() + probeWidth - contents.width();
+    edit->setMinimumWidth(std::max(edit->minimumWidth(), needed));
 }

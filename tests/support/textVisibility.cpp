@@ -1,7 +1,10 @@
 #include "textVisibility.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -111,17 +114,62 @@ QStringList clippedTexts(const QWidget *window)
         const QWidget *named = qobject_cast<const QAbstractSpinBox *>(edit->parentWidget())
                                    ? edit->parentWidget()
                                    : edit;
-        if (edit->isVisible())
+        if (edit->isVisible() && edit->window() == window)
             note(named, edit->text(), hiddenTextWidth(edit));
     }
     for (const QComboBox *box : window->findChildren<QComboBox *>())
-        if (box->isVisible() && !box->isEditable())
+        if (box->isVisible() && box->window() == window && !box->isEditable())
             for (int i = 0; i < box->count(); ++i)
                 note(box, box->itemText(i), hiddenTextWidth(box, box->itemText(i)));
     return clipped;
 }
 
-void atMinimumSize(QWidget *window)
+namespace {
+
+QString captionOf(const QWidget *widget)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    if (const auto *box = qobject_cast<const QGroupBox *>(widget))
+        return box->title();
+    return {};
+}
+
+bool reachesOut(const QWidget *widget, const QWidget *window)
+{
+    for (const QWidget *around = widget->parentWidget(); around;
+         around = around == window ? nullptr : around->parentWidget()) {
+        const QRect area(widget->mapTo(around, QPoint(0, 0)), widget->size());
+        if (!around->rect().contains(area))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList clippedCaptions(const QWidget *window)
+{
+    QStringList clipped;
+    for (const QWidget *widget : window->findChildren<QWidget *>()) {
+        const bool captioned = qobject_cast<const QLabel *>(widget)
+                               || qobject_cast<const QAbstractButton *>(widget)
+                               || qobject_cast<const QGroupBox *>(widget);
+        // A field's own buttons are part of its text room, which clippedTexts measures.
+        const bool ofField = qobject_cast<const QLineEdit *>(widget->parentWidget());
+        if (!captioned || ofField || !widget->isVisible() || widget->window() != window)
+            continue;
+        const QSize least = widget->minimumSizeHint().expandedTo(widget->minimumSize());
+        if (widget->width() < least.width() || widget->height() < least.height()
+            || reachesOut(widget, window))
+            clipped << QStringLiteral("%1: %2").arg(widget->objectName(), captionOf(widget));
+    }
+    return clipped;
+}
+
+void settleLayouts(QWidget *window)
 {
     // A nested layout that changes posts its request to the next one up, which runs at the next
     // round: one round a level of nesting settles the whole window.
@@ -132,11 +180,13 @@ void atMinimumSize(QWidget *window)
             ++level;
         depth = std::max(depth, level);
     }
-    const auto settle = [depth] {
-        for (int round = 0; round <= depth; ++round)
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    };
-    settle();
+    for (int round = 0; round <= depth; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+void atMinimumSize(QWidget *window)
+{
+    settleLayouts(window);
     window->resize(1, 1);
-    settle();
+    settleLayouts(window);
 }

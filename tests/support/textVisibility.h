@@ -13,9 +13,17 @@ int hiddenTextWidth(const QLineEdit *edit, const QString &text);
 int hiddenTextWidth(const QLineEdit *edit); // its own text
 int hiddenTextWidth(const QComboBox *box, const QString &text);
 
-// The visible line edits (spin boxes' fields included) and combo boxes below `window` that cut a
+// The visible line edits (spin boxes' fields included) and combo boxes of `window` that cut a
 // text: one "objectName: text (n px hidden)" line per cut line-edit text or combo box item.
 QStringList clippedTexts(const QWidget *window);
+
+// The visible labels, buttons and group boxes of `window` whose caption does not show whole:
+// smaller than the least size their layout may give them, or reaching out of a widget around
+// them. One "objectName: text" line each.
+QStringList clippedCaptions(const QWidget *window);
+
+// Lets pending layout changes below `window` settle.
+void settleLayouts(QWidget *window);
 
 // Lets pending layout changes settle and shrinks the window to the least size its layout allows,
 // where fields are at their smallest.

@@ -1,0 +1,238 @@
+#include <QHash>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "hx4400_mb.h"
+#include "hx4400fp_mbEnterAddress.h"
+#include "hx4400fp_mbSelect.h"
+#include "hx8800_mb.h"
+#include "hxsim.h"
+#include "panelUnderTest.h"
+#include "textVisibility.h"
+
+namespace {
+
+// How a widget's size follows its window along one axis: '=' keeps it, '+' grows, '*' grows by
+// as much as the window.
+struct Growth
+{
+    const char *widget; // object name or class name
+    char across;
+    char down;
+};
+
+// Where a window's growth goes; a window grows only the ways something in it can use.
+struct Sizing
+{
+    const char *window; // class name
+    Qt::Orientations grows;
+    QList<Growth> growth;
+    const char *refresh = nullptr; // a slot that reads the live values in, as the window's timer does
+};
+
+constexpr Qt::Orientations bothWays = Qt::Horizontal | Qt::Vertical;
+const QList<Growth> panelGrowth{
+    {"cardTabs", '*', '*'}, {"registerGroup", '+', '*'}, {"fifoGroup", '+', '*'}};
+
+const Sizing sizings[] = {
+    {"hx4400fp_App", bothWays, panelGrowth},
+    {"hx8800fp_App", bothWays, panelGrowth},
+    {"hx4400fp_About", {}, {}},
+    {"hx4400fp_trgControl", {}, {}},
+    {"hx4400fp_irqControl", bothWays, {{"logArea", '*', '*'}}},
+    {"hx8800fp_devConfig", Qt::Horizontal, {{"tabs", '*', '='}, {"QLineEdit", '+', '='}},
+     "tmCallback"},
+    {"fifoWorkbench", bothWays, {{"bufferTable", '=', '*'}, {"fifoPlot", '*', '*'}}},
+    {"hx4400fp_mbSelect", bothWays, {{"tree", '*', '*'}}},
+    {"hx4400fp_mbEnterAddress", Qt::Horizontal, {{"comboBox", '*', '='}}},
+};
+
+const Sizing *sizingOf(const QWidget *window)
+{
+    for (const Sizing &sizing : sizings)
+        if (window->inherits(sizing.window))
+            return &sizing;
+    return nullptr;
+}
+
+QList<QWidget *> shownNamed(QWidget *window, const char *name)
+{
+    QList<QWidget *> found;
+    for (QWidget *widget : window->findChildren<QWidget *>())
+        if (widget->isVisible() && widget->window() == window
+            && (widget->objectName() == QLatin1String(name) || widget->inherits(name)))
+            found << widget;
+    return found;
+}
+
+// Runs `check` once for every page of the window's tab widgets, each page shown in turn.
+template <typename Check>
+void onEveryPage(QWidget *window, Check check)
+{
+    const QList<QTabWidget *> tabWidgets = window->findChildren<QTabWidget *>();
+    int page = 0;
+    const auto checkPage = [&] {
+        settleLayouts(window);
+        check(page++);
+    };
+    if (tabWidgets.isEmpty())
+        checkPage();
+    for (QTabWidget *tabs : tabWidgets)
+        for (int index = 0; index < tabs->count(); ++index) {
+            tabs->setCurrentIndex(index);
+            checkPage();
+        }
+}
+
+QString nothingCut(const QWidget *window, const char *where)
+{
+    const QStringList cut = clippedTexts(window) + clippedCaptions(window);
+    return cut.isEmpty() ? QString()
+                         : QStringLiteral("%1 at %2: %3")
+                               .arg(QLatin1String(window->metaObject()->className()),
+                                    QLatin1String(where), cut.join(QStringLiteral("; ")));
+}
+
+bool followsAxis(char rule, int grown, int windowGrown)
+{
+    switch (rule) {
+    case '=':
+        return grown == 0;
+    case '+':
+        return grown > 0 || windowGrown == 0;
+    default:
+        return grown == windowGrown;
+    }
+}
+
+} // namespace
+
+class tst_windowSizes : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir settings;
+
+    // Every window of the program: its panel's and the two connection dialogs, with the
+    // selection dialog listing the default bench.
+    static std::vector<std::unique_ptr<QWidget>> connectionDialogs(const QString &program)
+    {
+        static hx4400_mb genericModel;
+        static hx8800_mb lxiModel;
+        hx4400fp_genMB *model = program.startsWith(QLatin1String("lxi"))
+                                    ? static_cast<hx4400fp_genMB *>(&lxiModel)
+                                    : &genericModel;
+        hxsim::loadDefaultBench();
+        auto select = std::make_unique<hx4400fp_mbSelect>(model);
+        select->findModules();
+        auto address = std::make_unique<hx4400fp_mbEnterAddress>(model);
+        address->loadHistory();
+        std::vector<std::unique_ptr<QWidget>> dialogs;
+        dialogs.push_back(std::move(select));
+        dialogs.push_back(std::move(address));
+        return dialogs;
+    }
+
+    static void checkWindow(QWidget *window)
+    {
+        const Sizing *sizing = sizingOf(window);
+        QVERIFY2(sizing, window->metaObject()->className());
+        window->show();
+        if (sizing->refresh)
+            QMetaObject::invokeMethod(window, sizing->refresh);
+        // A hidden page takes its fields' widths into account once it is shown.
+        onEveryPage(window, [](int) {});
+        const QSize first = window->size();
+        QHash<QWidget *, QSize> firstSizes;
+        onEveryPage(window, [&](int) {
+            for (const Growth &growth : sizing->growth)
+                for (QWidget *widget : shownNamed(window, growth.widget))
+                    firstSizes.insert(widget, widget->size());
+        });
+
+        atMinimumSize(window);
+        QVERIFY2(window->width() <= first.width() && window->height() <= first.height(),
+                 window->metaObject()->className());
+        QString cut;
+        onEveryPage(window, [&](int) { cut += nothingCut(window, "its least size"); });
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+
+        window->resize(2 * first);
+        settleLayouts(window);
+        const QSize grown = window->size() - first;
+        const QSize expected(sizing->grows & Qt::Horizontal ? first.width() : 0,
+                             sizing->grows & Qt::Vertical ? first.height() : 0);
+        QVERIFY2(grown == expected,
+                 qPrintable(QStringLiteral("%1 grew by %2 x %3")
+                                .arg(QLatin1String(window->metaObject()->className()))
+                                .arg(grown.width())
+                                .arg(grown.height())));
+        QStringList misplaced;
+        onEveryPage(window, [&](int) {
+            cut += nothingCut(window, "twice its first size");
+            for (const Growth &growth : sizing->growth) {
+                const QList<QWidget *> widgets = shownNamed(window, growth.widget);
+                if (widgets.isEmpty())
+                    misplaced << QStringLiteral("no %1").arg(QLatin1String(growth.widget));
+                for (QWidget *widget : widgets) {
+                    const QSize by = widget->size() - firstSizes.value(widget);
+                    if (!followsAxis(growth.across, by.width(), grown.width())
+                        || !followsAxis(growth.down, by.height(), grown.height()))
+                        misplaced << QStringLiteral("%1 %2 grew by %3 x %4 of %5 x %6")
+                                         .arg(QLatin1String(growth.widget), widget->objectName())
+                                         .arg(by.width())
+                                         .arg(by.height())
+                                         .arg(grown.width())
+                                         .arg(grown.height());
+                }
+            }
+        });
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        misplaced.removeDuplicates();
+        QVERIFY2(misplaced.isEmpty(),
+                 qPrintable(QLatin1String(window->metaObject()->className()) + QStringLiteral(": ")
+                            + misplaced.join(QStringLiteral("; "))));
+        window->hide();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(settings.isValid());
+        qputenv("ALLUSERSPROFILE", QFile::encodeName(settings.path()));
+    }
+
+    void everyWindowResizesToItsContent_data()
+    {
+        QTest::addColumn<QString>("program");
+        for (const char *program : {"generic", "generic live", "lxi", "lxi live"})
+            QTest::newRow(program) << QString::fromLatin1(program);
+    }
+
+    // At its least size every window shows its labels and values whole, and what it grows by
+    // goes to what can use the room.
+    void everyWindowResizesToItsContent()
+    {
+        QFETCH(QString, program);
+        {
+            const panelUnderTest panel(program);
+            for (QWidget *window : panel.windows()) {
+                if (window->windowType() != Qt::Window && window->windowType() != Qt::Dialog)
+                    continue;
+                checkWindow(window);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        }
+        for (const std::unique_ptr<QWidget> &dialog : connectionDialogs(program)) {
+            checkWindow(dialog.get());
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+};
+
+QTEST_MAIN(tst_windowSizes)
+#include "tst_windowSizes.moc"
