@@ -72,10 +72,9 @@ template <typename Check>
 void onEveryPage(QWidget *window, Check check)
 {
     const QList<QTabWidget *> tabWidgets = window->findChildren<QTabWidget *>();
-    int page = 0;
     const auto checkPage = [&] {
         settleLayouts(window);
-        check(page++);
+        check();
     };
     if (tabWidgets.isEmpty())
         checkPage();
@@ -86,13 +85,33 @@ void onEveryPage(QWidget *window, Check check)
         }
 }
 
-QString nothingCut(const QWidget *window, const char *where)
+QString nameOf(const QWidget *window)
 {
-    const QStringList cut = clippedTexts(window) + clippedCaptions(window);
+    return QLatin1String(window->metaObject()->className());
+}
+
+// The labels and values that some page of the window cuts at its present size.
+QString cutTexts(QWidget *window, const char *where)
+{
+    QStringList cut;
+    onEveryPage(window, [&] { cut << clippedTexts(window) << clippedCaptions(window); });
     return cut.isEmpty() ? QString()
                          : QStringLiteral("%1 at %2: %3")
-                               .arg(QLatin1String(window->metaObject()->className()),
-                                    QLatin1String(where), cut.join(QStringLiteral("; ")));
+                               .arg(nameOf(window), QLatin1String(where),
+                                    cut.join(QStringLiteral("; ")));
+}
+
+using Sizes = QHash<const QWidget *, QSize>;
+
+Sizes sizesOfGrowing(QWidget *window, const Sizing &sizing)
+{
+    Sizes sizes;
+    onEveryPage(window, [&] {
+        for (const Growth &growth : sizing.growth)
+            for (const QWidget *widget : shownNamed(window, growth.widget))
+                sizes.insert(widget, widget->size());
+    });
+    return sizes;
 }
 
 bool followsAxis(char rule, int grown, int windowGrown)
@@ -107,6 +126,33 @@ bool followsAxis(char rule, int grown, int windowGrown)
     }
 }
 
+// The widgets that did not follow the window's growth as the sizing says.
+QStringList misplacedGrowth(QWidget *window, const Sizing &sizing, const Sizes &before,
+                            QSize windowGrown)
+{
+    QStringList misplaced;
+    onEveryPage(window, [&] {
+        for (const Growth &growth : sizing.growth) {
+            const QList<QWidget *> widgets = shownNamed(window, growth.widget);
+            if (widgets.isEmpty())
+                misplaced << QStringLiteral("no %1").arg(QLatin1String(growth.widget));
+            for (const QWidget *widget : widgets) {
+                const QSize by = widget->size() - before.value(widget);
+                if (!followsAxis(growth.across, by.width(), windowGrown.width())
+                    || !followsAxis(growth.down, by.height(), windowGrown.height()))
+                    misplaced << QStringLiteral("%1 %2 grew by %3 x %4 of %5 x %6")
+                                     .arg(QLatin1String(growth.widget), widget->objectName())
+                                     .arg(by.width())
+                                     .arg(by.height())
+                                     .arg(windowGrown.width())
+                                     .arg(windowGrown.height());
+            }
+        }
+    });
+    misplaced.removeDuplicates();
+    return misplaced;
+}
+
 } // namespace
 
 class tst_windowSizes : public QObject
@@ -115,8 +161,7 @@ class tst_windowSizes : public QObject
 
     QTemporaryDir settings;
 
-    // Every window of the program: its panel's and the two connection dialogs, with the
-    // selection dialog listing the default bench.
+    // The program's two connection dialogs, the selection dialog listing the default bench.
     static std::vector<std::unique_ptr<QWidget>> connectionDialogs(const QString &program)
     {
         static hx4400_mb genericModel;
@@ -138,25 +183,19 @@ class tst_windowSizes : public QObject
     static void checkWindow(QWidget *window)
     {
         const Sizing *sizing = sizingOf(window);
-        QVERIFY2(sizing, window->metaObject()->className());
+        QVERIFY2(sizing, qPrintable(nameOf(window)));
         window->show();
         if (sizing->refresh)
             QMetaObject::invokeMethod(window, sizing->refresh);
         // A hidden page takes its fields' widths into account once it is shown.
-        onEveryPage(window, [](int) {});
+        onEveryPage(window, [] {});
         const QSize first = window->size();
-        QHash<QWidget *, QSize> firstSizes;
-        onEveryPage(window, [&](int) {
-            for (const Growth &growth : sizing->growth)
-                for (QWidget *widget : shownNamed(window, growth.widget))
-                    firstSizes.insert(widget, widget->size());
-        });
+        const Sizes before = sizesOfGrowing(window, *sizing);
 
         atMinimumSize(window);
         QVERIFY2(window->width() <= first.width() && window->height() <= first.height(),
-                 window->metaObject()->className());
-        QString cut;
-        onEveryPage(window, [&](int) { cut += nothingCut(window, "its least size"); });
+                 qPrintable(nameOf(window)));
+        QString cut = cutTexts(window, "its least size");
         QVERIFY2(cut.isEmpty(), qPrintable(cut));
 
         window->resize(2 * first);
@@ -164,35 +203,15 @@ class tst_windowSizes : public QObject
         const QSize grown = window->size() - first;
         const QSize expected(sizing->grows & Qt::Horizontal ? first.width() : 0,
                              sizing->grows & Qt::Vertical ? first.height() : 0);
-        QVERIFY2(grown == expected,
-                 qPrintable(QStringLiteral("%1 grew by %2 x %3")
-                                .arg(QLatin1String(window->metaObject()->className()))
-                                .arg(grown.width())
-                                .arg(grown.height())));
-        QStringList misplaced;
-        onEveryPage(window, [&](int) {
-            cut += nothingCut(window, "twice its first size");
-            for (const Growth &growth : sizing->growth) {
-                const QList<QWidget *> widgets = shownNamed(window, growth.widget);
-                if (widgets.isEmpty())
-                    misplaced << QStringLiteral("no %1").arg(QLatin1String(growth.widget));
-                for (QWidget *widget : widgets) {
-                    const QSize by = widget->size() - firstSizes.value(widget);
-                    if (!followsAxis(growth.across, by.width(), grown.width())
-                        || !followsAxis(growth.down, by.height(), grown.height()))
-                        misplaced << QStringLiteral("%1 %2 grew by %3 x %4 of %5 x %6")
-                                         .arg(QLatin1String(growth.widget), widget->objectName())
-                                         .arg(by.width())
-                                         .arg(by.height())
-                                         .arg(grown.width())
-                                         .arg(grown.height());
-                }
-            }
-        });
+        QVERIFY2(grown == expected, qPrintable(QStringLiteral("%1 grew by %2 x %3")
+                                                   .arg(nameOf(window))
+                                                   .arg(grown.width())
+                                                   .arg(grown.height())));
+        cut = cutTexts(window, "twice its first size");
         QVERIFY2(cut.isEmpty(), qPrintable(cut));
-        misplaced.removeDuplicates();
+        const QStringList misplaced = misplacedGrowth(window, *sizing, before, grown);
         QVERIFY2(misplaced.isEmpty(),
-                 qPrintable(QLatin1String(window->metaObject()->className()) + QStringLiteral(": ")
+                 qPrintable(nameOf(window) + QStringLiteral(": ")
                             + misplaced.join(QStringLiteral("; "))));
         window->hide();
     }
