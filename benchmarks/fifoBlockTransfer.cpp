@@ -1,6 +1,8 @@
 // FIFO block transfers of 65536 elements at 16, 32 and 64 bits through a function card tab on the
 // simulator's default bench (card 1 of VXI0::1::INSTR), each timed from the button click to the
 // slot's return, against a plain memcpy of the same bytes: the ceiling of an in-process driver.
+// Likewise a 16-bit register read, through the tab's "Read" button and through the record's entry
+// alone, against a plain call of a function that does nothing but answer a value.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -82,6 +84,8 @@ public:
     }
     void writeBlock() { click("writeBlockButton"); }
     void readBlock() { click("readBlockButton"); }
+    void readRegister() { click("readButton"); }
+    const hx_carrierRecord &record() const { return d_record; }
     int queuedWords() const { return hxsim::fifoLevel(QString::fromLatin1(carrier), card, 0x1000); }
 
 private:
@@ -139,6 +143,31 @@ void plainCopy(benchmark::State &state, Width width)
     state.SetBytesProcessed(state.iterations() * bytesOf(width.bits));
 }
 
+// What the cheapest in-process register read costs: a call through a pointer that cannot be
+// inlined away.
+ViStatus plainReadReg16(hx_instrHandle *, ViUInt16, ViUInt32 address, ViUInt16 *value)
+{
+    *value = ViUInt16(address);
+    return VI_SUCCESS;
+}
+
+void callRegisterRead(benchmark::State &state, decltype(&plainReadReg16) readReg16)
+{
+    hx_instrHandle *handle = tab->record().handle;
+    ViUInt16 value = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(readReg16);
+        benchmark::DoNotOptimize(readReg16(handle, card, 0x10, &value));
+    }
+    benchmark::DoNotOptimize(value);
+}
+
+void registerReadThroughTab(benchmark::State &state)
+{
+    for (auto _ : state)
+        tab->readRegister();
+}
+
 std::string nameOf(const char *kind, Width width)
 {
     return std::string(kind) + "/" + std::to_string(width.bits);
@@ -154,6 +183,13 @@ void registerBenchmarks()
         benchmark::RegisterBenchmark(nameOf("memcpy", width).c_str(), plainCopy, width)
             ->UseManualTime()->Unit(benchmark::kMicrosecond);
     }
+    benchmark::RegisterBenchmark("register/tab", registerReadThroughTab)
+        ->Unit(benchmark::kNanosecond);
+    benchmark::RegisterBenchmark("register/entry", callRegisterRead,
+                                 tab->record().functionCard->readReg16)
+        ->Unit(benchmark::kNanosecond);
+    benchmark::RegisterBenchmark("register/plain", callRegisterRead, &plainReadReg16)
+        ->Unit(benchmark::kNanosecond);
 }
 
 // A block written and read back must arrive whole at every width before its speed means anything.
@@ -172,32 +208,45 @@ bool roundTripsWhole()
     return true;
 }
 
-// Keeps every run's bytes per second, to print the ratios.
+// Keeps every run's bytes per second and time per iteration, to print the ratios.
 class RecordingReporter : public benchmark::ConsoleReporter
 {
 public:
-    std::map<std::string, double> bytesPerSecond;
-
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
             const auto rate = run.counters.find("bytes_per_second");
             if (rate != run.counters.end())
-                bytesPerSecond[run.benchmark_name()] = rate->second;
+                d_bytesPerSecond[run.benchmark_name()] = rate->second;
+            d_nanoseconds[run.benchmark_name()] =
+                run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // The median when the runs were repeated, else the one run.
     double megabytesPerSecond(const std::string &name) const
     {
-        for (const char *suffix : {"/manual_time_median", "/manual_time"}) {
-            const auto found = bytesPerSecond.find(name + suffix);
-            if (found != bytesPerSecond.end())
-                return found->second / 1e6;
+        return figure(d_bytesPerSecond, name + "/manual_time") / 1e6;
+    }
+    double nanosecondsPerCall(const std::string &name) const
+    {
+        return figure(d_nanoseconds, name);
+    }
+
+private:
+    // The median when the runs were repeated, else the one run.
+    static double figure(const std::map<std::string, double> &figures, const std::string &name)
+    {
+        for (const std::string &key : {name + "_median", name}) {
+            const auto found = figures.find(key);
+            if (found != figures.end())
+                return found->second;
         }
         return 0;
     }
+
+    std::map<std::string, double> d_bytesPerSecond;
+    std::map<std::string, double> d_nanoseconds;
 };
 
 void printRatios(const RecordingReporter &reporter)
@@ -213,6 +262,17 @@ void printRatios(const RecordingReporter &reporter)
             continue;
         std::printf("%5d %8d %12.1f %12.1f %12.1f %12.4f %12.4f\n", width.bits,
                     bytesOf(width.bits), write, read, copy, write / copy, read / copy);
+    }
+    const double plain = reporter.nanosecondsPerCall("register/plain");
+    if (plain <= 0)
+        return;
+    std::printf("\n16-bit register read, per call:\n");
+    std::printf("%-28s %10s %12s\n", "", "ns", "/plain call");
+    for (const auto &[name, text] : {std::pair{"register/tab", "tab's Read button"},
+                                     std::pair{"register/entry", "record's readReg16 entry"},
+                                     std::pair{"register/plain", "plain function call"}}) {
+        const double ns = reporter.nanosecondsPerCall(name);
+        std::printf("%-28s %10.1f %12.1f\n", text, ns, ns / plain);
     }
 }
 
