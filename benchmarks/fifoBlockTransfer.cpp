@@ -64,6 +64,9 @@ public:
         d_tab = std::make_unique<hx4400fp_fcAccess>(nullptr, d_vi, 0, &d_model, &d_record, card,
                                                     live->handle->config->cardId[card - 1]);
         d_tab->findChild<QSpinBox *>(QStringLiteral("wordCount"))->setValue(elements);
+        d_writeBlock = button("writeBlockButton");
+        d_readBlock = button("readBlockButton");
+        d_readRegister = button("readButton");
     }
     ~LiveTab()
     {
@@ -82,20 +85,27 @@ public:
         mode->setCurrentIndex(index);
         emit mode->activated(index);
     }
-    void writeBlock() { click("writeBlockButton"); }
-    void readBlock() { click("readBlockButton"); }
-    void readRegister() { click("readButton"); }
+    void writeBlock() { d_writeBlock->click(); }
+    void readBlock() { d_readBlock->click(); }
+    void readRegister() { d_readRegister->click(); }
     const hx_carrierRecord &record() const { return d_record; }
     int queuedWords() const { return hxsim::fifoLevel(QString::fromLatin1(carrier), card, 0x1000); }
 
 private:
-    void click(const char *button) { d_tab->findChild<QPushButton *>(QLatin1String(button))->click(); }
+    // Found once, so that a timed click costs no search of the tab's children.
+    QPushButton *button(const char *name) const
+    {
+        return d_tab->findChild<QPushButton *>(QLatin1String(name));
+    }
 
     hx4400_mb d_model;
     ViSession d_vi = VI_NULL;
     hx_functionCardBlock d_functionCard{};
     hx_carrierRecord d_record{};
     std::unique_ptr<hx4400fp_fcAccess> d_tab;
+    QPushButton *d_writeBlock = nullptr;
+    QPushButton *d_readBlock = nullptr;
+    QPushButton *d_readRegister = nullptr;
 };
 
 LiveTab *tab = nullptr;

@@ -44,8 +44,7 @@ ViStatus readFifo(const char *entry, hx_instrHandle *handle, ViInt32 layout, ViU
     return onCarrier(entry, handle, [&](simCarrier &carrier) {
         if (!buffer && count > 0)
             return VI_ERROR_INV_PARAMETER;
-        return carrier.readFifo(card, layout, port, int(sizeof(T) / 2), count,
-                                [buffer](ViUInt32 i, ViUInt64 element) { buffer[i] = T(element); });
+        return carrier.readFifo(card, layout, port, count, buffer);
     });
 }
 
@@ -56,8 +55,7 @@ ViStatus writeFifo(const char *entry, hx_instrHandle *handle, ViInt32 layout, Vi
     return onCarrier(entry, handle, [&](simCarrier &carrier) {
         if (!buffer && count > 0)
             return VI_ERROR_INV_PARAMETER;
-        return carrier.writeFifo(card, layout, port, int(sizeof(T) / 2), count,
-                                 [buffer](ViUInt32 i) { return ViUInt64(buffer[i]); });
+        return carrier.writeFifo(card, layout, port, count, buffer);
     });
 }
 

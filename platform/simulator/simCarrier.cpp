@@ -1,31 +1,78 @@
 #include "simCarrier.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "carrierModels.h"
 #include "hx4400_64.h"
 
 namespace {
 
-// The plane and address that word k of a value at address occupies.
-std::pair<int, ViUInt32> wordPosition(ViInt32 layout, ViUInt32 address, int k)
-{
-    if (layout == hx_LAYOUT_HEIGHT)
-        return {k, address};
-    return {0, address + ViUInt32(k)};
-}
-
 ViUInt32 lineBit(int line)
 {
     return 1u << line;
 }
 
+// In width layout the words of an element follow each other least significant first: its bytes
+// as they lie in memory on this (little-endian) host.
+static_assert(std::endian::native == std::endian::little);
+
+template <typename Element>
+void copyFromElements(ViUInt16 *words, const Element *elements, size_t firstWord, size_t count)
+{
+    std::memcpy(words, reinterpret_cast<const unsigned char *>(elements) + 2 * firstWord,
+                2 * count);
+}
+
+template <typename Element>
+void copyIntoElements(Element *elements, const ViUInt16 *words, size_t firstWord, size_t count)
+{
+    std::memcpy(reinterpret_cast<unsigned char *>(elements) + 2 * firstWord, words, 2 * count);
+}
+
+// Runs step(i) for every i below count. The fixed-length inner loop is what compilers turn into
+// vector code at the usual optimisation level; a loop of unknown length they leave scalar.
+template <typename Step>
+void forEachIndex(size_t count, Step step)
+{
+    constexpr size_t block = 16;
+    size_t i = 0;
+    for (; i + block <= count; i += block) {
+        for (size_t j = 0; j < block; ++j)
+            step(i + j);
+    }
+    for (; i < count; ++i)
+        step(i);
+}
+
+// In height layout word k of every element lies on plane k.
+template <typename Element>
+void splitPlane(ViUInt16 *words, const Element *elements, int plane, size_t count)
+{
+    const int shift = 16 * plane;
+    forEachIndex(count, [=](size_t i) { words[i] = ViUInt16(elements[i] >> shift); });
+}
+
+// Plane 0 starts each element afresh, the others add their word to it.
+template <typename Element>
+void joinPlane(Element *elements, const ViUInt16 *words, int plane, size_t count)
+{
+    const int shift = 16 * plane;
+    if (plane == 0)
+        forEachIndex(count, [=](size_t i) { elements[i] = words[i]; });
+    else
+        forEachIndex(count, [=](size_t i) { elements[i] |= Element(Element(words[i]) << shift); });
+}
+
 } // namespace
 
 simCarrier::simCarrier(const simCarrierSetup &setup, const simModel &model, InterruptSink sink)
-    : d_setup(setup), d_model(model), d_sink(std::move(sink)), d_registers(size_t(setup.slotCount))
+    : d_setup(setup), d_model(model), d_sink(std::move(sink)), d_cards(size_t(setup.slotCount))
 {
+    for (int card = 1; card <= setup.slotCount; ++card)
+        cardAt(card).installed = setup.cards.value(card, 0) != 0;
     acquirePtpStatus();
 }
 
@@ -33,9 +80,14 @@ ViStatus simCarrier::checkCard(ViUInt16 card) const
 {
     if (card < 1 || card > d_setup.slotCount)
         return hx_ERROR_INVALID_CARD;
-    if (d_setup.cards.value(card, 0) == 0)
+    if (!d_cards[size_t(card - 1)].installed)
         return hx_ERROR_NO_CARD;
     return VI_SUCCESS;
+}
+
+const simCarrier::Card *simCarrier::slot(int card) const
+{
+    return card >= 1 && card <= int(d_cards.size()) ? &d_cards[size_t(card - 1)] : nullptr;
 }
 
 ViStatus simCarrier::checkLayout(ViInt32 layout, int words)
@@ -43,11 +95,6 @@ ViStatus simCarrier::checkLayout(ViInt32 layout, int words)
     if (words > 1 && layout != hx_LAYOUT_WIDTH && layout != hx_LAYOUT_HEIGHT)
         return hx_ERROR_INVALID_LAYOUT;
     return VI_SUCCESS;
-}
-
-quint64 simCarrier::registerKey(int plane, ViUInt32 address)
-{
-    return (quint64(plane) << 32) | address;
 }
 
 ViStatus simCarrier::readRegister(ViUInt16 card, ViInt32 layout, ViUInt32 address, int words,
@@ -59,12 +106,7 @@ ViStatus simCarrier::readRegister(ViUInt16 card, ViInt32 layout, ViUInt32 addres
         return status;
     if (ViStatus status = checkLayout(layout, words); status != VI_SUCCESS)
         return status;
-    ViUInt64 result = 0;
-    for (int k = 0; k < words; ++k) {
-        const auto [plane, at] = wordPosition(layout, address, k);
-        result |= ViUInt64(registerWord(card, plane, at)) << (16 * k);
-    }
-    *value = result;
+    *value = slot(card)->registers.read(address, words, layout == hx_LAYOUT_HEIGHT);
     return VI_SUCCESS;
 }
 
@@ -75,10 +117,7 @@ ViStatus simCarrier::writeRegister(ViUInt16 card, ViInt32 layout, ViUInt32 addre
         return status;
     if (ViStatus status = checkLayout(layout, words); status != VI_SUCCESS)
         return status;
-    for (int k = 0; k < words; ++k) {
-        const auto [plane, at] = wordPosition(layout, address, k);
-        storeWord(card, plane, at, ViUInt16(value >> (16 * k)));
-    }
+    cardAt(card).registers.write(address, words, layout == hx_LAYOUT_HEIGHT, value);
     if (words == 1)
         raiseBurstIfAsked(card, address, ViUInt16(value));
     return VI_SUCCESS;
@@ -93,26 +132,18 @@ ViStatus simCarrier::broadcastRegister(ViUInt32 cardMask, ViUInt32 address, ViUI
         return hx_ERROR_INVALID_CARD;
     // Empty slots in the mask are passed over: nothing answers there.
     for (int card = 1; card <= d_setup.slotCount; ++card) {
-        if ((cards & (1u << (card - 1))) && checkCard(ViUInt16(card)) == VI_SUCCESS) {
-            storeWord(card, 0, address, value);
+        if ((cards & (1u << (card - 1))) && cardAt(card).installed) {
+            cardAt(card).registers.write(address, 1, false, value);
             raiseBurstIfAsked(card, address, value);
         }
     }
     return VI_SUCCESS;
 }
 
-void simCarrier::storeWord(int card, int plane, ViUInt32 address, ViUInt16 value)
-{
-    d_registers[size_t(card - 1)][registerKey(plane, address)] = value;
-}
-
 ViUInt16 simCarrier::registerWord(int card, int plane, ViUInt32 address) const
 {
-    if (card < 1 || card > int(d_registers.size()))
-        return 0;
-    const auto &registers = d_registers[size_t(card - 1)];
-    const auto found = registers.find(registerKey(plane, address));
-    return found == registers.end() ? 0 : found->second;
+    const Card *found = slot(card);
+    return found ? found->registers.word(plane, address) : 0;
 }
 
 void simCarrier::raiseBurstIfAsked(int card, ViUInt32 address, ViUInt16 value)
@@ -124,86 +155,98 @@ void simCarrier::raiseBurstIfAsked(int card, ViUInt32 address, ViUInt16 value)
         raiseInterrupts(group, card - 1, value);
 }
 
-std::deque<ViUInt16> &simCarrier::fifo(int card, ViUInt32 port, int plane)
-{
-    return d_fifos[{quint64(card), quint64(port), quint64(plane)}];
-}
-
 int simCarrier::fifoLevel(int card, ViUInt32 port, int plane) const
 {
-    const auto found = d_fifos.find({quint64(card), quint64(port), quint64(plane)});
-    return found == d_fifos.end() ? 0 : int(found->second.size());
+    const Card *found = slot(card);
+    if (!found || plane < 0 || plane >= simRegisterFile::planes)
+        return 0;
+    const auto fifo = found->fifos.find(port);
+    return fifo == found->fifos.end() ? 0 : int(fifo->second[size_t(plane)].size());
 }
 
 bool simCarrier::setFifoWord(int card, ViUInt32 port, int plane, int position, ViUInt16 word)
 {
-    const auto found = d_fifos.find({quint64(card), quint64(port), quint64(plane)});
-    if (found == d_fifos.end() || position < 0 || size_t(position) >= found->second.size())
+    if (!slot(card) || plane < 0 || plane >= simRegisterFile::planes)
         return false;
-    found->second[size_t(position)] = word;
+    const auto fifo = cardAt(card).fifos.find(port);
+    if (fifo == cardAt(card).fifos.end())
+        return false;
+    simFifoQueue &queue = fifo->second[size_t(plane)];
+    if (position < 0 || size_t(position) >= queue.size())
+        return false;
+    queue[size_t(position)] = word;
     return true;
 }
 
-size_t simCarrier::wholeElements(int card, ViUInt32 port, int words, bool height,
-                                 const std::function<size_t(const std::deque<ViUInt16> &)> &words16)
+size_t simCarrier::wholeElements(const FifoPort &fifo, int words, bool height,
+                                 size_t (simFifoQueue::*words16)() const)
 {
     if (!height)
-        return words16(fifo(card, port, 0)) / size_t(words);
-    size_t elements = words16(fifo(card, port, 0));
+        return (fifo[0].*words16)() / size_t(words);
+    size_t elements = (fifo[0].*words16)();
     for (int k = 1; k < words; ++k)
-        elements = std::min(elements, words16(fifo(card, port, k)));
+        elements = std::min(elements, (fifo[size_t(k)].*words16)());
     return elements;
 }
 
-ViStatus simCarrier::readFifo(ViUInt16 card, ViInt32 layout, ViUInt32 port, int words,
-                              ViUInt32 count, const std::function<void(ViUInt32, ViUInt64)> &store)
+template <typename Element>
+ViStatus simCarrier::readFifo(ViUInt16 card, ViInt32 layout, ViUInt32 port, ViUInt32 count,
+                              Element *buffer)
 {
+    constexpr int words = int(sizeof(Element) / 2);
     if (ViStatus status = checkCard(card); status != VI_SUCCESS)
         return status;
     if (ViStatus status = checkLayout(layout, words); status != VI_SUCCESS)
         return status;
+    FifoPort &fifo = cardAt(card).fifos[port];
     const bool height = words > 1 && layout == hx_LAYOUT_HEIGHT;
-    const size_t available = wholeElements(
-        card, port, words, height, [](const std::deque<ViUInt16> &queue) { return queue.size(); });
-    const ViUInt32 transferred = ViUInt32(std::min<size_t>(count, available));
-    for (ViUInt32 i = 0; i < transferred; ++i) {
-        ViUInt64 element = 0;
-        for (int k = 0; k < words; ++k) {
-            std::deque<ViUInt16> &queue = fifo(card, port, height ? k : 0);
-            element |= ViUInt64(queue.front()) << (16 * k);
-            queue.pop_front();
-        }
-        store(i, element);
+    const size_t transferred =
+        std::min<size_t>(count, wholeElements(fifo, words, height, &simFifoQueue::size));
+    if (height) {
+        for (int k = 0; k < words; ++k)
+            fifo[size_t(k)].take(transferred, [&](const ViUInt16 *run, size_t n, size_t first) {
+                joinPlane(buffer + first, run, k, n);
+            });
+    } else {
+        fifo[0].take(transferred * words, [&](const ViUInt16 *run, size_t n, size_t first) {
+            copyIntoElements(buffer, run, first, n);
+        });
     }
     return transferred < count ? hx_WARN_FIFO_UNDERFLOW : VI_SUCCESS;
 }
 
-ViStatus simCarrier::writeFifo(ViUInt16 card, ViInt32 layout, ViUInt32 port, int words,
-                               ViUInt32 count, const std::function<ViUInt64(ViUInt32)> &load)
+template <typename Element>
+ViStatus simCarrier::writeFifo(ViUInt16 card, ViInt32 layout, ViUInt32 port, ViUInt32 count,
+                               const Element *buffer)
 {
+    constexpr int words = int(sizeof(Element) / 2);
     if (ViStatus status = checkCard(card); status != VI_SUCCESS)
         return status;
     if (ViStatus status = checkLayout(layout, words); status != VI_SUCCESS)
         return status;
+    FifoPort &fifo = cardAt(card).fifos[port];
     const bool height = words > 1 && layout == hx_LAYOUT_HEIGHT;
-    const size_t room =
-        wholeElements(card, port, words, height, [](const std::deque<ViUInt16> &queue) {
-            return fifoCapacityWords - queue.size();
-        });
-    const ViUInt32 transferred = ViUInt32(std::min<size_t>(count, room));
-    for (ViUInt32 i = 0; i < transferred; ++i) {
-        const ViUInt64 element = load(i);
+    const size_t transferred =
+        std::min<size_t>(count, wholeElements(fifo, words, height, &simFifoQueue::room));
+    if (height) {
         for (int k = 0; k < words; ++k)
-            fifo(card, port, height ? k : 0).push_back(ViUInt16(element >> (16 * k)));
+            fifo[size_t(k)].append(transferred, [&](ViUInt16 *run, size_t n, size_t first) {
+                splitPlane(run, buffer + first, k, n);
+            });
+    } else {
+        fifo[0].append(transferred * words, [&](ViUInt16 *run, size_t n, size_t first) {
+            copyFromElements(run, buffer, first, n);
+        });
     }
     return transferred < count ? hx_WARN_FIFO_OVERFLOW : VI_SUCCESS;
 }
 
-void simCarrier::clearCard(int card)
-{
-    d_registers[size_t(card - 1)].clear();
-    std::erase_if(d_fifos, [card](const auto &entry) { return entry.first[0] == quint64(card); });
-}
+template ViStatus simCarrier::readFifo(ViUInt16, ViInt32, ViUInt32, ViUInt32, ViUInt16 *);
+template ViStatus simCarrier::readFifo(ViUInt16, ViInt32, ViUInt32, ViUInt32, ViUInt32 *);
+template ViStatus simCarrier::readFifo(ViUInt16, ViInt32, ViUInt32, ViUInt32, ViUInt64 *);
+template ViStatus simCarrier::writeFifo(ViUInt16, ViInt32, ViUInt32, ViUInt32, const ViUInt16 *);
+template ViStatus simCarrier::writeFifo(ViUInt16, ViInt32, ViUInt32, ViUInt32, const ViUInt32 *);
+template ViStatus simCarrier::writeFifo(ViUInt16, ViInt32, ViUInt32, ViUInt32, const ViUInt64 *);
 
 ViStatus simCarrier::resetCards(ViUInt16 cardMask, ViInt32 mode)
 {
@@ -213,16 +256,21 @@ ViStatus simCarrier::resetCards(ViUInt16 cardMask, ViInt32 mode)
         return hx_ERROR_INVALID_CARD;
     for (int card = 1; card <= d_setup.slotCount; ++card) {
         if (cardMask & (1u << (card - 1)))
-            clearCard(card);
+            clearCard(cardAt(card));
     }
     return VI_SUCCESS;
 }
 
+void simCarrier::clearCard(Card &card)
+{
+    card.registers.clear();
+    card.fifos.clear();
+}
+
 void simCarrier::reset()
 {
-    for (auto &registers : d_registers)
-        registers.clear();
-    d_fifos.clear();
+    for (Card &card : d_cards)
+        clearCard(card);
     d_routes.clear();
     std::fill(std::begin(d_asserted), std::end(d_asserted), 0u);
     std::fill(std::begin(d_pulsedSources), std::end(d_pulsedSources), 0u);

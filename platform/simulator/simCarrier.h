@@ -3,17 +3,17 @@
 #include <QList>
 #include <array>
 #include <chrono>
-#include <deque>
 #include <functional>
-#include <map>
 #include <set>
 #include <unordered_map>
 #include <vector>
 
 #include "carrierRecord.h"
 #include "simCarrierSetup.h"
+#include "simFifoQueue.h"
 #include "simModel.h"
 #include "simPtpStatus.h"
+#include "simRegisterFile.h"
 
 // The state of one simulated carrier: card registers and FIFOs, trigger lines and routes,
 // reference level, VXI interrupt line, identification light and PTP figures. Not locked itself:
@@ -23,6 +23,7 @@
 // uses plane 0. A wider value of n 16-bit words (least significant first) occupies, in width
 // layout, addresses a to a+n-1 of plane 0, and in height layout address a of planes 0 to n-1.
 // FIFOs: one queue of 16-bit words per card, port and plane, filled and drained the same way.
+// Each access finds its card (and port) once and then works on the words in bulk.
 class simCarrier
 {
 public:
@@ -32,7 +33,6 @@ public:
 
     static constexpr ViUInt32 burstRegisterA = 0x7FF0;
     static constexpr ViUInt32 burstRegisterB = 0x7FF1;
-    static constexpr size_t fifoCapacityWords = size_t(1) << 20;
 
     simCarrier(const simCarrierSetup &setup, const simModel &model, InterruptSink sink);
 
@@ -44,10 +44,13 @@ public:
     ViStatus writeRegister(ViUInt16 card, ViInt32 layout, ViUInt32 address, int words,
                            ViUInt64 value);
     ViStatus broadcastRegister(ViUInt32 cardMask, ViUInt32 address, ViUInt16 value);
-    ViStatus readFifo(ViUInt16 card, ViInt32 layout, ViUInt32 port, int words, ViUInt32 count,
-                      const std::function<void(ViUInt32, ViUInt64)> &store);
-    ViStatus writeFifo(ViUInt16 card, ViInt32 layout, ViUInt32 port, int words, ViUInt32 count,
-                       const std::function<ViUInt64(ViUInt32)> &load);
+    // For 16-, 32- and 64-bit elements; 16-bit ones take no layout.
+    template <typename Element>
+    ViStatus readFifo(ViUInt16 card, ViInt32 layout, ViUInt32 port, ViUInt32 count,
+                      Element *buffer);
+    template <typename Element>
+    ViStatus writeFifo(ViUInt16 card, ViInt32 layout, ViUInt32 port, ViUInt32 count,
+                       const Element *buffer);
     ViStatus resetCards(ViUInt16 cardMask, ViInt32 mode);
     void reset();
 
@@ -75,24 +78,32 @@ public:
     ViUInt32 assertedLines(int group) const;
 
 private:
+    using FifoPort = std::array<simFifoQueue, simRegisterFile::planes>; // one queue per plane
+
+    // What a card slot holds.
+    struct Card
+    {
+        bool installed = false;
+        simRegisterFile registers;
+        std::unordered_map<ViUInt32, FifoPort> fifos; // by port, made at its first transfer
+    };
+
     ViStatus checkCard(ViUInt16 card) const;
+    Card &cardAt(int card) { return d_cards[size_t(card - 1)]; }
+    const Card *slot(int card) const;
     bool lineExists(int group, int line) const;
     static ViStatus checkLayout(ViInt32 layout, int words);
-    static quint64 registerKey(int plane, ViUInt32 address);
-    std::deque<ViUInt16> &fifo(int card, ViUInt32 port, int plane);
     // Whole elements of `words` words that the port's queues hold (or have room for), given what
     // words16 counts per queue.
-    size_t wholeElements(int card, ViUInt32 port, int words, bool height,
-                         const std::function<size_t(const std::deque<ViUInt16> &)> &words16);
-    void storeWord(int card, int plane, ViUInt32 address, ViUInt16 value);
+    static size_t wholeElements(const FifoPort &fifo, int words, bool height,
+                                size_t (simFifoQueue::*words16)() const);
     void raiseBurstIfAsked(int card, ViUInt32 address, ViUInt16 value);
-    void clearCard(int card);
+    static void clearCard(Card &card);
 
     simCarrierSetup d_setup;
     const simModel &d_model;
     InterruptSink d_sink;
-    std::vector<std::unordered_map<quint64, ViUInt16>> d_registers; // per card
-    std::map<std::array<quint64, 3>, std::deque<ViUInt16>> d_fifos;  // card, port, plane
+    std::vector<Card> d_cards; // per slot
     std::set<Route> d_routes;
     ViUInt32 d_asserted[hx_TRIGGER_GROUPS]{};
     ViUInt32 d_pulsedSources[hx_TRIGGER_GROUPS]{};

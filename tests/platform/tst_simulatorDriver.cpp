@@ -68,6 +68,8 @@ private slots:
     void errorMessages();
     void registersAtEveryWidthAndLayout_data();
     void registersAtEveryWidthAndLayout();
+    void wideRegistersAtAnyAddress_data();
+    void wideRegistersAtAnyAddress();
     void registerAccessFaults_data();
     void registerAccessFaults();
     void broadcastWritesTheCardsOfTheMask();
@@ -335,6 +337,41 @@ void tst_simulatorDriver::registersAtEveryWidthAndLayout()
     QCOMPARE(cards.readReg16(carrier.handle(), 2, address, &low), VI_SUCCESS);
     QCOMPARE(low, ViUInt16(written));
     QCOMPARE(hxsim::registerWord(lxi, 1, address), ViUInt16(0));
+}
+
+void tst_simulatorDriver::wideRegistersAtAnyAddress_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<ViUInt32>("address");
+    for (const ViUInt32 address : {0x3Eu, 0x7FFFu, 0xFFFFFFFDu}) {
+        QTest::addRow("width at 0x%X", address) << int(hx_LAYOUT_WIDTH) << address;
+        QTest::addRow("height at 0x%X", address) << int(hx_LAYOUT_HEIGHT) << address;
+    }
+}
+
+// A 64-bit value in width layout may run past the top address: it carries on at 0.
+void tst_simulatorDriver::wideRegistersAtAnyAddress()
+{
+    QFETCH(int, layout);
+    QFETCH(ViUInt32, address);
+    OpenCarrier carrier(generic);
+    const hx_functionCardBlock &cards = carrier.cards();
+    const ViUInt64 written = 0x8877665544332211ull;
+    QCOMPARE(cards.writeReg64(carrier.handle(), layout, 1, address, written), VI_SUCCESS);
+    const bool height = layout == hx_LAYOUT_HEIGHT;
+    for (ViUInt32 k = 0; k < 4; ++k) {
+        QCOMPARE(hxsim::registerWord(generic, 1, height ? address : address + k, height ? k : 0),
+                 ViUInt16(written >> (16 * k)));
+    }
+    QCOMPARE(hxsim::registerWord(generic, 1, address - 1), ViUInt16(0));
+    QCOMPARE(hxsim::registerWord(generic, 1, address + (height ? 1 : 4)), ViUInt16(0));
+    ViUInt64 read = 0;
+    QCOMPARE(cards.readReg64(carrier.handle(), layout, 1, address, &read), VI_SUCCESS);
+    QCOMPARE(read, written);
+    ViUInt32 upper = 0;
+    QCOMPARE(cards.readReg32(carrier.handle(), layout, 1, height ? address : address + 2, &upper),
+             VI_SUCCESS);
+    QCOMPARE(upper, height ? ViUInt32(written) : ViUInt32(written >> 32));
 }
 
 void tst_simulatorDriver::registerAccessFaults_data()
