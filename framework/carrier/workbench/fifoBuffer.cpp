@@ -55,7 +55,9 @@ void fifoBuffer::announceChange(int first, int last)
 
 void fifoBuffer::rememberWrittenBlock(int count)
 {
-    d_written = QByteArray(reinterpret_cast<const char *>(d_bytes), count * (d_width / 8));
+    // Into the storage of the last copy: a fresh block of this size is fresh pages at every write.
+    d_written.resize(count * (d_width / 8));
+    std::memcpy(d_written.data(), d_bytes, size_t(d_written.size()));
 }
 
 void fifoBuffer::compareWithWrittenBlock(int count)
