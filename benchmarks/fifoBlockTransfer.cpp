@@ -1,6 +1,7 @@
 // FIFO block transfers of 65536 elements at 16, 32 and 64 bits through a function card tab on the
 // simulator's default bench (card 1 of VXI0::1::INSTR), each timed from the button click to the
-// slot's return, against a plain memcpy of the same bytes: the ceiling of an in-process driver.
+// slot's return, and through the record's entry alone (the simulator's share), against a plain
+// memcpy of the same bytes: the ceiling of an in-process driver.
 // Likewise a 16-bit register read, through the tab's "Read" button and through the record's entry
 // alone, against a plain call of a function that does nothing but answer a value.
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +28,7 @@ namespace {
 
 const char carrier[] = "VXI0::1::INSTR";
 constexpr int card = 1;
+constexpr ViUInt32 port = 0x1000; // the tab's first
 constexpr int elements = hx4400fp_fcAccess::fifoElements;
 // The carrier offers 16-bit blocks only; the tab's copy of the record offers every FIFO mode and
 // keeps the live entries, so the wider blocks reach the simulator as well.
@@ -42,6 +45,9 @@ int bytesOf(int bits)
 {
     return elements * bits / 8;
 }
+
+// Whom a block goes through.
+enum class Path { tab, entry };
 
 // A session on the default bench's carrier and one tab on it, set up the way a user does.
 class LiveTab
@@ -67,6 +73,7 @@ public:
         d_writeBlock = button("writeBlockButton");
         d_readBlock = button("readBlockButton");
         d_readRegister = button("readButton");
+        std::memcpy(d_block.data(), buffer(), d_block.size());
     }
     ~LiveTab()
     {
@@ -77,6 +84,10 @@ public:
 
     bool ready() const { return d_tab != nullptr; }
     const unsigned char *buffer() const { return d_tab->fifoBuffer(); }
+    const unsigned char *buffer(Path path) const
+    {
+        return path == Path::tab ? buffer() : d_block.data();
+    }
 
     void chooseMode(const char *text)
     {
@@ -85,13 +96,45 @@ public:
         mode->setCurrentIndex(index);
         emit mode->activated(index);
     }
-    void writeBlock() { d_writeBlock->click(); }
-    void readBlock() { d_readBlock->click(); }
+    // A block of the chosen mode's width: the entry path works in width layout on a buffer of
+    // its own.
+    void transfer(Path path, bool write, int bits)
+    {
+        if (path == Path::tab)
+            (write ? d_writeBlock : d_readBlock)->click();
+        else
+            entryTransfer(write, bits);
+    }
     void readRegister() { d_readRegister->click(); }
     const hx_carrierRecord &record() const { return d_record; }
-    int queuedWords() const { return hxsim::fifoLevel(QString::fromLatin1(carrier), card, 0x1000); }
+    int queuedWords() const { return hxsim::fifoLevel(QString::fromLatin1(carrier), card, port); }
 
 private:
+    void entryTransfer(bool write, int bits)
+    {
+        const hx_functionCardBlock &fc = *d_record.functionCard;
+        hx_instrHandle *handle = d_record.handle;
+        unsigned char *bytes = d_block.data();
+        switch (bits) {
+        case 16:
+            write ? fc.writeFifo16(handle, card, port, elements, reinterpret_cast<ViUInt16 *>(bytes))
+                  : fc.readFifo16(handle, card, port, elements, reinterpret_cast<ViUInt16 *>(bytes));
+            break;
+        case 32:
+            write ? fc.writeFifo32(handle, hx_LAYOUT_WIDTH, card, port, elements,
+                                   reinterpret_cast<ViUInt32 *>(bytes))
+                  : fc.readFifo32(handle, hx_LAYOUT_WIDTH, card, port, elements,
+                                  reinterpret_cast<ViUInt32 *>(bytes));
+            break;
+        default:
+            write ? fc.writeFifo64(handle, hx_LAYOUT_WIDTH, card, port, elements,
+                                   reinterpret_cast<ViUInt64 *>(bytes))
+                  : fc.readFifo64(handle, hx_LAYOUT_WIDTH, card, port, elements,
+                                  reinterpret_cast<ViUInt64 *>(bytes));
+            break;
+        }
+    }
+
     // Found once, so that a timed click costs no search of the tab's children.
     QPushButton *button(const char *name) const
     {
@@ -106,6 +149,7 @@ private:
     QPushButton *d_writeBlock = nullptr;
     QPushButton *d_readBlock = nullptr;
     QPushButton *d_readRegister = nullptr;
+    alignas(8) std::array<unsigned char, hx4400fp_fcAccess::fifoBytes> d_block{};
 };
 
 LiveTab *tab = nullptr;
@@ -118,24 +162,24 @@ double secondsOf(Step step)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// One iteration is one block transfer; the opposite one, untimed, keeps the FIFO from filling
-// or running dry, so that no warning box interrupts the run.
-void blockWrite(benchmark::State &state, Width width)
+// One iteration is one block transfer; the opposite one, untimed (a read after each write, a
+// write before each read), keeps the FIFO from filling or running dry, so that no warning box
+// interrupts the run.
+void blockTransfer(benchmark::State &state, Width width, Path path, bool write)
 {
     tab->chooseMode(width.mode);
+    const auto timed = [&] {
+        state.SetIterationTime(secondsOf([&] { tab->transfer(path, write, width.bits); }));
+    };
+    const auto opposite = [&] { tab->transfer(path, !write, width.bits); };
     for (auto _ : state) {
-        state.SetIterationTime(secondsOf([] { tab->writeBlock(); }));
-        tab->readBlock();
-    }
-    state.SetBytesProcessed(state.iterations() * bytesOf(width.bits));
-}
-
-void blockRead(benchmark::State &state, Width width)
-{
-    tab->chooseMode(width.mode);
-    for (auto _ : state) {
-        tab->writeBlock();
-        state.SetIterationTime(secondsOf([] { tab->readBlock(); }));
+        if (write) {
+            timed();
+            opposite();
+        } else {
+            opposite();
+            timed();
+        }
     }
     state.SetBytesProcessed(state.iterations() * bytesOf(width.bits));
 }
@@ -178,18 +222,30 @@ void registerReadThroughTab(benchmark::State &state)
         tab->readRegister();
 }
 
-std::string nameOf(const char *kind, Width width)
+const char *pathName(Path path)
 {
-    return std::string(kind) + "/" + std::to_string(width.bits);
+    return path == Path::tab ? "tab" : "entry";
+}
+
+std::string nameOf(const std::string &kind, Width width)
+{
+    return kind + "/" + std::to_string(width.bits);
+}
+
+std::string nameOf(Path path, bool write, Width width)
+{
+    return nameOf(std::string(pathName(path)) + (write ? "/write" : "/read"), width);
 }
 
 void registerBenchmarks()
 {
     for (const Width width : widths) {
-        benchmark::RegisterBenchmark(nameOf("write", width).c_str(), blockWrite, width)
-            ->UseManualTime()->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(nameOf("read", width).c_str(), blockRead, width)
-            ->UseManualTime()->Unit(benchmark::kMicrosecond);
+        for (const Path path : {Path::tab, Path::entry}) {
+            for (const bool write : {true, false})
+                benchmark::RegisterBenchmark(nameOf(path, write, width).c_str(), blockTransfer,
+                                             width, path, write)
+                    ->UseManualTime()->Unit(benchmark::kMicrosecond);
+        }
         benchmark::RegisterBenchmark(nameOf("memcpy", width).c_str(), plainCopy, width)
             ->UseManualTime()->Unit(benchmark::kMicrosecond);
     }
@@ -207,13 +263,16 @@ bool roundTripsWhole()
 {
     for (const Width width : widths) {
         tab->chooseMode(width.mode);
-        const std::vector<unsigned char> sent(tab->buffer(), tab->buffer() + bytesOf(width.bits));
-        tab->writeBlock();
-        if (tab->queuedWords() != elements * width.bits / 16)
-            return false;
-        tab->readBlock();
-        if (tab->queuedWords() != 0 || std::memcmp(sent.data(), tab->buffer(), sent.size()) != 0)
-            return false;
+        for (const Path path : {Path::tab, Path::entry}) {
+            const unsigned char *buffer = tab->buffer(path);
+            const std::vector<unsigned char> sent(buffer, buffer + bytesOf(width.bits));
+            tab->transfer(path, true, width.bits);
+            if (tab->queuedWords() != elements * width.bits / 16)
+                return false;
+            tab->transfer(path, false, width.bits);
+            if (tab->queuedWords() != 0 || std::memcmp(sent.data(), buffer, sent.size()) != 0)
+                return false;
+        }
     }
     return true;
 }
@@ -261,17 +320,19 @@ private:
 
 void printRatios(const RecordingReporter &reporter)
 {
-    std::printf("\n65536-element FIFO blocks through the tab (MB = 10^6 bytes):\n");
-    std::printf("%5s %8s %12s %12s %12s %12s %12s\n", "width", "bytes", "write MB/s",
-                "read MB/s", "memcpy MB/s", "write/memcpy", "read/memcpy");
+    std::printf("\n65536-element FIFO blocks, each against memcpy of its bytes (MB = 10^6 bytes):\n");
+    std::printf("%5s %8s %12s %12s %12s %12s %12s\n", "width", "bytes", "memcpy MB/s",
+                "tab write", "tab read", "entry write", "entry read");
     for (const Width width : widths) {
-        const double write = reporter.megabytesPerSecond(nameOf("write", width));
-        const double read = reporter.megabytesPerSecond(nameOf("read", width));
         const double copy = reporter.megabytesPerSecond(nameOf("memcpy", width));
         if (copy <= 0)
             continue;
-        std::printf("%5d %8d %12.1f %12.1f %12.1f %12.4f %12.4f\n", width.bits,
-                    bytesOf(width.bits), write, read, copy, write / copy, read / copy);
+        std::printf("%5d %8d %12.1f", width.bits, bytesOf(width.bits), copy);
+        for (const Path path : {Path::tab, Path::entry}) {
+            for (const bool write : {true, false})
+                std::printf(" %12.4f", reporter.megabytesPerSecond(nameOf(path, write, width)) / copy);
+        }
+        std::printf("\n");
     }
     const double plain = reporter.nanosecondsPerCall("register/plain");
     if (plain <= 0)
