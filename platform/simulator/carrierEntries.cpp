@@ -5,11 +5,13 @@
 
 namespace {
 
-ViStatus onCarrier(const char *entry, const hx_instrHandle *handle,
-                   const simBench::CarrierOp &op)
+// The operation is passed on by reference: wrapped in a function object of its own, the
+// captures of most entries would cost an allocation at every call.
+template <typename Op>
+ViStatus onCarrier(const char *entry, const hx_instrHandle *handle, const Op &op)
 {
     return simBench::instance().onRecordHandle(
-        entry, handle, [&](simCarrier &carrier, simSession &, ViSession) { return op(carrier); });
+        entry, handle, [&op](simCarrier &carrier, simSession &, ViSession) { return op(carrier); });
 }
 
 template <typename T>
