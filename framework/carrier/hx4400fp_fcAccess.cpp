@@ -286,7 +286,7 @@ void hx4400fp_fcAccess::fcReadBlock()
     const ViStatus status =
         readBlock(currentMode(fifoMode), fifoPort->currentData().toUInt(), ViUInt32(count));
     d_fifo->announceChange(0, count - 1);
-    if (status >= VI_SUCCESS && d_fifo->hasWrittenBlock())
+    if (d_workbench && status >= VI_SUCCESS && d_fifo->hasWrittenBlock())
         d_fifo->compareWithWrittenBlock(count);
     reportDriverStatus(status);
     idxChanged(elementIndex->value());
@@ -297,7 +297,8 @@ void hx4400fp_fcAccess::fcWriteBlock()
     const int count = wordCount->value();
     const ViStatus status =
         writeBlock(currentMode(fifoMode), fifoPort->currentData().toUInt(), ViUInt32(count));
-    if (status >= VI_SUCCESS)
+    // Only the workbench shows the compare: without it a block costs no copy.
+    if (d_workbench && status >= VI_SUCCESS)
         d_fifo->rememberWrittenBlock(count);
     reportDriverStatus(status);
 }
