@@ -7,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QThreadPool>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -53,12 +52,10 @@ struct Run
     bool complete = false;
 };
 
-// A fresh bench, so that the concurrency record covers this run only, and an idle pool: a pool
-// thread of the run before that has not yet ended counts against the maximum, and the probe it
-// keeps from starting then waits for a second wave. Discoveries a user starts are never that close.
+// A fresh bench, so that the concurrency record covers this run only. Runs follow each other at
+// once, as a user's Try Again would.
 Run discover(const QByteArray &bench, int expectedCarriers)
 {
-    QThreadPool::globalInstance()->waitForDone();
     QString fault;
     if (!hxsim::loadBench(bench, &fault)) {
         std::fprintf(stderr, "bench refused: %s\n", qPrintable(fault));

@@ -1,7 +1,12 @@
 #include "connectModule.h"
 
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <atomic>
+#include <functional>
 
 #include "carrierIdentification.h"
 #include "connectionIcon.h"
@@ -10,9 +15,11 @@
 #include "hx4400fp_mbEnterAddress.h"
 #include "hx4400fp_mbSelect.h"
 #include "messageBoxes.h"
+#include "progressWait.h"
 
 namespace {
-enum class nextStep { ask, open, connected, demo, giveUp };
+// openEntered: open an address the user typed, after reading its model code.
+enum class nextStep { ask, open, openEntered, connected, demo, giveUp };
 
 QString questionTitle(const hx4400fp_genMB *model)
 {
@@ -40,14 +47,14 @@ QString driverErrorText(ViStatus status)
 }
 
 // The model code of an entered address, read the way discovery reads it; 0 when it cannot be read.
-qint32 enteredModelCode(const QString &descriptor)
+qint32 enteredModelCode(const QByteArray &resourceName)
 {
     ViSession resourceManager = VI_NULL;
     if (viOpenDefaultRM(&resourceManager) < VI_SUCCESS)
         return 0;
     qint32 code = 0;
     ViSession instrument = VI_NULL;
-    if (viOpen(resourceManager, descriptor.toLatin1().constData(), VI_NO_LOCK, VI_TMO_IMMEDIATE,
+    if (viOpen(resourceManager, resourceName.constData(), VI_NO_LOCK, VI_TMO_IMMEDIATE,
                &instrument) >= VI_SUCCESS) {
         hx_attachRecord record = attachRecordFor(resourceManager);
         if (hx4400_attach(instrument, &record) == VI_SUCCESS) {
@@ -88,8 +95,7 @@ nextStep enterAddress(hx4400fp_mbSelect *select, hx4400fp_mbEnterAddress &enter)
             break;
         showWarning(QStringLiteral("You have not entered Instrument Descriptor"));
     }
-    select->model->connectedModel = enteredModelCode(select->descriptor);
-    return nextStep::open;
+    return nextStep::openEntered;
 }
 
 void runInDemoMode(hx4400fp_mbSelect *select)
@@ -99,11 +105,35 @@ void runInDemoMode(hx4400fp_mbSelect *select)
     select->model->connectedModel = 4400;
 }
 
-// Opens the chosen carrier; on failure asks whether to try again.
-nextStep openCarrier(hx4400fp_mbSelect *select)
+// Runs the opening work on a thread of its own: a carrier may take seconds to answer, and the
+// GUI thread keeps painting meanwhile behind a busy window that names the descriptor.
+ViStatus openingBehindBusyWindow(hx4400fp_mbSelect *select, const std::function<ViStatus()> &work)
+{
+    QProgressDialog busy(select);
+    busy.setWindowTitle(QStringLiteral("Tessaro %1").arg(select->model->modelNumber));
+    busy.setLabelText(QStringLiteral("Opening %1...").arg(select->descriptor));
+    busy.setCancelButton(nullptr);
+    busy.setRange(0, 0);
+    busy.setMinimumDuration(500);
+    // Hands the work's results back: everything it wrote is seen once its status is.
+    std::atomic<ViStatus> status{VI_SUCCESS};
+    QThreadPool opener;
+    waitWithProgress(busy, QtConcurrent::run(&opener, [&work, &status] {
+                         status.store(work(), std::memory_order_release);
+                     }));
+    return status.load(std::memory_order_acquire);
+}
+
+// Opens the chosen carrier, reading an entered address's model code first; on failure asks
+// whether to try again.
+nextStep openCarrier(hx4400fp_mbSelect *select, bool entered)
 {
     QByteArray resourceName = select->descriptor.toLatin1();
-    const ViStatus status = select->model->init(resourceName.data(), VI_TRUE, VI_TRUE, &select->session);
+    const ViStatus status = openingBehindBusyWindow(select, [select, entered, &resourceName] {
+        if (entered)
+            select->model->connectedModel = enteredModelCode(resourceName);
+        return select->model->init(resourceName.data(), VI_TRUE, VI_TRUE, &select->session);
+    });
     if (status == VI_SUCCESS)
         return nextStep::connected;
     const QString text = QStringLiteral("Selected Tessaro %1 Module is unavailable.\nError: %2")
@@ -137,8 +167,8 @@ bool connectModule(hx4400fp_mbSelect *select)
             step = enterAddress(select, enter);
         else if (clicked == demoButton)
             step = nextStep::demo;
-        if (step == nextStep::open)
-            step = openCarrier(select);
+        if (step == nextStep::open || step == nextStep::openEntered)
+            step = openCarrier(select, step == nextStep::openEntered);
         if (step == nextStep::demo) {
             runInDemoMode(select);
             return true;

@@ -1,6 +1,5 @@
 #include "hx4400fp_mbSelect.h"
 
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -18,6 +17,7 @@
 #include "descriptorOrder.h"
 #include "hx4400_64.h"
 #include "hx4400fp_genMB.h"
+#include "progressWait.h"
 
 namespace {
 constexpr int maximumProbeThreads = 128;
@@ -233,23 +233,19 @@ void hx4400fp_mbSelect::probeAll(ViSession resourceManager, QList<resourceInfo_t
         sequence.append(&records[i]);
     }
 
-    QThreadPool *pool = QThreadPool::globalInstance();
-    pool->setMaxThreadCount(int(std::min<qsizetype>(sequence.size(), maximumProbeThreads)));
+    // Threads of their own, one per probe up to the cap: the global pool stays free for painting,
+    // and no thread still busy elsewhere holds a probe back for a second round.
+    QThreadPool probes;
+    probes.setMaxThreadCount(int(std::min<qsizetype>(sequence.size(), maximumProbeThreads)));
 
     QProgressDialog progress(this);
     progress.setWindowTitle(QStringLiteral("Tessaro %1").arg(model->modelNumber));
     progress.setLabelText(QStringLiteral("Searching..."));
     progress.setCancelButton(nullptr);
+    progress.setMinimumDuration(0);
     // Only the end of the map closes it: the watcher may report a value against a range not set yet.
     progress.setAutoReset(false);
-    QFutureWatcher<void> watcher;
-    connect(&watcher, &QFutureWatcher<void>::finished, &progress, &QProgressDialog::reset);
-    connect(&watcher, &QFutureWatcher<void>::progressRangeChanged, &progress, &QProgressDialog::setRange);
-    connect(&watcher, &QFutureWatcher<void>::progressValueChanged, &progress, &QProgressDialog::setValue);
-    watcher.setFuture(QtConcurrent::map(pool, sequence, getResourceInfo));
-    // Closing the progress window early only hides it: every probe is still awaited.
-    progress.exec();
-    watcher.waitForFinished();
+    waitWithProgress(progress, QtConcurrent::map(&probes, sequence, getResourceInfo));
 
     for (std::size_t i = 0; i < count; ++i) {
         if (records[i].probed.load(std::memory_order_acquire))

@@ -1,13 +1,18 @@
+// ctest-labels: threads
 #include <QTest>
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QApplication>
 #include <QSettings>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -29,14 +34,17 @@ class observedModel : public Model
 public:
     ViStatus init(ViRsrc resourceName, ViBoolean idQuery, ViBoolean reset, ViSession *session) override
     {
+        opening = true;
         ++initCalls;
         openedName = resourceName;
         openedWith = {idQuery, reset};
         modelAtOpen = this->connectedModel;
         lastStatus = forcedStatus ? *forcedStatus : Model::init(resourceName, idQuery, reset, session);
+        opening = false;
         return lastStatus;
     }
 
+    std::atomic<bool> opening{false};
     int initCalls = 0;
     QByteArray openedName;
     QPair<int, int> openedWith;
@@ -57,6 +65,44 @@ const QByteArray serialPortsAndOneCarrier = R"({ "resources": [
 const QByteArray serialPortsOnly = R"({ "resources": [
     { "descriptor": "ASRL1::INSTR", "interface": "ASRL" },
     { "descriptor": "ASRL2::INSTR", "interface": "ASRL" } ] })";
+
+// Looks at the GUI from a timer while the workflow runs: ticks while the model's init runs, or
+// while the busy window is up before it, prove that the GUI thread goes on processing events.
+class openingWatch
+{
+public:
+    explicit openingWatch(const std::atomic<bool> &opening) : opening(opening)
+    {
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] { look(); });
+        timer.start(20);
+    }
+
+    int ticksDuringInit = 0;
+    int ticksBeforeInit = 0; // with the busy window up
+    QStringList busyWindows; // "title | label", once each
+    bool busyIsModalWithBusyCursor = true;
+
+private:
+    void look()
+    {
+        const bool initRuns = opening;
+        initBegun = initBegun || initRuns;
+        ticksDuringInit += initRuns ? 1 : 0;
+        auto *busy = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        if (!busy || !busy->isVisible() || !busy->labelText().startsWith(QStringLiteral("Opening")))
+            return;
+        ticksBeforeInit += initBegun ? 0 : 1;
+        const QString shown = busy->windowTitle() + QStringLiteral(" | ") + busy->labelText();
+        if (!busyWindows.contains(shown))
+            busyWindows.append(shown);
+        busyIsModalWithBusyCursor = busyIsModalWithBusyCursor && busy->isModal()
+                                    && busy->cursor().shape() == Qt::BusyCursor;
+    }
+
+    const std::atomic<bool> &opening;
+    bool initBegun = false;
+    QTimer timer;
+};
 
 modalScript::matcher isUnavailableQuestion()
 {
@@ -376,6 +422,61 @@ private slots:
         QCOMPARE(script.seen.at(1), QStringLiteral("Tessaro 4400 SFP: Select Module | ") + unavailablePrefix
                                         + driverText(VI_WARN_NSUP_ID_QUERY));
         QCOMPARE(defaultOnSecondPass, QStringLiteral("Auto Find"));
+    }
+
+    // A carrier that takes its time to open: the GUI thread goes on with its events behind a busy
+    // window naming the descriptor, and the workflow ends as it would with a quick carrier.
+    void slowCarrierOpensBehindBusyWindow_data()
+    {
+        QTest::addColumn<QString>("descriptor");
+        QTest::addColumn<bool>("entered");
+        QTest::addColumn<int>("codeAtOpen");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("found") << "VXI0::1::INSTR" << false << 4400 << true;
+        QTest::newRow("entered") << "VXI0::1::INSTR" << true << 4400 << true;
+        QTest::newRow("entered, not a carrier") << "ASRL1::INSTR" << true << 0 << false;
+    }
+
+    void slowCarrierOpensBehindBusyWindow()
+    {
+        QFETCH(QString, descriptor);
+        QFETCH(bool, entered);
+        QFETCH(int, codeAtOpen);
+        QFETCH(bool, opens);
+        QVERIFY(hxsim::loadBench(R"({ "resources": [
+            { "descriptor": "ASRL1::INSTR", "interface": "ASRL", "openDelayMs": 1500 },
+            { "descriptor": "VXI0::1::INSTR", "interface": "VXI", "slot": 5, "openDelayMs": 1500,
+              "carrier": { "model": 4400, "slots": 8 } } ] })"));
+        observedModel<hx4400_mb> model;
+        model.connectedModel = 1234;
+        hx4400fp_mbSelect select(&model);
+        modalScript script;
+        if (entered)
+            script.thenClick(question4400, QStringLiteral("Enter Address"))
+                .then(modalScript::is<hx4400fp_mbEnterAddress>(), enterText(descriptor));
+        else
+            script.thenClick(question4400, QStringLiteral("Auto Find"));
+        if (!opens)
+            script.then(isUnavailableQuestion(), [](QWidget *modal) { clickExpectedButton(modal, QStringLiteral("Cancel")); });
+        openingWatch watch(model.opening);
+        QCOMPARE(connectModule(&select), opens);
+        QVERIFY(script.allAnswered());
+        QVERIFY(script.unexpected.isEmpty());
+        QVERIFY(watch.ticksDuringInit > 0);
+        if (entered)
+            QVERIFY(watch.ticksBeforeInit > 0); // the model code is read behind it too
+        QCOMPARE(watch.busyWindows, QStringList{QStringLiteral("Tessaro 4400 | Opening %1...").arg(descriptor)});
+        QVERIFY(watch.busyIsModalWithBusyCursor);
+        QCOMPARE(model.initCalls, 1);
+        QCOMPARE(model.openedName, descriptor.toLatin1());
+        QCOMPARE(model.openedWith, qMakePair(1, 1));
+        QCOMPARE(model.modelAtOpen, codeAtOpen);
+        QCOMPARE(select.descriptor, descriptor);
+        QCOMPARE(select.session != VI_NULL, opens);
+        if (!opens)
+            QCOMPARE(script.seen.last(), QStringLiteral("Tessaro 4400 SFP: Select Module | ") + unavailablePrefix
+                                             + driverText(model.lastStatus));
+        closeSession(model, select);
     }
 };
 

@@ -142,6 +142,51 @@ public:
     qsizetype buttons = -1;
 };
 
+// Repaints the progress window from a timer while it is up and counts the repaints that were
+// done before any probe had closed its resource.
+class progressRepainter : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *progress = qobject_cast<QProgressDialog *>(watched);
+        if (progress && event->type() == QEvent::Show && !timer) {
+            timer = new QTimer(progress);
+            connect(timer, &QTimer::timeout, progress, [this, progress] { repaint(progress); });
+            timer->start(50);
+        }
+        if (progress && event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+
+    int repaints = 0;
+    int repaintsBeforeAnyProbeEnded = 0;
+
+private:
+    static int closedResources()
+    {
+        int closed = 0;
+        for (const QString &resource : hxsim::resources())
+            closed += hxsim::callCount(resource, QStringLiteral("viClose"));
+        return closed;
+    }
+
+    void repaint(QProgressDialog *progress)
+    {
+        const int before = paints;
+        progress->repaint();
+        if (paints == before)
+            return;
+        ++repaints;
+        if (closedResources() == 0)
+            ++repaintsBeforeAnyProbeEnded;
+    }
+
+    QTimer *timer = nullptr;
+    int paints = 0;
+};
+
 QList<const QTreeWidgetItem *> selectableRows(const QTreeWidget *tree)
 {
     QList<const QTreeWidgetItem *> rows;
@@ -324,56 +369,68 @@ private slots:
                  (QStringList{"ASRL1:EX", "ASRL2:EX", "VXI0:EX", "VXI1:EX"}));
     }
 
-    void poolMaximumFollowsTheResourceCount_data()
+    // Discovery brings its own threads: the global pool, which painting uses, keeps its limit.
+    void globalPoolLeftAlone_data()
     {
         QTest::addColumn<int>("resources");
-        QTest::addColumn<int>("maximum");
-        QTest::newRow("3") << 3 << 3;
-        QTest::newRow("128") << 128 << 128;
-        QTest::newRow("300") << 300 << 128;
+        QTest::newRow("3") << 3;
+        QTest::newRow("300") << 300;
     }
 
-    void poolMaximumFollowsTheResourceCount()
+    void globalPoolLeftAlone()
     {
         QFETCH(int, resources);
-        QFETCH(int, maximum);
         QVERIFY(hxsim::loadBench(slowCarriers(resources, 0)));
+        QThreadPool *global = QThreadPool::globalInstance();
+        const int limit = global->maxThreadCount();
         hx4400_mb generic;
         hx4400fp_mbSelect select(&generic);
         QCOMPARE(select.findModules(), resources);
-        QCOMPARE(QThreadPool::globalInstance()->maxThreadCount(), maximum);
+        QCOMPARE(global->maxThreadCount(), limit);
     }
 
-    // Every resource is probed, all at once up to the pool's 128 threads: 128 slow opens all
-    // overlap, and 300 never run more than 128 at a time.
-    void probesRunConcurrently_data()
+    // Every search, however soon after the one before, probes min(n, 128) resources at once from
+    // its start: none waits for a second round behind a thread still busy elsewhere.
+    void eachSearchProbesAllAtOnce_data()
     {
         QTest::addColumn<int>("resources");
         QTest::addColumn<int>("delayMs");
-        QTest::newRow("128 slow resources") << 128 << 3000;
-        QTest::newRow("300 resources") << 300 << 200;
+        QTest::newRow("5") << 5 << 200;
+        QTest::newRow("128") << 128 << 500;
+        QTest::newRow("300") << 300 << 300;
     }
 
-    void probesRunConcurrently()
+    void eachSearchProbesAllAtOnce()
     {
         QFETCH(int, resources);
         QFETCH(int, delayMs);
-        QThreadPool::globalInstance()->waitForDone(); // no thread of an earlier search still winding down
         QVERIFY(hxsim::loadBench(slowCarriers(resources, delayMs)));
         hx4400_mb generic;
-        hx4400fp_mbSelect select(&generic);
-        QCOMPARE(select.findModules(), resources);
-        QCOMPARE(select.findChild<QTreeWidget *>()->topLevelItem(0)->childCount(), resources);
-        // The pool's limit is min(n, 128); how many of its threads are up at the same instant
-        // is the scheduler's, so the check leaves room for a thread that starts late.
-        const int limit = qMin(resources, 128);
-        QVERIFY(hxsim::mostConcurrentOpens() <= limit);
-        QVERIFY2(hxsim::mostConcurrentOpens() > limit / 2,
-                 qPrintable(QString::number(hxsim::mostConcurrentOpens())));
+        for (int search = 1; search <= 20; ++search) {
+            hxsim::resetCallCounts();
+            hx4400fp_mbSelect select(&generic);
+            QCOMPARE(select.findModules(), resources);
+            QCOMPARE(select.findChild<QTreeWidget *>()->topLevelItem(0)->childCount(), resources);
+            QVERIFY2(hxsim::mostConcurrentOpens() == qMin(resources, 128),
+                     qPrintable(QStringLiteral("search %1: %2 at once").arg(search).arg(hxsim::mostConcurrentOpens())));
+        }
     }
 
-    // The progress window is caught as it is shown, before it paints: painting waits for the
-    // global pool, which the probes fill.
+    // The progress window paints while every probe is still opening.
+    void progressWindowPaintsDuringTheSearch()
+    {
+        QVERIFY(hxsim::loadBench(slowCarriers(128, 2000)));
+        hx4400_mb generic;
+        hx4400fp_mbSelect select(&generic);
+        progressRepainter repainter;
+        qApp->installEventFilter(&repainter);
+        QCOMPARE(select.findModules(), 128);
+        qApp->removeEventFilter(&repainter);
+        QVERIFY(repainter.repaints > 0);
+        QVERIFY2(repainter.repaintsBeforeAnyProbeEnded > 0, qPrintable(QString::number(repainter.repaints)));
+    }
+
+    // The progress window is caught as it is shown and closed at once.
     void progressWindow()
     {
         QVERIFY(hxsim::loadBench(slowCarriers(4, 1000)));
