@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+#include "concurrentMapSuppressions.h"
 #include "connectModule.h"
 #include "driverTexts.h"
 #include "hx4400_mb.h"

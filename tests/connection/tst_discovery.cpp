@@ -13,32 +13,11 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "concurrentMapSuppressions.h"
 #include "hx4400_mb.h"
 #include "hx4400fp_mbSelect.h"
 #include "hx8800_mb.h"
 #include "hxsim.h"
-
-#if defined(__SANITIZE_THREAD__)
-// Qt is not built with the thread sanitizer: the hand-overs inside its thread pool, its concurrent
-// engine and its painting threads go through locks the sanitizer cannot see. Only reports from
-// inside Qt are silenced; the probes' records have hand-overs of their own that it does see.
-extern "C" const char *__tsan_default_suppressions()
-{
-    return "race:QtConcurrent::ThreadEngine<void>::asynchronousFinish\n"
-           "race:QtConcurrent::ThreadEngineBase::startThreads\n"
-           "race:QtConcurrent::startMap\n"
-           "race_top:QtConcurrent::IterateKernel\n"
-           "race_top:QtConcurrent::ThreadEngineBase\n"
-           "race_top:std::__invoke_impl<void, void (*&)(getResourceInfo_params_t*)\n"
-           "race:QThreadPoolPrivate::enqueueTask\n"
-           "race:QRunnable::create\n"
-           "race:QCoreApplication::removePostedEvents\n"
-           "race:libQt6Gui.so\n"
-           "race_top:memmove\n"
-           "race_top:realloc\n"
-           "race_top:operator delete\n";
-}
-#endif
 
 namespace {
 // What the process writes to standard output meanwhile, from any thread.
@@ -395,9 +374,9 @@ private slots:
     {
         QTest::addColumn<int>("resources");
         QTest::addColumn<int>("delayMs");
-        QTest::newRow("5") << 5 << 200;
-        QTest::newRow("128") << 128 << 500;
-        QTest::newRow("300") << 300 << 300;
+        QTest::newRow("5") << 5 << 100;
+        QTest::newRow("128") << 128 << 200;
+        QTest::newRow("300") << 300 << 150;
     }
 
     void eachSearchProbesAllAtOnce()
