@@ -18,6 +18,9 @@
 #include "progressWait.h"
 
 namespace {
+// Opens quicker than this show no busy window.
+constexpr int busyWindowDelayMs = 500;
+
 // openEntered: open an address the user typed, after reading its model code.
 enum class nextStep { ask, open, openEntered, connected, demo, giveUp };
 
@@ -114,7 +117,7 @@ ViStatus openingBehindBusyWindow(hx4400fp_mbSelect *select, const std::function<
     busy.setLabelText(QStringLiteral("Opening %1...").arg(select->descriptor));
     busy.setCancelButton(nullptr);
     busy.setRange(0, 0);
-    busy.setMinimumDuration(500);
+    busy.setMinimumDuration(busyWindowDelayMs);
     // Hands the work's results back: everything it wrote is seen once its status is.
     std::atomic<ViStatus> status{VI_SUCCESS};
     QThreadPool opener;
