@@ -233,9 +233,9 @@ void hx4400fp_mbSelect::probeAll(ViSession resourceManager, QList<resourceInfo_t
         sequence.append(&records[i]);
     }
 
-    // Threads of their own, one per probe up to the cap: the global pool stays free for painting,
-    // and no thread still busy elsewhere holds a probe back for a second round.
-    QThreadPool probes;
+    // One thread per probe up to the cap, and none still winding down from a search before: a
+    // thread busy elsewhere would hold a probe back for a second round.
+    probes.waitForDone();
     probes.setMaxThreadCount(int(std::min<qsizetype>(sequence.size(), maximumProbeThreads)));
 
     QProgressDialog progress(this);

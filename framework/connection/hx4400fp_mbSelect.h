@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QThreadPool>
 
 #include "getResourceInfo_params_t.h"
 #include "resourceInfo_t.h"
@@ -45,6 +46,9 @@ public:
     hx4400fp_genMB *model;
 
 private:
+    // Discovery's own threads: the global pool stays free for painting.
+    QThreadPool probes;
+
     void probeAll(ViSession resourceManager, QList<resourceInfo_t> &resources);
     qint32 fillTree(const QList<resourceInfo_t> &resources);
     QTreeWidgetItem *addGroup(const QString &prefix);

@@ -385,9 +385,9 @@ private slots:
         QFETCH(int, delayMs);
         QVERIFY(hxsim::loadBench(slowCarriers(resources, delayMs)));
         hx4400_mb generic;
+        hx4400fp_mbSelect select(&generic); // one dialog, as for every Try Again
         for (int search = 1; search <= 20; ++search) {
             hxsim::resetCallCounts();
-            hx4400fp_mbSelect select(&generic);
             QCOMPARE(select.findModules(), resources);
             QCOMPARE(select.findChild<QTreeWidget *>()->topLevelItem(0)->childCount(), resources);
             QVERIFY2(hxsim::mostConcurrentOpens() == qMin(resources, 128),
