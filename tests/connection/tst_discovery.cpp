@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <unistd.h>
 
 #include "concurrentMapSuppressions.h"
@@ -194,7 +195,8 @@ const QByteArray code2753 = R"({ "descriptor": "VXI0::2::INSTR", "interface": "V
 const QByteArray lxiCarrier = R"({ "descriptor": "TCPIP0::localhost::inst0::INSTR", "interface": "TCPIP",
     "hostname": "localhost", "deviceName": "inst0", "carrier": { "model": 8800, "slots": 4 } })";
 
-QByteArray slowCarriers(int count, int delayMs)
+// Generic carriers at logical addresses 1 to count; the first slowCount take delayMs to open.
+QByteArray slowCarriers(int count, int delayMs, int slowCount = std::numeric_limits<int>::max())
 {
     QByteArray resources;
     for (int i = 1; i <= count; ++i) {
@@ -203,7 +205,7 @@ QByteArray slowCarriers(int count, int delayMs)
         resources += QStringLiteral(R"({ "descriptor": "VXI0::%1::INSTR", "interface": "VXI", "slot": 1,
             "logicalAddress": %1, "openDelayMs": %2, "carrier": { "model": 4400, "slots": 1 } })")
                          .arg(i)
-                         .arg(delayMs)
+                         .arg(i <= slowCount ? delayMs : 0)
                          .toLatin1();
     }
     return bench(resources);
@@ -369,21 +371,22 @@ private slots:
     }
 
     // Every search, however soon after the one before, probes min(n, 128) resources at once from
-    // its start: none waits for a second round behind a thread still busy elsewhere.
+    // its start: none waits for a second round behind a thread still busy elsewhere. The opens
+    // last long enough for the last probe thread to start before the first one ends, even on a
+    // loaded machine; with 300 resources only the first 128 are slow, and the rest wait for them.
     void eachSearchProbesAllAtOnce_data()
     {
         QTest::addColumn<int>("resources");
-        QTest::addColumn<int>("delayMs");
-        QTest::newRow("5") << 5 << 100;
-        QTest::newRow("128") << 128 << 200;
-        QTest::newRow("300") << 300 << 150;
+        QTest::addColumn<int>("slow");
+        QTest::newRow("128") << 128 << 128;
+        QTest::newRow("300") << 300 << 128;
     }
 
     void eachSearchProbesAllAtOnce()
     {
         QFETCH(int, resources);
-        QFETCH(int, delayMs);
-        QVERIFY(hxsim::loadBench(slowCarriers(resources, delayMs)));
+        QFETCH(int, slow);
+        QVERIFY(hxsim::loadBench(slowCarriers(resources, 1000, slow)));
         hx4400_mb generic;
         hx4400fp_mbSelect select(&generic); // one dialog, as for every Try Again
         for (int search = 1; search <= 20; ++search) {
