@@ -1,19 +1,19 @@
 #include "hx4400_mb.h"
 
 #include "carrierDescriptors.h"
-#include "hx4400_64.h"
+#include "tracedHx4400.h"
 
 hx4400_mb::hx4400_mb() : hx4400fp_genMB(4400) {}
 
 ViStatus hx4400_mb::init(ViRsrc resourceName, ViBoolean idQuery, ViBoolean reset,
                          ViSession *session)
 {
-    return hx4400_init(resourceName, idQuery, reset, session);
+    return traced::hx4400_init(resourceName, idQuery, reset, session);
 }
 
 ViStatus hx4400_mb::close(ViSession session)
 {
-    return hx4400_close(session);
+    return traced::hx4400_close(session);
 }
 
 const hx_carrierRecord *hx4400_mb::capabilityDescriptor() const
@@ -33,7 +33,7 @@ QString hx4400_mb::description() const
 
 QString hx4400_mb::libraryRevision() const
 {
-    return driverLibraryRevision(hx4400_revision_query);
+    return driverLibraryRevision(traced::hx4400_revision_query);
 }
 
 QString hx4400_mb::noticeText() const

@@ -2,11 +2,11 @@
 
 #include <QPushButton>
 
-#include "hx4400_64.h"
 #include "hx4400fp_About.h"
 #include "hx4400fp_genMB.h"
+#include "tracedHx4400.h"
+#include "tracedVisa.h"
 #include "urlOpener.h"
-#include "visa.h"
 
 namespace {
 constexpr qint32 lxiCarrierModel = 8800;
@@ -49,7 +49,7 @@ void hx4400fp_App::addWebInterfaceButton()
 QString hx4400fp_App::serialText() const
 {
     ViUInt32 serial = 0;
-    if (viGetAttribute(d_vi, hx4400_ATTR_SER_NUM, &serial) != VI_SUCCESS)
+    if (traced::viGetAttribute(d_vi, hx4400_ATTR_SER_NUM, &serial) != VI_SUCCESS)
         return QStringLiteral("Not Available");
     return QStringLiteral("%1").arg(serial, 8, 16, QLatin1Char('0'));
 }
@@ -59,7 +59,7 @@ QString hx4400fp_App::revisionText() const
 {
     ViChar driverRevision[hx4400_REVISION_LEN] = "Not Available";
     ViChar instrumentRevision[hx4400_REVISION_LEN] = "Not Available";
-    hx4400_revision_query(d_vi, driverRevision, instrumentRevision);
+    traced::hx4400_revision_query(d_vi, driverRevision, instrumentRevision);
     return QString::fromLatin1(instrumentRevision,
                                qstrnlen(instrumentRevision, sizeof instrumentRevision));
 }
@@ -68,6 +68,6 @@ QString hx4400fp_App::revisionText() const
 void hx4400fp_App::openWebInterface()
 {
     ViChar hostName[hostNameLength] = {};
-    viGetAttribute(d_vi, VI_ATTR_TCPIP_HOSTNAME, hostName);
+    traced::viGetAttribute(d_vi, VI_ATTR_TCPIP_HOSTNAME, hostName);
     openWebInterfaceAt(QString::fromLatin1(hostName, qstrnlen(hostName, sizeof hostName)));
 }

@@ -1,19 +1,19 @@
 #include "hx8800_mb.h"
 
 #include "carrierDescriptors.h"
-#include "hx8800_64.h"
+#include "tracedHx8800.h"
 
 hx8800_mb::hx8800_mb() : hx4400fp_genMB(8800) {}
 
 ViStatus hx8800_mb::init(ViRsrc resourceName, ViBoolean idQuery, ViBoolean reset,
                          ViSession *session)
 {
-    return hx8800_init(resourceName, idQuery, reset, session);
+    return traced::hx8800_init(resourceName, idQuery, reset, session);
 }
 
 ViStatus hx8800_mb::close(ViSession session)
 {
-    return hx8800_close(session);
+    return traced::hx8800_close(session);
 }
 
 const hx_carrierRecord *hx8800_mb::capabilityDescriptor() const
@@ -33,7 +33,7 @@ QString hx8800_mb::description() const
 
 QString hx8800_mb::libraryRevision() const
 {
-    return driverLibraryRevision(hx8800_revision_query);
+    return driverLibraryRevision(traced::hx8800_revision_query);
 }
 
 QString hx8800_mb::noticeText() const

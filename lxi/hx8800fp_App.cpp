@@ -4,7 +4,7 @@
 
 #include "controlHelp.h"
 #include "hx4400fp_About.h"
-#include "hx8800_64.h"
+#include "tracedHx8800.h"
 #include "hx8800fp_devConfig.h"
 
 namespace {
@@ -14,7 +14,7 @@ const QString notAvailable = QStringLiteral("Not Available");
 QString identityText(ViSession vi, ViAttr attribute)
 {
     ViChar text[hx8800_STRING_ATTR_LEN] = {};
-    if (hx8800_getStringAttribute(vi, attribute, text) < 0)
+    if (traced::hx8800_getStringAttribute(vi, attribute, text) < 0)
         return notAvailable;
     return QString::fromLatin1(text, qstrnlen(text, sizeof text));
 }
@@ -66,13 +66,13 @@ void hx8800fp_App::idPressed(bool state)
 {
     if (d_demo)
         return;
-    hx8800fp_devConfig::reportStatus(hx8800_identify(d_vi, state), "hx8800_identify(d_vi, state)");
+    hx8800fp_devConfig::reportStatus(traced::hx8800_identify(d_vi, state), "hx8800_identify(d_vi, state)");
 }
 
 QString hx8800fp_App::serialText() const
 {
     ViUInt32 serial = 0;
-    if (hx8800_getAttribute(d_vi, hx4400_ATTR_SER_NUM, &serial) < 0)
+    if (traced::hx8800_getAttribute(d_vi, hx4400_ATTR_SER_NUM, &serial) < 0)
         return notAvailable;
     return QStringLiteral("%1").arg(serial, 8, 16, QLatin1Char('0'));
 }
@@ -81,7 +81,7 @@ QString hx8800fp_App::revisionText() const
 {
     ViChar instrumentRevision[hx8800_REVISION_LEN] = {};
     const QString instrument =
-        hx8800_revision_query(d_vi, nullptr, instrumentRevision) < 0
+        traced::hx8800_revision_query(d_vi, nullptr, instrumentRevision) < 0
             ? notAvailable
             : QString::fromLatin1(instrumentRevision,
                                   qstrnlen(instrumentRevision, sizeof instrumentRevision));

@@ -12,9 +12,9 @@
 #include <cstdio>
 
 #include "fieldWidth.h"
-#include "hx8800_64.h"
 #include "messageBoxes.h"
 #include "panelControls.h"
+#include "tracedHx8800.h"
 #include "urlOpener.h"
 
 namespace {
@@ -66,7 +66,7 @@ template <int Size>
 ViStatus readStringAttribute(ViSession vi, ViAttr id, QString *text)
 {
     ViChar buffer[Size] = {};
-    const ViStatus status = hx8800_getStringAttribute(vi, id, buffer);
+    const ViStatus status = traced::hx8800_getStringAttribute(vi, id, buffer);
     *text = QString::fromLatin1(buffer, qstrnlen(buffer, sizeof buffer));
     return status;
 }
@@ -274,7 +274,7 @@ bool hx8800fp_devConfig::reportStatus(ViStatus status, const char *callText)
     if (status == VI_SUCCESS)
         return true;
     ViChar message[hx8800_ERROR_MESSAGE_LEN] = {};
-    hx8800_error_message(VI_NULL, status, message);
+    traced::hx8800_error_message(VI_NULL, status, message);
     const QString text = QString::fromLatin1(message, qstrnlen(message, sizeof message));
     if (status < 0)
         showError(QStringLiteral("%1 failed due to [%2]").arg(QLatin1String(callText), text));
@@ -301,7 +301,7 @@ void hx8800fp_devConfig::openWebInterface()
         openWebInterfaceAt(QStringLiteral("192.168.2.60"));
         return;
     }
-    reportStatus(hx8800_acquireCurrentIPConfig(d_vi), "hx8800_acquireCurrentIPConfig(d_vi)");
+    reportStatus(traced::hx8800_acquireCurrentIPConfig(d_vi), "hx8800_acquireCurrentIPConfig(d_vi)");
     openWebInterfaceAt(instrumentText(currentIpAddr));
 }
 
@@ -323,7 +323,7 @@ void hx8800fp_devConfig::loadInstrumentFields(std::initializer_list<FieldAttribu
 QString hx8800fp_devConfig::serialText() const
 {
     ViUInt32 serial = 0;
-    reportStatus(hx8800_getAttribute(d_vi, hx4400_ATTR_SER_NUM, &serial),
+    reportStatus(traced::hx8800_getAttribute(d_vi, hx4400_ATTR_SER_NUM, &serial),
                  "hx8800_getAttribute(d_vi, hx4400_ATTR_SER_NUM, &val)");
     return QStringLiteral("%1").arg(serial, 8, 16, QLatin1Char('0'));
 }
@@ -336,9 +336,9 @@ void hx8800fp_devConfig::loadDevInfo()
     serialNumber->setText(serialText());
     macAddress->setText(instrumentText(ethAddr).toUpper());
     lxiClass->setText(QStringLiteral("Class %1").arg(instrumentText(lxiClassAttribute)));
-    reportStatus(hx8800_loadDeviceConfig(d_vi), "hx8800_loadDeviceConfig(d_vi)");
+    reportStatus(traced::hx8800_loadDeviceConfig(d_vi), "hx8800_loadDeviceConfig(d_vi)");
     loadInstrumentFields({{descriptionAttribute, description}, {assetNo, assetNumber}});
-    reportStatus(hx8800_acquireCurrentIPConfig(d_vi), "hx8800_acquireCurrentIPConfig(d_vi)");
+    reportStatus(traced::hx8800_acquireCurrentIPConfig(d_vi), "hx8800_acquireCurrentIPConfig(d_vi)");
     loadInstrumentFields({{currentHostname, hostname},
                           {currentIpAddr, ipAddress},
                           {currentNetmask, subnetMask},
@@ -364,11 +364,11 @@ void hx8800fp_devConfig::refreshPtp()
     const int tab = tabs->currentIndex();
     if (!isVisible() || d_demo || (tab != 0 && tab != 1))
         return;
-    if (!ptpStepSucceeds(hx8800_load1588Config(d_vi), "hx8800_load1588Config(d_vi)"))
+    if (!ptpStepSucceeds(traced::hx8800_load1588Config(d_vi), "hx8800_load1588Config(d_vi)"))
         return;
     if (!loadPtpFields({{ptpDomain, domain}, {ptpMode, mode}, {ptpDelayAsymmetry, delayAsymmetry}}))
         return;
-    if (hx8800_acquire1588Status(d_vi) != VI_SUCCESS) {
+    if (traced::hx8800_acquire1588Status(d_vi) != VI_SUCCESS) {
         showPtpStatusUnavailable();
         return;
     }

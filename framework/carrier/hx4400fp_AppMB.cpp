@@ -13,6 +13,7 @@
 #include <iterator>
 #include <memory>
 
+#include "callTraceButton.h"
 #include "connectModule.h"
 #include "desktop.h"
 #include "driverStatus.h"
@@ -26,6 +27,8 @@
 #include "intXXL.h"
 #include "modelCaption.h"
 #include "panelControls.h"
+#include "tracedRecord.h"
+#include "tracedVisa.h"
 
 namespace {
 
@@ -66,6 +69,7 @@ hx4400fp_AppMB::hx4400fp_AppMB(hx4400fp_genMB *model) : d_model(model)
     buildBottomArea(mainLayout);
     bottomRow = new QHBoxLayout;
     mainLayout->addLayout(bottomRow);
+    addBottomWidget(callTraceButton(this));
 }
 
 hx4400fp_AppMB::~hx4400fp_AppMB()
@@ -104,14 +108,14 @@ hx4400fp_AppMB::Connection hx4400fp_AppMB::openLiveCarrier(const QString &descri
         reportDriverStatus(d_model->init(name.data(), VI_FALSE, VI_TRUE, &d_vi));
     }
     Connection connection{0, 0};
-    if (viGetAttribute(d_vi, VI_ATTR_SLOT, &connection.slot) < VI_SUCCESS)
+    if (traced::viGetAttribute(d_vi, VI_ATTR_SLOT, &connection.slot) < VI_SUCCESS)
         connection.slot = 0;
-    if (viGetAttribute(d_vi, VI_ATTR_INTF_TYPE, &connection.interfaceType) < VI_SUCCESS)
+    if (traced::viGetAttribute(d_vi, VI_ATTR_INTF_TYPE, &connection.interfaceType) < VI_SUCCESS)
         connection.interfaceType = 0;
     hx_carrierRecord *record = nullptr;
-    const ViStatus status = viGetAttribute(d_vi, VI_ATTR_USER_DATA, &record);
+    const ViStatus status = traced::viGetAttribute(d_vi, VI_ATTR_USER_DATA, &record);
     reportDriverStatus(status);
-    d_record = status < VI_SUCCESS ? nullptr : record;
+    d_record = status < VI_SUCCESS ? nullptr : tracedRecord(record, this);
     return connection;
 }
 
@@ -120,7 +124,7 @@ QString hx4400fp_AppMB::hostName() const
     if (d_demo)
         return QStringLiteral("192.168.2.60");
     ViChar host[256] = {};
-    if (viGetAttribute(d_vi, VI_ATTR_TCPIP_HOSTNAME, host) < VI_SUCCESS)
+    if (traced::viGetAttribute(d_vi, VI_ATTR_TCPIP_HOSTNAME, host) < VI_SUCCESS)
         return {};
     return QString::fromLatin1(host, qstrnlen(host, sizeof host));
 }

@@ -1,5 +1,7 @@
 #include "carrierIdentification.h"
 
+#include "tracedHx4400.h"
+
 hx_attachRecord attachRecordFor(ViSession resourceManager)
 {
     hx_attachRecord record{};
@@ -9,7 +11,7 @@ hx_attachRecord attachRecordFor(ViSession resourceManager)
 
 qint16 identifyAttachedCarrier(hx_attachRecord &record)
 {
-    record.identifyResult = record.handle->identify(0, 1);
+    record.identifyResult = traced::identify(*record.handle, 0, 1);
     return translatedModelCode(record.handle->config->hardwareModel);
 }
 

@@ -10,12 +10,13 @@
 
 #include "carrierIdentification.h"
 #include "connectionIcon.h"
-#include "hx4400_64.h"
 #include "hx4400fp_genMB.h"
 #include "hx4400fp_mbEnterAddress.h"
 #include "hx4400fp_mbSelect.h"
 #include "messageBoxes.h"
 #include "progressWait.h"
+#include "tracedHx4400.h"
+#include "tracedVisa.h"
 
 namespace {
 // Opens quicker than this show no busy window.
@@ -44,7 +45,7 @@ int askWithoutEscape(hx4400fp_mbSelect *select, const QString &text, const QStri
 QString driverErrorText(ViStatus status)
 {
     ViChar message[hx4400_ERROR_MESSAGE_LEN] = {};
-    if (hx4400_error_message(status, message) < VI_SUCCESS)
+    if (traced::hx4400_error_message(status, message) < VI_SUCCESS)
         return QStringLiteral("0x%1").arg(quint32(status), 8, 16, QLatin1Char('0'));
     return QString::fromLatin1(message, qstrnlen(message, sizeof message));
 }
@@ -53,21 +54,21 @@ QString driverErrorText(ViStatus status)
 qint32 enteredModelCode(const QByteArray &resourceName)
 {
     ViSession resourceManager = VI_NULL;
-    if (viOpenDefaultRM(&resourceManager) < VI_SUCCESS)
+    if (traced::viOpenDefaultRM(&resourceManager) < VI_SUCCESS)
         return 0;
     qint32 code = 0;
     ViSession instrument = VI_NULL;
-    if (viOpen(resourceManager, resourceName.constData(), VI_NO_LOCK, VI_TMO_IMMEDIATE,
-               &instrument) >= VI_SUCCESS) {
+    if (traced::viOpen(resourceManager, resourceName.constData(), VI_NO_LOCK, VI_TMO_IMMEDIATE,
+                       &instrument) >= VI_SUCCESS) {
         hx_attachRecord record = attachRecordFor(resourceManager);
-        if (hx4400_attach(instrument, &record) == VI_SUCCESS) {
+        if (traced::hx4400_attach(instrument, &record) == VI_SUCCESS) {
             code = identifyAttachedCarrier(record);
             // A failed detach or close leaves nothing to undo.
-            static_cast<void>(hx4400_detach(&record));
+            static_cast<void>(traced::hx4400_detach(&record));
         }
-        static_cast<void>(viClose(instrument));
+        static_cast<void>(traced::viClose(instrument));
     }
-    static_cast<void>(viClose(resourceManager));
+    static_cast<void>(traced::viClose(resourceManager));
     return code;
 }
 

@@ -15,9 +15,10 @@
 #include "connectionIcon.h"
 #include "controlHelp.h"
 #include "descriptorOrder.h"
-#include "hx4400_64.h"
 #include "hx4400fp_genMB.h"
 #include "progressWait.h"
+#include "tracedHx4400.h"
+#include "tracedVisa.h"
 
 namespace {
 constexpr int maximumProbeThreads = 128;
@@ -30,7 +31,7 @@ QString readableText(const ViChar *buffer, std::size_t size)
 // A failed close leaves nothing to undo.
 void closeVisaObject(ViObject object)
 {
-    static_cast<void>(viClose(object));
+    static_cast<void>(traced::viClose(object));
 }
 
 void reportBusy(const char *format, const QByteArray &descriptor)
@@ -44,8 +45,8 @@ QStringList networkTexts(ViSession instrument, qint16 modelCode)
     ViChar hostName[VI_FIND_BUFLEN] = {};
     ViChar deviceName[VI_FIND_BUFLEN] = {};
     // Without these the row still names the carrier; the texts just stay empty.
-    static_cast<void>(viGetAttribute(instrument, VI_ATTR_TCPIP_HOSTNAME, hostName));
-    static_cast<void>(viGetAttribute(instrument, VI_ATTR_TCPIP_DEVICE_NAME, deviceName));
+    static_cast<void>(traced::viGetAttribute(instrument, VI_ATTR_TCPIP_HOSTNAME, hostName));
+    static_cast<void>(traced::viGetAttribute(instrument, VI_ATTR_TCPIP_DEVICE_NAME, deviceName));
     return {readableText(hostName, sizeof hostName), readableText(deviceName, sizeof deviceName),
             QStringLiteral("%1 LXI").arg(modelCode)};
 }
@@ -53,7 +54,7 @@ QStringList networkTexts(ViSession instrument, qint16 modelCode)
 QString positionText(ViSession instrument, ViAttr attribute)
 {
     ViInt16 value = 0;
-    if (viGetAttribute(instrument, attribute, &value) < VI_SUCCESS)
+    if (traced::viGetAttribute(instrument, attribute, &value) < VI_SUCCESS)
         return QStringLiteral("-");
     return QString::number(value);
 }
@@ -76,7 +77,7 @@ QList<resourceInfo_t> listResources(ViFindList findList, ViUInt32 count, ViChar 
         resourceInfo_t resource;
         resource.descriptor = readableText(name, VI_FIND_BUFLEN);
         resources.append(resource);
-        if (--count == 0 || viFindNext(findList, name) < VI_SUCCESS)
+        if (--count == 0 || traced::viFindNext(findList, name) < VI_SUCCESS)
             break;
     }
     return resources;
@@ -100,14 +101,14 @@ void probeResource(getResourceInfo_params_t &params)
     resourceInfo_t info = params.info;
     const QByteArray name = info.descriptor.toLatin1();
     ViSession instrument = VI_NULL;
-    const ViStatus openStatus = viOpen(params.rm, name.constData(), VI_NO_LOCK, VI_TMO_IMMEDIATE, &instrument);
+    const ViStatus openStatus = traced::viOpen(params.rm, name.constData(), VI_NO_LOCK, VI_TMO_IMMEDIATE, &instrument);
     if (openStatus < VI_SUCCESS) {
         if (openStatus == VI_ERROR_RSRC_BUSY)
             reportBusy("viOpen() for %s failed with VI_ERROR_RSRC_BUSY!\n", name);
         return;
     }
     hx_attachRecord record = attachRecordFor(params.rm);
-    const ViStatus attachStatus = hx4400_attach(instrument, &record);
+    const ViStatus attachStatus = traced::hx4400_attach(instrument, &record);
     if (attachStatus < VI_SUCCESS) {
         if (attachStatus == VI_ERROR_RSRC_BUSY)
             reportBusy("hx4400_attach() for %s failed with VI_ERROR_RSRC_BUSY while previous viOpen succeeded!\n", name);
@@ -117,7 +118,7 @@ void probeResource(getResourceInfo_params_t &params)
     info.modelCode = identifyAttachedCarrier(record);
     info.accepted = false;
     ViUInt16 interfaceType = 0xFFFF;
-    if (viGetAttribute(instrument, VI_ATTR_INTF_TYPE, &interfaceType) >= VI_SUCCESS) {
+    if (traced::viGetAttribute(instrument, VI_ATTR_INTF_TYPE, &interfaceType) >= VI_SUCCESS) {
         info.texts = interfaceType == VI_INTF_TCPIP ? networkTexts(instrument, info.modelCode)
                                                     : mainframeTexts(instrument, info.modelCode);
         if (programAccepts(params.model->modelNumber, info.modelCode)) {
@@ -126,7 +127,7 @@ void probeResource(getResourceInfo_params_t &params)
         }
     }
     // A failed detach leaves nothing to undo.
-    static_cast<void>(hx4400_detach(&record));
+    static_cast<void>(traced::hx4400_detach(&record));
     closeVisaObject(instrument);
     params.info = info;
 }
@@ -199,12 +200,12 @@ qint32 hx4400fp_mbSelect::findModules()
 {
     tree->clear();
     ViSession resourceManager = VI_NULL;
-    if (viOpenDefaultRM(&resourceManager) < VI_SUCCESS)
+    if (traced::viOpenDefaultRM(&resourceManager) < VI_SUCCESS)
         return 0;
     ViFindList findList = VI_NULL;
     ViUInt32 count = 0;
     ViChar name[VI_FIND_BUFLEN] = {};
-    if (viFindRsrc(resourceManager, "?*INSTR", &findList, &count, name) < VI_SUCCESS) {
+    if (traced::viFindRsrc(resourceManager, "?*INSTR", &findList, &count, name) < VI_SUCCESS) {
         closeVisaObject(resourceManager);
         return 0;
     }

@@ -1,8 +1,8 @@
 #include "driverStatus.h"
 
 #include "connectionWatch.h"
-#include "hx4400_64.h"
 #include "messageBoxes.h"
+#include "tracedHx4400.h"
 
 void reportDriverStatus(ViStatus status)
 {
@@ -10,7 +10,7 @@ void reportDriverStatus(ViStatus status)
     if (status == VI_SUCCESS)
         return;
     ViChar message[hx4400_ERROR_MESSAGE_LEN] = {};
-    hx4400_error_message(status, message);
+    traced::hx4400_error_message(status, message);
     const QString text = QString::fromLatin1(message, qstrnlen(message, sizeof message));
     if (status < 0)
         showError(QStringLiteral("Function Call failed due to [%1]").arg(text));

@@ -4,18 +4,20 @@
 #include <QSplashScreen>
 #include <QStyleFactory>
 
+#include "commandLine.h"
 #include "desktop.h"
 
 enum class WindowPlacement { CentreAfterContents, KeepFramePosition };
 
-// The entry function of a front panel program: style, model, splash, window, event loop,
-// teardown in reverse order. The exit code is always 0.
+// The entry function of a front panel program: style, model, the program's own options, splash,
+// window, event loop, teardown in reverse order. The exit code is always 0.
 template <class Model, class Window>
 int runFrontPanel(int argc, char **argv, WindowPlacement placement)
 {
     QApplication application(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     Model model;
+    applyCommandLine(QStringLiteral("Tessaro %1 Soft Front Panel").arg(model.modelNumberText()));
     auto *splash = new QSplashScreen(model.splashPixmap());
     splash->show();
     {

@@ -8,14 +8,14 @@
 #include <algorithm>
 
 #include "controlHelp.h"
-#include "hx4400_64.h"
+#include "tracedHx4400.h"
 
 namespace {
 
 QString panelRevision()
 {
     ViChar buffer[hx4400_LIBRARY_REVISION_LEN] = {};
-    if (hx4400_library_revision(buffer) < 0)
+    if (traced::hx4400_library_revision(buffer) < 0)
         return QString();
     return QString::fromLatin1(buffer, qstrnlen(buffer, sizeof buffer));
 }

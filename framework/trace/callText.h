@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "callRecord_t.h"
+
+// The columns of the trace, as the window shows them and the CSV files hold them.
+enum class callColumn { sequence, start, thread, call, status, message, duration };
+constexpr int callColumnCount = 7;
+
+QStringList callColumnTitles();
+QString callColumnText(const callRecord_t &call, callColumn column);
+QStringList callColumnTexts(const callRecord_t &call);
+
+// The call written out as the user reads it: its arguments and, after "->", its results.
+QString callText(const callRecord_t &call);
+
+// The driver's message for the call's status; empty for success and for calls without a status.
+QString callMessage(const callRecord_t &call);
+
+// -1 when the call failed, 1 when it warned, 0 otherwise (also for calls without a status).
+int callSeverity(const callRecord_t &call);
+
+// Whether the call, its status, its message or its thread holds `text`, in any case.
+bool callContains(const callRecord_t &call, const QString &text);

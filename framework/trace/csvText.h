@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// One CSV record as RFC 4180 writes it: the fields joined by commas, each field that holds a comma,
+// a double quote, CR or LF in double quotes with its double quotes doubled, ended by CRLF.
+QString csvLine(const QStringList &fields);

@@ -1,0 +1,158 @@
+#include "hx4400fp_callTrace.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "callText.h"
+#include "csvText.h"
+
+namespace {
+using steadyClock = std::chrono::steady_clock;
+
+const steadyClock::time_point traceEpoch = steadyClock::now();
+// Set while static objects are made, which happens on the thread that runs main().
+const std::thread::id guiThread = std::this_thread::get_id();
+std::atomic<quint16> lastThreadNumber{0};
+
+quint16 nextThreadNumber()
+{
+    if (std::this_thread::get_id() == guiThread)
+        return 0;
+    return ++lastThreadNumber;
+}
+
+qint64 localEpochMicroseconds()
+{
+    const QDateTime wallClock = QDateTime::currentDateTime();
+    const qint64 sinceEpochUs = std::chrono::duration_cast<std::chrono::microseconds>(
+                                    std::chrono::system_clock::now().time_since_epoch())
+                                    .count();
+    const qint64 traceUs = std::chrono::duration_cast<std::chrono::microseconds>(
+                               steadyClock::now() - traceEpoch)
+                               .count();
+    return sinceEpochUs + qint64(wallClock.offsetFromUtc()) * 1000000 - traceUs;
+}
+
+constexpr qint64 microsecondsPerDay = 86400LL * 1000000;
+} // namespace
+
+hx4400fp_callTrace &hx4400fp_callTrace::instance()
+{
+    static hx4400fp_callTrace trace;
+    return trace;
+}
+
+hx4400fp_callTrace::hx4400fp_callTrace() : d_localEpochUs(localEpochMicroseconds()) {}
+
+hx4400fp_callTrace::~hx4400fp_callTrace()
+{
+    {
+        const std::lock_guard lock(d_tickMutex);
+        d_stopping = true;
+    }
+    d_tick.notify_all();
+    if (d_summing.joinable())
+        d_summing.join();
+    const std::lock_guard lock(d_fileMutex);
+    if (d_file)
+        std::fclose(d_file);
+}
+
+qint64 hx4400fp_callTrace::now() const
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(steadyClock::now() - traceEpoch)
+        .count();
+}
+
+qint64 hx4400fp_callTrace::localMicrosecondsOfDay(qint64 traceNs) const
+{
+    const qint64 day = (d_localEpochUs + traceNs / 1000) % microsecondsPerDay;
+    return day < 0 ? day + microsecondsPerDay : day;
+}
+
+quint16 hx4400fp_callTrace::currentThread()
+{
+    thread_local const quint16 number = nextThreadNumber();
+    return number;
+}
+
+void hx4400fp_callTrace::record(callRecord_t &call)
+{
+    call.thread = currentThread();
+    keep(call);
+}
+
+void hx4400fp_callTrace::keep(callRecord_t &call)
+{
+    if (!d_writing.load(std::memory_order_acquire)) {
+        d_ring.record(call);
+        return;
+    }
+    const std::lock_guard lock(d_fileMutex);
+    d_ring.record(call);
+    // Flushed at once, so that every line reaches the system before a crash could lose it.
+    std::fputs(csvLine(callColumnTexts(call)).toUtf8().constData(), d_file);
+    std::fflush(d_file);
+}
+
+bool hx4400fp_callTrace::writeTo(const QString &path, QString *error)
+{
+    const std::lock_guard lock(d_fileMutex);
+    d_writing.store(false, std::memory_order_release);
+    if (d_file)
+        std::fclose(d_file);
+    d_file = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!d_file) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    std::fputs(csvLine(callColumnTitles()).toUtf8().constData(), d_file);
+    std::fflush(d_file);
+    d_writing.store(true, std::memory_order_release);
+    return true;
+}
+
+void hx4400fp_callTrace::countInterrupt(ViUInt16 group, ViUInt16 line)
+{
+    lineCount &count = d_counts[std::size_t(group) * countedLines + line];
+    if (count.runs.fetch_add(1, std::memory_order_acq_rel) == 0) {
+        count.firstNs.store(now(), std::memory_order_relaxed);
+        count.thread.store(currentThread(), std::memory_order_relaxed);
+    }
+}
+
+void hx4400fp_callTrace::watchInterrupts()
+{
+    std::call_once(d_watching, [this] { d_summing = std::thread([this] { sumUpEverySecond(); }); });
+}
+
+void hx4400fp_callTrace::sumUpEverySecond()
+{
+    std::unique_lock lock(d_tickMutex);
+    while (!d_tick.wait_for(lock, std::chrono::seconds(1), [this] { return d_stopping; })) {
+        lock.unlock();
+        recordInterruptCounts();
+        lock.lock();
+    }
+}
+
+void hx4400fp_callTrace::recordInterruptCounts()
+{
+    for (std::size_t i = 0; i < d_counts.size(); ++i) {
+        lineCount &count = d_counts[i];
+        const qint64 firstNs = count.firstNs.load(std::memory_order_relaxed);
+        const quint16 thread = count.thread.load(std::memory_order_relaxed);
+        const quint32 runs = count.runs.exchange(0, std::memory_order_acq_rel);
+        if (runs == 0)
+            continue;
+        callRecord_t call{};
+        call.entry = tracedEntry::interruptHandler;
+        call.startNs = firstNs;
+        call.thread = thread;
+        call.setArguments(i / countedLines, i % countedLines, runs);
+        keep(call);
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "callRecord_t.h"
+#include "hx4400fp_callRing.h"
+
+// The process-wide trace of VISA and driver calls: the ring the window reads, the optional trace
+// file, and the counts of interrupt handler runs, summed up once a second.
+class hx4400fp_callTrace
+{
+public:
+    static constexpr qsizetype capacity = 100000;
+    static constexpr int countedGroups = 16;
+    static constexpr int countedLines = 16;
+
+    static hx4400fp_callTrace &instance();
+
+    // Nanoseconds since the trace began.
+    qint64 now() const;
+    // Local time of day, in microseconds since midnight, at a time of the trace.
+    qint64 localMicrosecondsOfDay(qint64 traceNs) const;
+    // 0 on the GUI thread; other threads are numbered from 1 in the order of their first call.
+    static quint16 currentThread();
+
+    // Keeps a finished call, and writes it to the trace file when there is one.
+    void record(callRecord_t &call);
+    const hx4400fp_callRing &ring() const { return d_ring; }
+
+    // From now on every call is also written to this file, one CSV line each, flushed at once.
+    // False, with the reason, when the file cannot be written.
+    bool writeTo(const QString &path, QString *error);
+
+    // One run of an interrupt handler of a group and line below 16. Only counts; safe on the
+    // driver's interrupt thread.
+    void countInterrupt(ViUInt16 group, ViUInt16 line);
+    // Starts summing up the counts once a second (the first call does; later ones do nothing).
+    void watchInterrupts();
+    // Records one call per line whose handler ran since the last time, with how often it ran.
+    void recordInterruptCounts();
+
+    hx4400fp_callTrace(const hx4400fp_callTrace &) = delete;
+    hx4400fp_callTrace &operator=(const hx4400fp_callTrace &) = delete;
+
+private:
+    hx4400fp_callTrace();
+    ~hx4400fp_callTrace();
+
+    void keep(callRecord_t &call);
+    void sumUpEverySecond();
+
+    struct lineCount
+    {
+        std::atomic<quint32> runs{0};
+        std::atomic<qint64> firstNs{0};
+        std::atomic<quint16> thread{0};
+    };
+
+    const qint64 d_localEpochUs;
+    hx4400fp_callRing d_ring{capacity};
+
+    std::atomic<bool> d_writing{false};
+    std::mutex d_fileMutex; // keeps the file's lines in sequence order
+    std::FILE *d_file = nullptr;
+
+    std::array<lineCount, countedGroups * countedLines> d_counts;
+    std::once_flag d_watching;
+    std::mutex d_tickMutex;
+    std::condition_variable d_tick;
+    bool d_stopping = false;
+    std::thread d_summing;
+};

@@ -1,0 +1,279 @@
+#include "hx4400fp_callTraceWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "callText.h"
+#include "csvText.h"
+#include "hx4400fp_callRing.h"
+#include "hx4400fp_callTrace.h"
+#include "hx4400fp_callTraceModel.h"
+#include "messageBoxes.h"
+#include "modelCaption.h"
+
+namespace {
+void setHelp(QWidget *widget, const QString &text)
+{
+    widget->setWhatsThis(text);
+    widget->setToolTip(text);
+}
+
+QPushButton *rowButton(const QString &text, const QString &objectName, const QString &help)
+{
+    auto *button = new QPushButton(text);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    setHelp(button, help);
+    return button;
+}
+
+// Room for a column's widest usual text.
+int widthFor(const QFontMetrics &metrics, const char *sample)
+{
+    return metrics.horizontalAdvance(QLatin1String(sample)) + 2 * metrics.height();
+}
+} // namespace
+
+hx4400fp_callTraceWindow::hx4400fp_callTraceWindow(QWidget *parent, const hx4400fp_callRing *ring)
+    : QDialog(parent),
+      d_ring(ring ? *ring : hx4400fp_callTrace::instance().ring()),
+      d_model(new hx4400fp_callTraceModel(d_ring, this)),
+      d_view(new QTableView(this)),
+      d_filterText(new QLineEdit(this)),
+      d_problemsOnly(new QCheckBox(QStringLiteral("errors and warnings only"), this)),
+      d_counts(new QLabel(this)),
+      d_pauseButton(nullptr),
+      d_refreshTimer(new QTimer(this)),
+      d_filterTimer(new QTimer(this))
+{
+    setWindowTitle(QStringLiteral("Tessaro ") + modelCaption + QStringLiteral(" SFP: Call Trace"));
+    auto *mainLayout = new QVBoxLayout(this);
+    mainLayout->addLayout(buildFilterRow());
+    buildView();
+    mainLayout->addWidget(d_view, 1);
+    mainLayout->addLayout(buildButtonRow());
+    resize(46 * fontMetrics().height(), 30 * fontMetrics().height());
+
+    d_refreshTimer->setObjectName(QStringLiteral("refreshTimer"));
+    d_refreshTimer->setInterval(refreshIntervalMs);
+    connect(d_refreshTimer, &QTimer::timeout, this, &hx4400fp_callTraceWindow::refresh);
+    d_filterTimer->setSingleShot(true);
+    d_filterTimer->setInterval(filterDelayMs);
+    connect(d_filterTimer, &QTimer::timeout, this, &hx4400fp_callTraceWindow::applyFilter);
+    connect(d_filterText, &QLineEdit::textChanged, d_filterTimer, qOverload<>(&QTimer::start));
+    connect(d_problemsOnly, &QCheckBox::toggled, this, &hx4400fp_callTraceWindow::applyFilter);
+    showCounts();
+}
+
+QLayout *hx4400fp_callTraceWindow::buildFilterRow()
+{
+    d_filterText->setObjectName(QStringLiteral("filterText"));
+    d_filterText->setClearButtonEnabled(true);
+    setHelp(d_filterText, QStringLiteral("Lists only the calls whose call, status, message or "
+                                         "thread holds this text (in any case)"));
+    d_problemsOnly->setObjectName(QStringLiteral("problemsOnly"));
+    setHelp(d_problemsOnly, QStringLiteral("Lists only the calls that answered an error or a "
+                                           "warning"));
+    auto *row = new QHBoxLayout;
+    auto *label = new QLabel(QStringLiteral("Filter:"));
+    label->setBuddy(d_filterText);
+    row->addWidget(label);
+    row->addWidget(d_filterText, 1);
+    row->addWidget(d_problemsOnly);
+    return row;
+}
+
+void hx4400fp_callTraceWindow::buildView()
+{
+    d_view->setObjectName(QStringLiteral("callTable"));
+    d_view->setModel(d_model);
+    d_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    d_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    d_view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    d_view->setWordWrap(false);
+    d_view->setAlternatingRowColors(true);
+    d_view->verticalHeader()->hide();
+    d_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    d_view->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    QHeaderView *columns = d_view->horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::Interactive);
+    columns->setStretchLastSection(false);
+    const QFontMetrics metrics = fontMetrics();
+    const char *const samples[callColumnCount] = {
+        "0000000", "00:00:00.000000", "T000",
+        "viGetAttribute(0x00000000, VI_ATTR_TCPIP_DEVICE_NAME) -> \"localhost\"", "0xBFFF0000",
+        "The card number or card mask names a slot", "000000.000"};
+    for (int column = 0; column < callColumnCount; ++column)
+        d_view->setColumnWidth(column, widthFor(metrics, samples[column]));
+    setHelp(d_view, QStringLiteral(
+        "Every VISA and driver call of this program, oldest at the top: its number, when it "
+        "started, its thread, the call with its arguments and results, its status with the "
+        "driver's message, and how long it took.\nFailed calls are red, calls that warned yellow. "
+        "Interrupt handler runs are counted, one line a second per interrupt line.\nThe list "
+        "follows new calls unless you scroll away from its end."));
+
+    auto *copy = new QAction(this);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(copy, &QAction::triggered, this, &hx4400fp_callTraceWindow::copySelection);
+    d_view->addAction(copy);
+}
+
+QLayout *hx4400fp_callTraceWindow::buildButtonRow()
+{
+    d_counts->setObjectName(QStringLiteral("callCounts"));
+    setHelp(d_counts, QStringLiteral("How many calls were recorded since the program started, and "
+                                     "how many of the oldest no longer fit"));
+    d_pauseButton = rowButton(QStringLiteral("Pause"), QStringLiteral("pauseButton"),
+                              QStringLiteral("Stops and restarts the list; calls go on being "
+                                             "recorded meanwhile"));
+    d_pauseButton->setCheckable(true);
+    connect(d_pauseButton, &QPushButton::toggled, this, &hx4400fp_callTraceWindow::pauseToggled);
+    QPushButton *clear = rowButton(QStringLiteral("Clear"), QStringLiteral("clearButton"),
+                                   QStringLiteral("Empties the list; later calls are listed as "
+                                                  "they come"));
+    connect(clear, &QPushButton::clicked, this, &hx4400fp_callTraceWindow::clearList);
+    QPushButton *copy = rowButton(QStringLiteral("Copy"), QStringLiteral("copyButton"),
+                                  QStringLiteral("Copies the selected rows to the clipboard as "
+                                                 "CSV text"));
+    connect(copy, &QPushButton::clicked, this, &hx4400fp_callTraceWindow::copySelection);
+    QPushButton *save = rowButton(QStringLiteral("Save As CSV ..."), QStringLiteral("saveButton"),
+                                  QStringLiteral("Saves the listed calls to a CSV file"));
+    connect(save, &QPushButton::clicked, this, &hx4400fp_callTraceWindow::saveAs);
+    auto *close = new QPushButton(QStringLiteral("Close"));
+    close->setObjectName(QStringLiteral("closeButton"));
+    close->setWhatsThis(QStringLiteral("Closes Call Trace window"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(d_counts);
+    row->addStretch();
+    for (QPushButton *button : {d_pauseButton, clear, copy, save, close})
+        row->addWidget(button);
+    return row;
+}
+
+void hx4400fp_callTraceWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    refresh();
+    d_refreshTimer->start();
+}
+
+void hx4400fp_callTraceWindow::hideEvent(QHideEvent *event)
+{
+    d_refreshTimer->stop();
+    QDialog::hideEvent(event);
+}
+
+// Keeps following the end when the view was there; otherwise keeps the rows in view in place
+// while older ones leave the top.
+void hx4400fp_callTraceWindow::refresh()
+{
+    QScrollBar *bar = d_view->verticalScrollBar();
+    const bool following = bar->value() >= bar->maximum();
+    const int left = d_model->refresh();
+    if (following)
+        d_view->scrollToBottom();
+    else if (left > 0)
+        bar->setValue(std::max(0, bar->value() - left));
+    showCounts();
+}
+
+void hx4400fp_callTraceWindow::pauseToggled(bool paused)
+{
+    d_pauseButton->setText(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+    d_model->setPaused(paused);
+    if (!paused)
+        refresh();
+    showCounts();
+}
+
+void hx4400fp_callTraceWindow::clearList()
+{
+    d_model->clear();
+}
+
+void hx4400fp_callTraceWindow::copySelection()
+{
+    if (d_view->selectionModel()->hasSelection())
+        QApplication::clipboard()->setText(selectedCsv());
+}
+
+QString hx4400fp_callTraceWindow::selectedCsv() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : d_view->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return csvOfRows(rows);
+}
+
+QString hx4400fp_callTraceWindow::csvOfRows(const QList<int> &rows) const
+{
+    QString text = csvLine(callColumnTitles());
+    for (int row : rows)
+        text += csvLine(d_model->rowTexts(row));
+    return text;
+}
+
+bool hx4400fp_callTraceWindow::saveCsv(const QString &path, QString *error) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    file.write(csvLine(callColumnTitles()).toUtf8());
+    for (int row = 0; row < d_model->rowCount(); ++row)
+        file.write(csvLine(d_model->rowTexts(row)).toUtf8());
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void hx4400fp_callTraceWindow::saveAs()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save Call Trace"), QStringLiteral("calltrace.csv"),
+        QStringLiteral("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!saveCsv(path, &error))
+        showWarning(QStringLiteral("Cannot save the call trace to %1: %2").arg(path, error));
+}
+
+void hx4400fp_callTraceWindow::applyFilter()
+{
+    d_filterTimer->stop();
+    d_model->setFilter(d_filterText->text(), d_problemsOnly->isChecked());
+    d_view->scrollToBottom();
+}
+
+void hx4400fp_callTraceWindow::showCounts()
+{
+    QString text = QStringLiteral("%1 calls recorded, %2 dropped")
+                       .arg(d_ring.recorded())
+                       .arg(d_ring.dropped());
+    if (d_model->isPaused())
+        text += QStringLiteral(" (paused)");
+    d_counts->setText(text);
+}

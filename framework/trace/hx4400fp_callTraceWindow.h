@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTimer;
+class hx4400fp_callRing;
+class hx4400fp_callTraceModel;
+
+// The "Call Trace" window: every VISA and driver call of the program in a table that follows new
+// calls (unless the user has scrolled away from the end), with a text filter and an errors and
+// warnings filter, pause and resume, clear, copy of the selected rows and saving as CSV.
+class hx4400fp_callTraceWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int refreshIntervalMs = 200;
+    static constexpr int filterDelayMs = 150;
+
+    // Shows the process-wide trace unless given another ring.
+    explicit hx4400fp_callTraceWindow(QWidget *parent, const hx4400fp_callRing *ring = nullptr);
+
+    hx4400fp_callTraceModel *model() const { return d_model; }
+    QTableView *view() const { return d_view; }
+
+    // The listed calls as CSV, one header row first; false, with the reason, when the file cannot
+    // be written.
+    bool saveCsv(const QString &path, QString *error) const;
+    // The selected rows as CSV, one header row first.
+    QString selectedCsv() const;
+
+public slots:
+    void refresh();
+    void pauseToggled(bool paused);
+    void clearList();
+    void copySelection();
+    void saveAs();
+    void applyFilter();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QLayout *buildFilterRow();
+    QLayout *buildButtonRow();
+    void buildView();
+    QString csvOfRows(const QList<int> &rows) const;
+    void showCounts();
+
+    const hx4400fp_callRing &d_ring;
+    hx4400fp_callTraceModel *d_model;
+    QTableView *d_view;
+    QLineEdit *d_filterText;
+    QCheckBox *d_problemsOnly;
+    QLabel *d_counts;
+    QPushButton *d_pauseButton;
+    QTimer *d_refreshTimer;
+    QTimer *d_filterTimer;
+};
