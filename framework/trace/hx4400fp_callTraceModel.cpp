@@ -74,19 +74,19 @@ QVariant hx4400fp_callTraceModel::headerData(int section, Qt::Orientation orient
     return callColumnTitles().value(section);
 }
 
-int hx4400fp_callTraceModel::refresh()
+void hx4400fp_callTraceModel::refresh()
 {
     if (d_paused)
-        return 0;
+        return;
     d_batch.clear();
     if (d_ring.copyAfter(d_lastSequence, d_batch, qsizetype(d_capacity)) == 0)
-        return 0;
+        return;
     d_lastSequence = d_batch.back().sequence;
     const quint64 newOldest = std::max(oldestPosition(),
                                        d_taken + d_batch.size() > d_capacity
                                            ? d_taken + d_batch.size() - d_capacity
                                            : 0);
-    const int dropped = dropShownBefore(newOldest);
+    dropShownBefore(newOldest);
     std::vector<quint64> passing;
     for (const callRecord_t &taken : d_batch) {
         if (passes(taken))
@@ -99,7 +99,6 @@ int hx4400fp_callTraceModel::refresh()
         d_shown.insert(d_shown.end(), passing.begin(), passing.end());
         endInsertRows();
     }
-    return dropped;
 }
 
 void hx4400fp_callTraceModel::setPaused(bool paused)
@@ -156,17 +155,16 @@ quint64 hx4400fp_callTraceModel::oldestPosition() const
     return d_taken - d_calls.size();
 }
 
-int hx4400fp_callTraceModel::dropShownBefore(quint64 position)
+void hx4400fp_callTraceModel::dropShownBefore(quint64 position)
 {
     std::size_t count = 0;
     while (count < d_shown.size() && d_shown[count] < position)
         ++count;
     if (count == 0)
-        return 0;
+        return;
     beginRemoveRows(QModelIndex(), 0, int(count) - 1);
     d_shown.erase(d_shown.begin(), d_shown.begin() + std::ptrdiff_t(count));
     endRemoveRows();
-    return int(count);
 }
 
 // Past the capacity each call takes the place of the oldest.

@@ -23,9 +23,9 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // Takes the calls recorded since the last refresh (none while paused); returns how many rows
-    // left the top of the table because older calls were dropped.
-    int refresh();
+    // Takes the calls recorded since the last refresh (none while paused), dropping the oldest
+    // beyond the ring's capacity.
+    void refresh();
     void setPaused(bool paused);
     bool isPaused() const { return d_paused; }
     // Forgets the calls taken so far; later calls show as they come.
@@ -41,7 +41,7 @@ private:
     bool passes(const callRecord_t &call) const;
     const callRecord_t &callAt(quint64 position) const;
     quint64 oldestPosition() const;
-    int dropShownBefore(quint64 position);
+    void dropShownBefore(quint64 position);
     void keep(const callRecord_t &call);
 
     const hx4400fp_callRing &d_ring;

@@ -181,17 +181,15 @@ void hx4400fp_callTraceWindow::hideEvent(QHideEvent *event)
     QDialog::hideEvent(event);
 }
 
-// Keeps following the end when the view was there; otherwise keeps the rows in view in place
-// while older ones leave the top.
+// Keeps following the end when the view was there; otherwise the view keeps its rows in place
+// (also when older rows leave the top).
 void hx4400fp_callTraceWindow::refresh()
 {
-    QScrollBar *bar = d_view->verticalScrollBar();
+    const QScrollBar *bar = d_view->verticalScrollBar();
     const bool following = bar->value() >= bar->maximum();
-    const int left = d_model->refresh();
+    d_model->refresh();
     if (following)
         d_view->scrollToBottom();
-    else if (left > 0)
-        bar->setValue(std::max(0, bar->value() - left));
     showCounts();
 }
 

@@ -1,0 +1,291 @@
+// What the trace records of each kind of call, written out as the user reads it, and the CSV form
+// of its rows.
+#include <QObject>
+#include <QTest>
+#include <functional>
+#include <optional>
+
+#include "callText.h"
+#include "carrierUnderTest.h"
+#include "csvReader.h"
+#include "csvText.h"
+#include "driverTexts.h"
+#include "hxsim.h"
+#include "recordedCalls.h"
+#include "tracedHx4400.h"
+#include "tracedHx8800.h"
+#include "tracedRecord.h"
+#include "tracedVisa.h"
+
+namespace {
+struct tracedCase
+{
+    const char *name;
+    std::function<ViStatus()> call;
+    std::function<QString()> expected; // asked after the call, which may open what it names
+    std::optional<ViStatus> status; // none for an entry that answers no status
+};
+
+QString hex(quint64 value)
+{
+    return QStringLiteral("0x") + QString::number(value, 16).toUpper();
+}
+
+// Runs each call and compares the newest call of the trace with what the case expects.
+void checkCases(const std::vector<tracedCase> &cases)
+{
+    for (const tracedCase &c : cases) {
+        const quint64 before = lastSequence();
+        const ViStatus status = c.call();
+        const std::vector<callRecord_t> calls = callsAfter(before);
+        QVERIFY2(calls.size() == 1, c.name);
+        const callRecord_t &call = calls.front();
+        QCOMPARE(callText(call), c.expected());
+        const QString statusText = callColumnText(call, callColumn::status);
+        if (!c.status) {
+            QCOMPARE(statusText, QString());
+            QCOMPARE(callMessage(call), QString());
+            continue;
+        }
+        QCOMPARE(status, *c.status);
+        const QString digits = QStringLiteral("%1").arg(quint32(status), 8, 16, QLatin1Char('0'));
+        QCOMPARE(statusText, status == VI_SUCCESS ? QStringLiteral("0")
+                                                  : QStringLiteral("0x") + digits.toUpper());
+        QCOMPARE(callMessage(call), status == VI_SUCCESS ? QString() : driverText(status));
+    }
+}
+} // namespace
+
+class tst_callText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { hxsim::loadDefaultBench(); }
+
+    void recordEntries()
+    {
+        carrierUnderTest carrier(QStringLiteral("generic live"));
+        QVERIFY(carrier.record);
+        QObject owner;
+        const hx_carrierRecord &r = *tracedRecord(carrier.record, &owner);
+        hx_instrHandle *h = r.handle;
+        const hx_functionCardBlock &fc = *r.functionCard;
+        ViUInt16 word = 0;
+        ViUInt32 longWord = 0;
+        ViUInt32 first = 0, second = 0;
+        const ViUInt16 words[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+        ViUInt16 readWords[10] = {};
+        const ViUInt32 longs[2] = {0x00010000, 0x00030002};
+        const ViReal64 level = r.reference->levels[1];
+
+        checkCases({
+            {"16-bit write", [&] { return fc.writeReg16(h, 1, 0x10, 0x1234); },
+             [] { return QStringLiteral("writeReg16(card 1, address 0x10, 0x1234)"); }, VI_SUCCESS},
+            {"16-bit read", [&] { return fc.readReg16(h, 1, 0x10, &word); },
+             [] { return QStringLiteral("readReg16(card 1, address 0x10) -> 0x1234"); }, VI_SUCCESS},
+            {"32-bit height write", [&] { return fc.writeReg32(h, hx_LAYOUT_HEIGHT, 3, 0x10, 0x11112222); },
+             [] { return QStringLiteral("writeReg32(Double Height, card 3, address 0x10, 0x11112222)"); },
+             VI_SUCCESS},
+            {"32-bit height read", [&] { return fc.readReg32(h, hx_LAYOUT_HEIGHT, 3, 0x10, &longWord); },
+             [] { return QStringLiteral("readReg32(Double Height, card 3, address 0x10) -> 0x11112222"); },
+             VI_SUCCESS},
+            {"64-bit width write",
+             [&] { return fc.writeReg64(h, hx_LAYOUT_WIDTH, 6, 0x20, 0x0123456789ABCDEFull); },
+             [] { return QStringLiteral("writeReg64(Quadro Width, card 6, address 0x20, 0x0123456789ABCDEF)"); },
+             VI_SUCCESS},
+            {"read of an empty slot: no result", [&] { return fc.readReg16(h, 2, 0, &word); },
+             [] { return QStringLiteral("readReg16(card 2, address 0x0)"); }, hx_ERROR_NO_CARD},
+            {"broadcast", [&] { return fc.broadcastReg16(h, 0x25, 0x40, 0xBEEF); },
+             [] { return QStringLiteral("broadcastReg16(mask 0x00000025, address 0x40, 0xBEEF)"); },
+             VI_SUCCESS},
+            {"FIFO write: size and first elements", [&] { return fc.writeFifo16(h, 1, 0x1000, 8, words); },
+             [] { return QStringLiteral("writeFifo16(card 1, port 0x1000, count 8, buffer {0x0000, 0x0001, 0x0002, 0x0003, ...})"); },
+             VI_SUCCESS},
+            {"FIFO read past what is queued warns", [&] { return fc.readFifo16(h, 1, 0x1000, 10, readWords); },
+             [] { return QStringLiteral("readFifo16(card 1, port 0x1000, count 10) -> buffer {0x0000, 0x0001, 0x0002, 0x0003, ...}"); },
+             hx_WARN_FIFO_UNDERFLOW},
+            {"32-bit FIFO write of two elements",
+             [&] { return fc.writeFifo32(h, hx_LAYOUT_WIDTH, 1, 0x2000, 2, longs); },
+             [] { return QStringLiteral("writeFifo32(Double Width, card 1, port 0x2000, count 2, buffer {0x00010000, 0x00030002})"); },
+             VI_SUCCESS},
+            {"card reset", [&] { return fc.resetCards(h, 0x0001, 2); },
+             [] { return QStringLiteral("resetCards(mask 0x0001, mode 2)"); }, VI_SUCCESS},
+            {"carrier reset", [&] { return r.carrier->resetCarrier(h); },
+             [] { return QStringLiteral("resetCarrier()"); }, VI_SUCCESS},
+            {"reference", [&] { return r.reference->setReference(h, level); },
+             [&] { return QString::asprintf("setReference(%.4f V)", level); }, VI_SUCCESS},
+            {"VXI interrupt line", [&] { return r.interrupt->setVxiIrqLine(h, 3); },
+             [] { return QStringLiteral("setVxiIrqLine(IRQ 3)"); }, VI_SUCCESS},
+            {"no VXI interrupt line", [&] { return r.interrupt->setVxiIrqLine(h, 0); },
+             [] { return QStringLiteral("setVxiIrqLine(NONE)"); }, VI_SUCCESS},
+            {"route", [&] { return r.trigger->routeTrigger(h, 4, 0, 0, 0, 1); },
+             [] { return QStringLiteral("routeTrigger(VXI_TTL, TTL 0, FC_A, FC 1, connect)"); }, VI_SUCCESS},
+            {"disconnecting what is not connected warns", [&] { return r.trigger->routeTrigger(h, 4, 1, 0, 1, 0); },
+             [] { return QStringLiteral("routeTrigger(VXI_TTL, TTL 1, FC_A, FC 2, disconnect)"); },
+             hx_WARN_ROUTE_NOT_CONNECTED},
+            {"pulse", [&] { return r.trigger->driveTrigger(h, 4, 3, hx_TRIGGER_PULSE, 0.0, 0.0); },
+             [] { return QStringLiteral("driveTrigger(VXI_TTL, TTL 3, pulse, 0, 0)"); }, VI_SUCCESS},
+            {"trigger states", [&] { return r.trigger->readTriggerStates(h, 4, &first, &second); },
+             [] { return QStringLiteral("readTriggerStates(VXI_TTL) -> 0x00000008, 0x00000000"); }, VI_SUCCESS},
+            {"removing a handler that is not there warns", [&] { return r.interrupt->removeInterruptHandler(h, 0, 5); },
+             [] { return QStringLiteral("removeInterruptHandler(FC_A, FC 6)"); }, hx_WARN_NO_HANDLER},
+        });
+    }
+
+    void clockSourcesByName()
+    {
+        carrierUnderTest carrier(QStringLiteral("lxi live"));
+        QVERIFY(carrier.record);
+        QObject owner;
+        const hx_carrierRecord &r = *tracedRecord(carrier.record, &owner);
+        checkCases({{"route from a clock line", [&] { return r.trigger->routeTrigger(r.handle, 3, 0, 2, 0, 1); },
+                     [] { return QStringLiteral("routeTrigger(CCLK, 10 MHz, FC_CLK, FC 1, connect)"); },
+                     VI_SUCCESS}});
+    }
+
+    void visaAndDriverFunctions()
+    {
+        ViSession rm = 0, instrument = 0, lxi = 0;
+        ViFindList list = 0;
+        ViUInt32 count = 0;
+        ViChar name[VI_FIND_BUFLEN] = {};
+        ViUInt16 interfaceType = 0;
+        ViInt16 slot = 0;
+        ViChar text[VI_FIND_BUFLEN] = {};
+        hx_attachRecord record{};
+        ViChar message[hx4400_ERROR_MESSAGE_LEN] = {};
+        ViChar revision[hx4400_REVISION_LEN] = {};
+        ViChar libraryRevision[hx4400_LIBRARY_REVISION_LEN] = {};
+        ViChar description[hx8800_STRING_ATTR_LEN] = {};
+        char asrl[] = "ASRL1::INSTR";
+        char lxiName[] = "TCPIP0::localhost::inst0::INSTR";
+        QVERIFY(::hx8800_init(lxiName, 0, 0, &lxi) == VI_SUCCESS);
+
+        checkCases({
+            {"resource manager", [&] { return traced::viOpenDefaultRM(&rm); },
+             [&] { return QStringLiteral("viOpenDefaultRM() -> rm ") + hex(rm); }, VI_SUCCESS},
+            {"search", [&] { return traced::viFindRsrc(rm, "VXI?*", &list, &count, name); },
+             [&] { return QStringLiteral("viFindRsrc(rm %1, \"VXI?*\") -> list %2, count 2, \"VXI0::1::INSTR\"").arg(hex(rm), hex(list)); },
+             VI_SUCCESS},
+            {"next", [&] { return traced::viFindNext(list, name); },
+             [&] { return QStringLiteral("viFindNext(list %1) -> \"VXI0::2::INSTR\"").arg(hex(list)); }, VI_SUCCESS},
+            {"search without a match", [&] { return traced::viFindRsrc(rm, "GPIB?*", &list, &count, name); },
+             [&] { return QStringLiteral("viFindRsrc(rm %1, \"GPIB?*\")").arg(hex(rm)); }, VI_ERROR_RSRC_NFOUND},
+            {"open", [&] { return traced::viOpen(rm, lxiName, VI_NO_LOCK, VI_TMO_IMMEDIATE, &instrument); },
+             [&] { return QStringLiteral("viOpen(rm %1, \"TCPIP0::localhost::inst0::INSTR\", no lock, timeout 0 ms) -> session %2").arg(hex(rm), hex(instrument)); },
+             VI_SUCCESS},
+            {"interface type", [&] { return traced::viGetAttribute(instrument, VI_ATTR_INTF_TYPE, &interfaceType); },
+             [&] { return QStringLiteral("viGetAttribute(%1, VI_ATTR_INTF_TYPE) -> 6 (TCPIP)").arg(hex(instrument)); },
+             VI_SUCCESS},
+            {"text attribute", [&] { return traced::viGetAttribute(instrument, VI_ATTR_TCPIP_HOSTNAME, text); },
+             [&] { return QStringLiteral("viGetAttribute(%1, VI_ATTR_TCPIP_HOSTNAME) -> \"localhost\"").arg(hex(instrument)); },
+             VI_SUCCESS},
+            {"unsupported attribute", [&] { return traced::viGetAttribute(instrument, VI_ATTR_SLOT, &slot); },
+             [&] { return QStringLiteral("viGetAttribute(%1, VI_ATTR_SLOT)").arg(hex(instrument)); },
+             VI_ERROR_NSUP_ATTR},
+            {"attach", [&] { record.resourceManager = rm; return traced::hx4400_attach(instrument, &record); },
+             [&] { return QStringLiteral("hx4400_attach(%1, record with rm %2)").arg(hex(instrument), hex(rm)); },
+             VI_SUCCESS},
+            {"identify", [&] { record.identifyResult = traced::identify(*record.handle, 0, 1); return VI_SUCCESS; },
+             [] { return QStringLiteral("identify(0, 1) -> a pointer"); }, std::nullopt},
+            {"detach", [&] { return traced::hx4400_detach(&record); },
+             [&] { return QStringLiteral("hx4400_detach(record with rm %1)").arg(hex(rm)); }, VI_SUCCESS},
+            {"close", [&] { return traced::viClose(instrument); },
+             [&] { return QStringLiteral("viClose(%1)").arg(hex(instrument)); }, VI_SUCCESS},
+            {"message", [&] { return traced::hx4400_error_message(hx_ERROR_NO_CARD, message); },
+             [] { return QStringLiteral("hx4400_error_message(0xBFFC0803) -> \"No function card is installed in the addressed slot.\""); },
+             VI_SUCCESS},
+            {"library revision", [&] { return traced::hx4400_library_revision(libraryRevision); },
+             [] { return QStringLiteral("hx4400_library_revision() -> \"1.5.0.812\""); }, VI_SUCCESS},
+            {"driver revision without a session", [&] { return traced::hx4400_revision_query(VI_NULL, revision, nullptr); },
+             [] { return QStringLiteral("hx4400_revision_query(no session, driver buffer, no instrument buffer) -> driver \"4.2.0.6940 (simulated)\""); },
+             VI_SUCCESS},
+            {"init of what is no carrier", [&] { return traced::hx4400_init(asrl, 0, 0, &instrument); },
+             [] { return QStringLiteral("hx4400_init(\"ASRL1::INSTR\", ID query 0, reset 0)"); },
+             hx_ERROR_NOT_A_CARRIER},
+            {"a text longer than the record keeps", [&] { return traced::hx8800_getStringAttribute(lxi, hx8800_ATTR_DESCRIPTION, description); },
+             [&] { return QStringLiteral("hx8800_getStringAttribute(%1, hx8800_ATTR_DESCRIPTION) -> \"%2...\"")
+                       .arg(hex(lxi), QString::fromLatin1(description).left(int(callRecord_t::textSize) - 1)); },
+             VI_SUCCESS},
+            {"identification light", [&] { return traced::hx8800_identify(lxi, VI_TRUE); },
+             [&] { return QStringLiteral("hx8800_identify(%1, on)").arg(hex(lxi)); }, VI_SUCCESS},
+        });
+        ::hx8800_close(lxi);
+        ::viClose(rm);
+    }
+
+    // The copy answers as the driver's own record does, statuses, values and untouched buffer
+    // elements alike.
+    void tracedEntriesAnswerAsTheDriverDoes()
+    {
+        carrierUnderTest carrier(QStringLiteral("generic live"));
+        QVERIFY(carrier.record);
+        QObject owner;
+        const hx_carrierRecord *traced = tracedRecord(carrier.record, &owner);
+        const ViUInt16 written[3] = {0x1111, 0x2222, 0x3333};
+        QList<ViStatus> statuses[2];
+        QList<ViUInt16> buffers[2];
+        int pass = 0;
+        for (const hx_carrierRecord *record : {carrier.record, traced}) {
+            const hx_functionCardBlock &fc = *record->functionCard;
+            ViUInt16 buffer[6] = {0xAAAA, 0xAAAA, 0xAAAA, 0xAAAA, 0xAAAA, 0xAAAA};
+            ViUInt16 value = 0x5555;
+            statuses[pass] << fc.writeFifo16(record->handle, 1, 0x4000, 3, written)
+                           << fc.readFifo16(record->handle, 1, 0x4000, 6, buffer)
+                           << fc.readReg16(record->handle, 2, 0, &value)
+                           << fc.writeReg16(record->handle, 9, 0, 1);
+            buffers[pass] = QList<ViUInt16>(buffer, buffer + 6) << value;
+            ++pass;
+        }
+        QCOMPARE(statuses[1], statuses[0]);
+        QCOMPARE(buffers[1], buffers[0]);
+        QCOMPARE(statuses[0].at(1), hx_WARN_FIFO_UNDERFLOW);
+        QCOMPARE(traced->handle->config, carrier.record->handle->config);
+        QCOMPARE(traced->trigger->groups, carrier.record->trigger->groups);
+    }
+
+    void csvQuoting_data()
+    {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("plain") << QStringList{"1", "viClose(0x1)", ""} << "1,viClose(0x1),\r\n";
+        QTest::newRow("comma") << QStringList{"readFifo16(card 1, port 0x1000)"}
+                               << "\"readFifo16(card 1, port 0x1000)\"\r\n";
+        QTest::newRow("quotes") << QStringList{"viOpen(\"VXI0::1::INSTR\")", "x"}
+                                << "\"viOpen(\"\"VXI0::1::INSTR\"\")\",x\r\n";
+        QTest::newRow("line breaks") << QStringList{"one\r\ntwo", "three\nfour"}
+                                     << "\"one\r\ntwo\",\"three\nfour\"\r\n";
+        QTest::newRow("empty field alone") << QStringList{""} << "\r\n";
+    }
+
+    void csvQuoting()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(QString, line);
+        QCOMPARE(csvLine(fields), line);
+        QString error;
+        const QList<QStringList> records = readCsv(line + csvLine(fields), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(records, (QList<QStringList>{fields, fields}));
+    }
+
+    void csvReaderRefusesMalformedText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("quote inside an unquoted field") << "a\"b,c\r\n";
+        QTest::newRow("text after a closing quote") << "\"a\"b\r\n";
+        QTest::newRow("unclosed quote") << "\"abc\r\n";
+    }
+
+    void csvReaderRefusesMalformedText()
+    {
+        QFETCH(QString, text);
+        QString error;
+        readCsv(text, &error);
+        QVERIFY(!error.isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_callText)
+#include "tst_callText.moc"
