@@ -16,7 +16,7 @@ struct callRecord_t
     static constexpr int shownElements = 4;
 
     quint64 sequence; // from 1, in the order the calls returned
-    qint64 startNs; // since the trace began
+    qint64 startNs;   // since the trace began
     qint64 durationNs;
     ViStatus status;
     quint16 thread; // 0 the GUI thread; the others are numbered in the order of their first call

@@ -182,18 +182,10 @@ void writeAttributeValue(callWriter &w, const callRecord_t &call)
     const quint64 attribute = call.arguments[1];
     const quint64 value = call.arguments[2];
     switch (visaAttributeKind(ViAttr(attribute))) {
-    case visaValue::text:
-        w.result().quoted(call.firstText(), call.truncated);
-        return;
-    case visaValue::signed16:
-        w.result().decimal(qint16(value));
-        return;
-    case visaValue::pointer:
-        w.result().put(value ? "the carrier session record" : "null");
-        return;
-    case visaValue::unsigned32:
-        w.result().hex(value, 8);
-        return;
+    case visaValue::text: w.result().quoted(call.firstText(), call.truncated); return;
+    case visaValue::signed16: w.result().decimal(qint16(value)); return;
+    case visaValue::pointer: w.result().put(value ? "the carrier session record" : "null"); return;
+    case visaValue::unsigned32: w.result().hex(value, 8); return;
     case visaValue::interfaceType:
         w.result().decimal(qint64(value));
         if (const char *name = interfaceName(value))
@@ -346,7 +338,8 @@ void writeDouble(callWriter &w, quint64 bits, const char *format)
 {
     char text[40];
     const int length = std::snprintf(text, sizeof text, format, std::bit_cast<double>(bits));
-    w.argument().put(std::string_view(text, std::size_t(std::clamp(length, 0, int(sizeof text) - 1))));
+    w.argument().put(
+        std::string_view(text, std::size_t(std::clamp(length, 0, int(sizeof text) - 1))));
 }
 
 void writeVisaCall(callWriter &w, const callRecord_t &call)
@@ -383,17 +376,14 @@ void writeVisaCall(callWriter &w, const callRecord_t &call)
         if (ok)
             w.result().put("session ").hex(a[3]);
         return;
-    case tracedEntry::viClose:
-        writeSession(w, "", a[0]);
-        return;
+    case tracedEntry::viClose: writeSession(w, "", a[0]); return;
     case tracedEntry::viGetAttribute:
         writeSession(w, "", a[0]);
         writeAttribute(w, a[1]);
         if (ok)
             writeAttributeValue(w, call);
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -410,22 +400,16 @@ void writeDriverCall(callWriter &w, const callRecord_t &call)
         writeSession(w, "", a[0]);
         writeSession(w, "record with rm ", a[1]);
         return;
-    case tracedEntry::hx4400_detach:
-        writeSession(w, "record with rm ", a[0]);
-        return;
+    case tracedEntry::hx4400_detach: writeSession(w, "record with rm ", a[0]); return;
     case tracedEntry::hx4400_error_message:
         w.argument().hex(a[0], 8);
         if (ok)
             w.result().quoted(call.firstText(), call.truncated);
         return;
     case tracedEntry::hx4400_init:
-    case tracedEntry::hx8800_init:
-        writeInit(w, call);
-        return;
+    case tracedEntry::hx8800_init: writeInit(w, call); return;
     case tracedEntry::hx4400_revision_query:
-    case tracedEntry::hx8800_revision_query:
-        writeRevisions(w, call);
-        return;
+    case tracedEntry::hx8800_revision_query: writeRevisions(w, call); return;
     case tracedEntry::identify:
         w.argument().decimal(qint32(a[0]));
         w.argument().decimal(qint32(a[1]));
@@ -453,9 +437,7 @@ void writeDriverCall(callWriter &w, const callRecord_t &call)
         writeSession(w, "", a[0]);
         w.argument().put(a[1] ? "on" : "off");
         return;
-    default:
-        writeSession(w, "", a[0]);
-        return;
+    default: writeSession(w, "", a[0]); return;
     }
 }
 
@@ -464,8 +446,7 @@ void writeRecordCall(callWriter &w, const callRecord_t &call)
     const quint64 *a = call.arguments;
     const bool ok = call.succeeded();
     switch (call.entry) {
-    case tracedEntry::resetCarrier:
-        return;
+    case tracedEntry::resetCarrier: return;
     case tracedEntry::resetCards:
         w.argument().put("mask ").hex(a[0], 4);
         w.argument().put("mode ").decimal(qint32(a[1]));
@@ -496,9 +477,7 @@ void writeRecordCall(callWriter &w, const callRecord_t &call)
     case tracedEntry::writeFifo32: writeFifo(w, call, 32, false); return;
     case tracedEntry::readFifo64: writeFifo(w, call, 64, true); return;
     case tracedEntry::writeFifo64: writeFifo(w, call, 64, false); return;
-    case tracedEntry::setReference:
-        writeDouble(w, a[0], "%.4f V");
-        return;
+    case tracedEntry::setReference: writeDouble(w, a[0], "%.4f V"); return;
     case tracedEntry::setVxiIrqLine:
         if (a[0] == 0)
             w.argument().put("NONE");
@@ -540,8 +519,7 @@ void writeRecordCall(callWriter &w, const callRecord_t &call)
         writeLine(w, a[0], a[1]);
         w.result().decimal(qint64(a[2])).put(a[2] == 1 ? " run" : " runs");
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -562,7 +540,8 @@ QString statusText(const callRecord_t &call)
         return {};
     if (call.status == VI_SUCCESS)
         return QStringLiteral("0");
-    return QStringLiteral("0x") + QStringLiteral("%1").arg(quint32(call.status), 8, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("0x")
+           + QStringLiteral("%1").arg(quint32(call.status), 8, 16, QLatin1Char('0')).toUpper();
 }
 
 QString threadText(const callRecord_t &call)
@@ -573,8 +552,8 @@ QString threadText(const callRecord_t &call)
 QString startText(const callRecord_t &call)
 {
     const qint64 us = hx4400fp_callTrace::instance().localMicrosecondsOfDay(call.startNs);
-    return QString::asprintf("%02lld:%02lld:%02lld.%06lld", us / 3600000000LL,
-                             us / 60000000LL % 60, us / 1000000 % 60, us % 1000000);
+    return QString::asprintf("%02lld:%02lld:%02lld.%06lld", us / 3600000000LL, us / 60000000LL % 60,
+                             us / 1000000 % 60, us % 1000000);
 }
 
 QString durationText(const callRecord_t &call)
@@ -604,8 +583,12 @@ QString driverMessage(ViStatus status)
 
 QStringList callColumnTitles()
 {
-    return {QStringLiteral("#"),      QStringLiteral("Start"),   QStringLiteral("Thread"),
-            QStringLiteral("Call"),   QStringLiteral("Status"),  QStringLiteral("Message"),
+    return {QStringLiteral("#"),
+            QStringLiteral("Start"),
+            QStringLiteral("Thread"),
+            QStringLiteral("Call"),
+            QStringLiteral("Status"),
+            QStringLiteral("Message"),
             QStringLiteral("Duration (\u00B5s)")};
 }
 
@@ -657,7 +640,8 @@ bool callContains(const callRecord_t &call, const QString &text)
 {
     callWriter w(entryName(call.entry));
     const std::string_view written = writeCall(w, call);
-    return QLatin1String(written.data(), qsizetype(written.size())).contains(text, Qt::CaseInsensitive)
+    return QLatin1String(written.data(), qsizetype(written.size()))
+               .contains(text, Qt::CaseInsensitive)
            || statusText(call).contains(text, Qt::CaseInsensitive)
            || callMessage(call).contains(text, Qt::CaseInsensitive)
            || threadText(call).contains(text, Qt::CaseInsensitive);

@@ -11,8 +11,9 @@ QPushButton *callTraceButton(QWidget *panel)
     window->setWindowIcon(panel->windowIcon());
     auto *button = new QPushButton(QStringLiteral("Call Trace ..."), panel);
     button->setObjectName(QStringLiteral("callTraceButton"));
-    const QString help = QStringLiteral("Opens the Call Trace window: every VISA and driver call of "
-                                        "this program with its arguments, status and duration.");
+    const QString help =
+        QStringLiteral("Opens the Call Trace window: every VISA and driver call of "
+                       "this program with its arguments, status and duration.");
     button->setWhatsThis(help);
     button->setToolTip(help);
     button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);

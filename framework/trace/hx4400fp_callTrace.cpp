@@ -30,9 +30,9 @@ qint64 localEpochMicroseconds()
     const qint64 sinceEpochUs = std::chrono::duration_cast<std::chrono::microseconds>(
                                     std::chrono::system_clock::now().time_since_epoch())
                                     .count();
-    const qint64 traceUs = std::chrono::duration_cast<std::chrono::microseconds>(
-                               steadyClock::now() - traceEpoch)
-                               .count();
+    const qint64 traceUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(steadyClock::now() - traceEpoch)
+            .count();
     return sinceEpochUs + qint64(wallClock.offsetFromUtc()) * 1000000 - traceUs;
 }
 

@@ -41,8 +41,7 @@ QVariant hx4400fp_callTraceModel::data(const QModelIndex &index, int role) const
     const auto column = callColumn(index.column());
     const int severity = callSeverity(shown);
     switch (role) {
-    case Qt::DisplayRole:
-        return callColumnText(shown, column);
+    case Qt::DisplayRole: return callColumnText(shown, column);
     case Qt::ToolTipRole:
         return column == callColumn::call || column == callColumn::message
                    ? QVariant(callColumnText(shown, column))
@@ -55,14 +54,12 @@ QVariant hx4400fp_callTraceModel::data(const QModelIndex &index, int role) const
         if (severity == 0)
             return {};
         return severity < 0 ? errorBackground : warningBackground;
-    case Qt::ForegroundRole:
-        return severity < 0 ? QVariant(errorForeground) : QVariant();
+    case Qt::ForegroundRole: return severity < 0 ? QVariant(errorForeground) : QVariant();
     case Qt::TextAlignmentRole:
         return column == callColumn::sequence || column == callColumn::duration
                    ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                    : QVariant();
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -82,10 +79,9 @@ void hx4400fp_callTraceModel::refresh()
     if (d_ring.copyAfter(d_lastSequence, d_batch, qsizetype(d_capacity)) == 0)
         return;
     d_lastSequence = d_batch.back().sequence;
-    const quint64 newOldest = std::max(oldestPosition(),
-                                       d_taken + d_batch.size() > d_capacity
-                                           ? d_taken + d_batch.size() - d_capacity
-                                           : 0);
+    const quint64 newOldest =
+        std::max(oldestPosition(),
+                 d_taken + d_batch.size() > d_capacity ? d_taken + d_batch.size() - d_capacity : 0);
     dropShownBefore(newOldest);
     std::vector<quint64> passing;
     for (const callRecord_t &taken : d_batch) {

@@ -48,7 +48,7 @@ private:
     const std::size_t d_capacity;
     std::vector<callRecord_t> d_calls; // a ring of the calls taken, d_head the oldest when full
     std::size_t d_head = 0;
-    quint64 d_taken = 0; // positions count the calls ever taken
+    quint64 d_taken = 0;         // positions count the calls ever taken
     std::deque<quint64> d_shown; // positions of the rows, in order
     std::vector<callRecord_t> d_batch;
     quint64 d_lastSequence = 0;

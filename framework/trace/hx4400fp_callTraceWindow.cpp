@@ -114,17 +114,21 @@ void hx4400fp_callTraceWindow::buildView()
     columns->setStretchLastSection(false);
     const QFontMetrics metrics = fontMetrics();
     const char *const samples[callColumnCount] = {
-        "0000000", "00:00:00.000000", "T000",
-        "viGetAttribute(0x00000000, VI_ATTR_TCPIP_DEVICE_NAME) -> \"localhost\"", "0xBFFF0000",
-        "The card number or card mask names a slot", "000000.000"};
+        "0000000",    "00:00:00.000000",
+        "T000",       "viGetAttribute(0x00000000, VI_ATTR_TCPIP_DEVICE_NAME) -> \"localhost\"",
+        "0xBFFF0000", "The card number or card mask names a slot",
+        "000000.000"};
     for (int column = 0; column < callColumnCount; ++column)
         d_view->setColumnWidth(column, widthFor(metrics, samples[column]));
-    setHelp(d_view, QStringLiteral(
-        "Every VISA and driver call of this program, oldest at the top: its number, when it "
-        "started, its thread, the call with its arguments and results, its status with the "
-        "driver's message, and how long it took.\nFailed calls are red, calls that warned yellow. "
-        "Interrupt handler runs are counted, one line a second per interrupt line.\nThe list "
-        "follows new calls unless you scroll away from its end."));
+    setHelp(
+        d_view,
+        QStringLiteral(
+            "Every VISA and driver call of this program, oldest at the top: its number, when it "
+            "started, its thread, the call with its arguments and results, its status with the "
+            "driver's message, and how long it took.\nFailed calls are red, calls that warned "
+            "yellow. "
+            "Interrupt handler runs are counted, one line a second per interrupt line.\nThe list "
+            "follows new calls unless you scroll away from its end."));
 
     auto *copy = new QAction(this);
     copy->setShortcut(QKeySequence::Copy);
@@ -249,9 +253,9 @@ bool hx4400fp_callTraceWindow::saveCsv(const QString &path, QString *error) cons
 
 void hx4400fp_callTraceWindow::saveAs()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save Call Trace"), QStringLiteral("calltrace.csv"),
-        QStringLiteral("CSV files (*.csv)"));
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Call Trace"),
+                                                      QStringLiteral("calltrace.csv"),
+                                                      QStringLiteral("CSV files (*.csv)"));
     if (path.isEmpty())
         return;
     QString error;

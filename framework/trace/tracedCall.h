@@ -20,7 +20,8 @@ ViStatus traceCall(tracedEntry entry, Call &&call, Fill &&fill)
 }
 
 // A call whose only argument is a session (or another VISA object).
-inline ViStatus traceSessionCall(tracedEntry entry, ViStatus (*function)(ViObject), ViObject session)
+inline ViStatus traceSessionCall(tracedEntry entry, ViStatus (*function)(ViObject),
+                                 ViObject session)
 {
     return traceCall(
         entry, [&] { return function(session); },

@@ -15,7 +15,9 @@ ViStatus traced::hx4400_attach(ViSession session, hx_attachRecord *record)
 {
     return traceCall(
         tracedEntry::hx4400_attach, [&] { return ::hx4400_attach(session, record); },
-        [&](callRecord_t &call) { call.setArguments(session, record ? record->resourceManager : 0); });
+        [&](callRecord_t &call) {
+            call.setArguments(session, record ? record->resourceManager : 0);
+        });
 }
 
 ViStatus traced::hx4400_detach(hx_attachRecord *record)
@@ -47,7 +49,8 @@ ViStatus traced::hx4400_init(ViRsrc resourceName, ViBoolean idQuery, ViBoolean r
         });
 }
 
-ViStatus traced::hx4400_revision_query(ViSession session, ViChar driverRevision[hx4400_REVISION_LEN],
+ViStatus traced::hx4400_revision_query(ViSession session,
+                                       ViChar driverRevision[hx4400_REVISION_LEN],
                                        ViChar instrumentRevision[hx4400_REVISION_LEN])
 {
     return traceCall(

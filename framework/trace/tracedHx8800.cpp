@@ -28,7 +28,8 @@ ViStatus traced::hx8800_close(ViSession session)
     return traceSessionCall(tracedEntry::hx8800_close, ::hx8800_close, session);
 }
 
-ViStatus traced::hx8800_revision_query(ViSession session, ViChar driverRevision[hx8800_REVISION_LEN],
+ViStatus traced::hx8800_revision_query(ViSession session,
+                                       ViChar driverRevision[hx8800_REVISION_LEN],
                                        ViChar instrumentRevision[hx8800_REVISION_LEN])
 {
     return traceCall(
@@ -75,7 +76,8 @@ ViStatus traced::hx8800_getStringAttribute(ViSession session, ViAttr attribute, 
 
 ViStatus traced::hx8800_loadDeviceConfig(ViSession session)
 {
-    return traceSessionCall(tracedEntry::hx8800_loadDeviceConfig, ::hx8800_loadDeviceConfig, session);
+    return traceSessionCall(tracedEntry::hx8800_loadDeviceConfig, ::hx8800_loadDeviceConfig,
+                            session);
 }
 
 ViStatus traced::hx8800_acquireCurrentIPConfig(ViSession session)

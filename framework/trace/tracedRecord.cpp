@@ -111,7 +111,9 @@ ViStatus writeReg32(hx_instrHandle *handle, ViInt32 layout, ViUInt16 card, ViUIn
 {
     return traceCall(
         tracedEntry::writeReg32,
-        [&] { return cards(handle).writeReg32(driverHandle(handle), layout, card, address, value); },
+        [&] {
+            return cards(handle).writeReg32(driverHandle(handle), layout, card, address, value);
+        },
         [&](callRecord_t &call) { call.setArguments(layout, card, address, value); });
 }
 
@@ -120,7 +122,9 @@ ViStatus writeReg64(hx_instrHandle *handle, ViInt32 layout, ViUInt16 card, ViUIn
 {
     return traceCall(
         tracedEntry::writeReg64,
-        [&] { return cards(handle).writeReg64(driverHandle(handle), layout, card, address, value); },
+        [&] {
+            return cards(handle).writeReg64(driverHandle(handle), layout, card, address, value);
+        },
         [&](callRecord_t &call) { call.setArguments(layout, card, address, value); });
 }
 
@@ -128,7 +132,9 @@ ViStatus broadcastReg16(hx_instrHandle *handle, ViUInt32 cardMask, ViUInt32 addr
 {
     return traceCall(
         tracedEntry::broadcastReg16,
-        [&] { return cards(handle).broadcastReg16(driverHandle(handle), cardMask, address, value); },
+        [&] {
+            return cards(handle).broadcastReg16(driverHandle(handle), cardMask, address, value);
+        },
         [&](callRecord_t &call) { call.setArguments(cardMask, address, value); });
 }
 
@@ -178,7 +184,9 @@ ViStatus readFifo(hx_instrHandle *handle, ViInt32 layout, ViUInt16 card, ViUInt3
 {
     return traceCall(
         Traced,
-        [&] { return (cards(handle).*Entry)(driverHandle(handle), layout, card, port, count, buffer); },
+        [&] {
+            return (cards(handle).*Entry)(driverHandle(handle), layout, card, port, count, buffer);
+        },
         [&](callRecord_t &call) {
             call.setArguments(layout, card, port, count);
             keepReadElements(call, buffer, count);
@@ -191,7 +199,9 @@ ViStatus writeFifo(hx_instrHandle *handle, ViInt32 layout, ViUInt16 card, ViUInt
 {
     return traceCall(
         Traced,
-        [&] { return (cards(handle).*Entry)(driverHandle(handle), layout, card, port, count, buffer); },
+        [&] {
+            return (cards(handle).*Entry)(driverHandle(handle), layout, card, port, count, buffer);
+        },
         [&](callRecord_t &call) {
             call.setArguments(layout, card, port, count);
             call.setElements(buffer, count, sizeof *buffer);
@@ -229,7 +239,8 @@ handlerSlot *slotFor(hx_instrHandle *handle, ViUInt16 group, ViUInt16 line)
 {
     if (group >= hx4400fp_callTrace::countedGroups || line >= hx4400fp_callTrace::countedLines)
         return nullptr;
-    return &sessionOf(handle).handlers[std::size_t(group) * hx4400fp_callTrace::countedLines + line];
+    return &sessionOf(handle)
+                .handlers[std::size_t(group) * hx4400fp_callTrace::countedLines + line];
 }
 
 ViStatus installInterruptHandler(hx_instrHandle *handle, ViSession session, ViUInt16 group,
@@ -337,13 +348,17 @@ void copyBlocks(tracedSession &s, const hx_carrierRecord &from)
         t.readFifo16 = tracedOrNone(f.readFifo16, &readFifo16);
         t.writeFifo16 = tracedOrNone(f.writeFifo16, &writeFifo16);
         t.readFifo32 = tracedOrNone(
-            f.readFifo32, &readFifo<ViUInt32, &hx_functionCardBlock::readFifo32, tracedEntry::readFifo32>);
+            f.readFifo32,
+            &readFifo<ViUInt32, &hx_functionCardBlock::readFifo32, tracedEntry::readFifo32>);
         t.writeFifo32 = tracedOrNone(
-            f.writeFifo32, &writeFifo<ViUInt32, &hx_functionCardBlock::writeFifo32, tracedEntry::writeFifo32>);
+            f.writeFifo32,
+            &writeFifo<ViUInt32, &hx_functionCardBlock::writeFifo32, tracedEntry::writeFifo32>);
         t.readFifo64 = tracedOrNone(
-            f.readFifo64, &readFifo<ViUInt64, &hx_functionCardBlock::readFifo64, tracedEntry::readFifo64>);
+            f.readFifo64,
+            &readFifo<ViUInt64, &hx_functionCardBlock::readFifo64, tracedEntry::readFifo64>);
         t.writeFifo64 = tracedOrNone(
-            f.writeFifo64, &writeFifo<ViUInt64, &hx_functionCardBlock::writeFifo64, tracedEntry::writeFifo64>);
+            f.writeFifo64,
+            &writeFifo<ViUInt64, &hx_functionCardBlock::writeFifo64, tracedEntry::writeFifo64>);
         s.record.functionCard = &t;
     }
     if (from.reference) {

@@ -35,7 +35,8 @@ ViStatus traced::viOpenDefaultRM(ViSession *resourceManager)
 }
 
 ViStatus traced::viFindRsrc(ViSession resourceManager, ViConstString expression,
-                            ViFindList *findList, ViUInt32 *count, ViChar description[VI_FIND_BUFLEN])
+                            ViFindList *findList, ViUInt32 *count,
+                            ViChar description[VI_FIND_BUFLEN])
 {
     return traceCall(
         tracedEntry::viFindRsrc,
@@ -61,7 +62,8 @@ ViStatus traced::viOpen(ViSession resourceManager, ViConstRsrc name, ViAccessMod
                         ViUInt32 timeout, ViSession *session)
 {
     return traceCall(
-        tracedEntry::viOpen, [&] { return ::viOpen(resourceManager, name, mode, timeout, session); },
+        tracedEntry::viOpen,
+        [&] { return ::viOpen(resourceManager, name, mode, timeout, session); },
         [&](callRecord_t &call) {
             call.setArguments(resourceManager, mode, timeout, call.output(session));
             call.setText(name, VI_FIND_BUFLEN);

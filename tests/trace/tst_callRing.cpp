@@ -49,7 +49,8 @@ private slots:
         QTest::addColumn<quint64>("last");
         QTest::newRow("not yet full") << 7 << 0 << 100 << quint64(1) << quint64(7);
         QTest::newRow("exactly full") << 10 << 0 << 100 << quint64(1) << quint64(10);
-        QTest::newRow("past full: the oldest are gone") << 25 << 0 << 100 << quint64(16) << quint64(25);
+        QTest::newRow("past full: the oldest are gone")
+            << 25 << 0 << 100 << quint64(16) << quint64(25);
         QTest::newRow("after a kept call") << 25 << 20 << 100 << quint64(21) << quint64(25);
         QTest::newRow("after a dropped call") << 25 << 3 << 100 << quint64(16) << quint64(25);
         QTest::newRow("at most the limit") << 25 << 0 << 3 << quint64(16) << quint64(18);

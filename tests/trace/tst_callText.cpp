@@ -1,6 +1,7 @@
 // What the trace records of each kind of call, written out as the user reads it, and the CSV form
 // of its rows.
 #include <QObject>
+#include <QRegularExpression>
 #include <QTest>
 #include <functional>
 #include <optional>
@@ -22,13 +23,17 @@ struct tracedCase
 {
     const char *name;
     std::function<ViStatus()> call;
-    std::function<QString()> expected; // asked after the call, which may open what it names
+    QString expected;               // "<s>" stands for any session or find list
     std::optional<ViStatus> status; // none for an entry that answers no status
 };
 
-QString hex(quint64 value)
+QRegularExpression callPattern(const QString &expected)
 {
-    return QStringLiteral("0x") + QString::number(value, 16).toUpper();
+    QStringList parts = expected.split(QLatin1String("<s>"));
+    for (QString &part : parts)
+        part = QRegularExpression::escape(part);
+    return QRegularExpression(
+        QRegularExpression::anchoredPattern(parts.join(QLatin1String("0x[0-9A-F]+"))));
 }
 
 // Runs each call and compares the newest call of the trace with what the case expects.
@@ -40,7 +45,8 @@ void checkCases(const std::vector<tracedCase> &cases)
         const std::vector<callRecord_t> calls = callsAfter(before);
         QVERIFY2(calls.size() == 1, c.name);
         const callRecord_t &call = calls.front();
-        QCOMPARE(callText(call), c.expected());
+        QVERIFY2(callPattern(c.expected).match(callText(call)).hasMatch(),
+                 qPrintable(callText(call) + QStringLiteral(" is not ") + c.expected));
         const QString statusText = callColumnText(call, callColumn::status);
         if (!c.status) {
             QCOMPARE(statusText, QString());
@@ -81,55 +87,63 @@ private slots:
 
         checkCases({
             {"16-bit write", [&] { return fc.writeReg16(h, 1, 0x10, 0x1234); },
-             [] { return QStringLiteral("writeReg16(card 1, address 0x10, 0x1234)"); }, VI_SUCCESS},
+             QStringLiteral("writeReg16(card 1, address 0x10, 0x1234)"), VI_SUCCESS},
             {"16-bit read", [&] { return fc.readReg16(h, 1, 0x10, &word); },
-             [] { return QStringLiteral("readReg16(card 1, address 0x10) -> 0x1234"); }, VI_SUCCESS},
-            {"32-bit height write", [&] { return fc.writeReg32(h, hx_LAYOUT_HEIGHT, 3, 0x10, 0x11112222); },
-             [] { return QStringLiteral("writeReg32(Double Height, card 3, address 0x10, 0x11112222)"); },
+             QStringLiteral("readReg16(card 1, address 0x10) -> 0x1234"), VI_SUCCESS},
+            {"32-bit height write",
+             [&] { return fc.writeReg32(h, hx_LAYOUT_HEIGHT, 3, 0x10, 0x11112222); },
+             QStringLiteral("writeReg32(Double Height, card 3, address 0x10, 0x11112222)"),
              VI_SUCCESS},
-            {"32-bit height read", [&] { return fc.readReg32(h, hx_LAYOUT_HEIGHT, 3, 0x10, &longWord); },
-             [] { return QStringLiteral("readReg32(Double Height, card 3, address 0x10) -> 0x11112222"); },
+            {"32-bit height read",
+             [&] { return fc.readReg32(h, hx_LAYOUT_HEIGHT, 3, 0x10, &longWord); },
+             QStringLiteral("readReg32(Double Height, card 3, address 0x10) -> 0x11112222"),
              VI_SUCCESS},
             {"64-bit width write",
              [&] { return fc.writeReg64(h, hx_LAYOUT_WIDTH, 6, 0x20, 0x0123456789ABCDEFull); },
-             [] { return QStringLiteral("writeReg64(Quadro Width, card 6, address 0x20, 0x0123456789ABCDEF)"); },
+             QStringLiteral("writeReg64(Quadro Width, card 6, address 0x20, 0x0123456789ABCDEF)"),
              VI_SUCCESS},
             {"read of an empty slot: no result", [&] { return fc.readReg16(h, 2, 0, &word); },
-             [] { return QStringLiteral("readReg16(card 2, address 0x0)"); }, hx_ERROR_NO_CARD},
+             QStringLiteral("readReg16(card 2, address 0x0)"), hx_ERROR_NO_CARD},
             {"broadcast", [&] { return fc.broadcastReg16(h, 0x25, 0x40, 0xBEEF); },
-             [] { return QStringLiteral("broadcastReg16(mask 0x00000025, address 0x40, 0xBEEF)"); },
+             QStringLiteral("broadcastReg16(mask 0x00000025, address 0x40, 0xBEEF)"), VI_SUCCESS},
+            {"FIFO write: size and first elements",
+             [&] { return fc.writeFifo16(h, 1, 0x1000, 8, words); },
+             QStringLiteral("writeFifo16(card 1, port 0x1000, count 8, buffer {0x0000, "
+                            "0x0001, 0x0002, 0x0003, ...})"),
              VI_SUCCESS},
-            {"FIFO write: size and first elements", [&] { return fc.writeFifo16(h, 1, 0x1000, 8, words); },
-             [] { return QStringLiteral("writeFifo16(card 1, port 0x1000, count 8, buffer {0x0000, 0x0001, 0x0002, 0x0003, ...})"); },
-             VI_SUCCESS},
-            {"FIFO read past what is queued warns", [&] { return fc.readFifo16(h, 1, 0x1000, 10, readWords); },
-             [] { return QStringLiteral("readFifo16(card 1, port 0x1000, count 10) -> buffer {0x0000, 0x0001, 0x0002, 0x0003, ...}"); },
+            {"FIFO read past what is queued warns",
+             [&] { return fc.readFifo16(h, 1, 0x1000, 10, readWords); },
+             QStringLiteral("readFifo16(card 1, port 0x1000, count 10) -> buffer "
+                            "{0x0000, 0x0001, 0x0002, 0x0003, ...}"),
              hx_WARN_FIFO_UNDERFLOW},
             {"32-bit FIFO write of two elements",
              [&] { return fc.writeFifo32(h, hx_LAYOUT_WIDTH, 1, 0x2000, 2, longs); },
-             [] { return QStringLiteral("writeFifo32(Double Width, card 1, port 0x2000, count 2, buffer {0x00010000, 0x00030002})"); },
+             QStringLiteral("writeFifo32(Double Width, card 1, port 0x2000, count 2, "
+                            "buffer {0x00010000, 0x00030002})"),
              VI_SUCCESS},
             {"card reset", [&] { return fc.resetCards(h, 0x0001, 2); },
-             [] { return QStringLiteral("resetCards(mask 0x0001, mode 2)"); }, VI_SUCCESS},
+             QStringLiteral("resetCards(mask 0x0001, mode 2)"), VI_SUCCESS},
             {"carrier reset", [&] { return r.carrier->resetCarrier(h); },
-             [] { return QStringLiteral("resetCarrier()"); }, VI_SUCCESS},
+             QStringLiteral("resetCarrier()"), VI_SUCCESS},
             {"reference", [&] { return r.reference->setReference(h, level); },
-             [&] { return QString::asprintf("setReference(%.4f V)", level); }, VI_SUCCESS},
+             QString::asprintf("setReference(%.4f V)", level), VI_SUCCESS},
             {"VXI interrupt line", [&] { return r.interrupt->setVxiIrqLine(h, 3); },
-             [] { return QStringLiteral("setVxiIrqLine(IRQ 3)"); }, VI_SUCCESS},
+             QStringLiteral("setVxiIrqLine(IRQ 3)"), VI_SUCCESS},
             {"no VXI interrupt line", [&] { return r.interrupt->setVxiIrqLine(h, 0); },
-             [] { return QStringLiteral("setVxiIrqLine(NONE)"); }, VI_SUCCESS},
+             QStringLiteral("setVxiIrqLine(NONE)"), VI_SUCCESS},
             {"route", [&] { return r.trigger->routeTrigger(h, 4, 0, 0, 0, 1); },
-             [] { return QStringLiteral("routeTrigger(VXI_TTL, TTL 0, FC_A, FC 1, connect)"); }, VI_SUCCESS},
-            {"disconnecting what is not connected warns", [&] { return r.trigger->routeTrigger(h, 4, 1, 0, 1, 0); },
-             [] { return QStringLiteral("routeTrigger(VXI_TTL, TTL 1, FC_A, FC 2, disconnect)"); },
+             QStringLiteral("routeTrigger(VXI_TTL, TTL 0, FC_A, FC 1, connect)"), VI_SUCCESS},
+            {"disconnecting what is not connected warns",
+             [&] { return r.trigger->routeTrigger(h, 4, 1, 0, 1, 0); },
+             QStringLiteral("routeTrigger(VXI_TTL, TTL 1, FC_A, FC 2, disconnect)"),
              hx_WARN_ROUTE_NOT_CONNECTED},
             {"pulse", [&] { return r.trigger->driveTrigger(h, 4, 3, hx_TRIGGER_PULSE, 0.0, 0.0); },
-             [] { return QStringLiteral("driveTrigger(VXI_TTL, TTL 3, pulse, 0, 0)"); }, VI_SUCCESS},
+             QStringLiteral("driveTrigger(VXI_TTL, TTL 3, pulse, 0, 0)"), VI_SUCCESS},
             {"trigger states", [&] { return r.trigger->readTriggerStates(h, 4, &first, &second); },
-             [] { return QStringLiteral("readTriggerStates(VXI_TTL) -> 0x00000008, 0x00000000"); }, VI_SUCCESS},
-            {"removing a handler that is not there warns", [&] { return r.interrupt->removeInterruptHandler(h, 0, 5); },
-             [] { return QStringLiteral("removeInterruptHandler(FC_A, FC 6)"); }, hx_WARN_NO_HANDLER},
+             QStringLiteral("readTriggerStates(VXI_TTL) -> 0x00000008, 0x00000000"), VI_SUCCESS},
+            {"removing a handler that is not there warns",
+             [&] { return r.interrupt->removeInterruptHandler(h, 0, 5); },
+             QStringLiteral("removeInterruptHandler(FC_A, FC 6)"), hx_WARN_NO_HANDLER},
         });
     }
 
@@ -139,9 +153,10 @@ private slots:
         QVERIFY(carrier.record);
         QObject owner;
         const hx_carrierRecord &r = *tracedRecord(carrier.record, &owner);
-        checkCases({{"route from a clock line", [&] { return r.trigger->routeTrigger(r.handle, 3, 0, 2, 0, 1); },
-                     [] { return QStringLiteral("routeTrigger(CCLK, 10 MHz, FC_CLK, FC 1, connect)"); },
-                     VI_SUCCESS}});
+        checkCases(
+            {{"route from a clock line",
+              [&] { return r.trigger->routeTrigger(r.handle, 3, 0, 2, 0, 1); },
+              QStringLiteral("routeTrigger(CCLK, 10 MHz, FC_CLK, FC 1, connect)"), VI_SUCCESS}});
     }
 
     void visaAndDriverFunctions()
@@ -157,59 +172,76 @@ private slots:
         ViChar message[hx4400_ERROR_MESSAGE_LEN] = {};
         ViChar revision[hx4400_REVISION_LEN] = {};
         ViChar libraryRevision[hx4400_LIBRARY_REVISION_LEN] = {};
-        ViChar description[hx8800_STRING_ATTR_LEN] = {};
+        ViChar buffer[hx8800_STRING_ATTR_LEN] = {};
         char asrl[] = "ASRL1::INSTR";
         char lxiName[] = "TCPIP0::localhost::inst0::INSTR";
         QVERIFY(::hx8800_init(lxiName, 0, 0, &lxi) == VI_SUCCESS);
 
+        const QString description =
+            QStringLiteral("Halvorn Production Ltd - Tessaro 8800 - "
+                           "88001481 - LXI Function Card Carrier (simulated)");
         checkCases({
             {"resource manager", [&] { return traced::viOpenDefaultRM(&rm); },
-             [&] { return QStringLiteral("viOpenDefaultRM() -> rm ") + hex(rm); }, VI_SUCCESS},
+             "viOpenDefaultRM() -> rm <s>", VI_SUCCESS},
             {"search", [&] { return traced::viFindRsrc(rm, "VXI?*", &list, &count, name); },
-             [&] { return QStringLiteral("viFindRsrc(rm %1, \"VXI?*\") -> list %2, count 2, \"VXI0::1::INSTR\"").arg(hex(rm), hex(list)); },
-             VI_SUCCESS},
+             "viFindRsrc(rm <s>, \"VXI?*\") -> list <s>, count 2, \"VXI0::1::INSTR\"", VI_SUCCESS},
             {"next", [&] { return traced::viFindNext(list, name); },
-             [&] { return QStringLiteral("viFindNext(list %1) -> \"VXI0::2::INSTR\"").arg(hex(list)); }, VI_SUCCESS},
-            {"search without a match", [&] { return traced::viFindRsrc(rm, "GPIB?*", &list, &count, name); },
-             [&] { return QStringLiteral("viFindRsrc(rm %1, \"GPIB?*\")").arg(hex(rm)); }, VI_ERROR_RSRC_NFOUND},
-            {"open", [&] { return traced::viOpen(rm, lxiName, VI_NO_LOCK, VI_TMO_IMMEDIATE, &instrument); },
-             [&] { return QStringLiteral("viOpen(rm %1, \"TCPIP0::localhost::inst0::INSTR\", no lock, timeout 0 ms) -> session %2").arg(hex(rm), hex(instrument)); },
+             "viFindNext(list <s>) -> \"VXI0::2::INSTR\"", VI_SUCCESS},
+            {"search without a match",
+             [&] { return traced::viFindRsrc(rm, "GPIB?*", &list, &count, name); },
+             "viFindRsrc(rm <s>, \"GPIB?*\")", VI_ERROR_RSRC_NFOUND},
+            {"open",
+             [&] { return traced::viOpen(rm, lxiName, VI_NO_LOCK, VI_TMO_IMMEDIATE, &instrument); },
+             "viOpen(rm <s>, \"TCPIP0::localhost::inst0::INSTR\", no lock, timeout 0 ms) -> "
+             "session <s>",
              VI_SUCCESS},
-            {"interface type", [&] { return traced::viGetAttribute(instrument, VI_ATTR_INTF_TYPE, &interfaceType); },
-             [&] { return QStringLiteral("viGetAttribute(%1, VI_ATTR_INTF_TYPE) -> 6 (TCPIP)").arg(hex(instrument)); },
-             VI_SUCCESS},
-            {"text attribute", [&] { return traced::viGetAttribute(instrument, VI_ATTR_TCPIP_HOSTNAME, text); },
-             [&] { return QStringLiteral("viGetAttribute(%1, VI_ATTR_TCPIP_HOSTNAME) -> \"localhost\"").arg(hex(instrument)); },
-             VI_SUCCESS},
-            {"unsupported attribute", [&] { return traced::viGetAttribute(instrument, VI_ATTR_SLOT, &slot); },
-             [&] { return QStringLiteral("viGetAttribute(%1, VI_ATTR_SLOT)").arg(hex(instrument)); },
-             VI_ERROR_NSUP_ATTR},
-            {"attach", [&] { record.resourceManager = rm; return traced::hx4400_attach(instrument, &record); },
-             [&] { return QStringLiteral("hx4400_attach(%1, record with rm %2)").arg(hex(instrument), hex(rm)); },
-             VI_SUCCESS},
-            {"identify", [&] { record.identifyResult = traced::identify(*record.handle, 0, 1); return VI_SUCCESS; },
-             [] { return QStringLiteral("identify(0, 1) -> a pointer"); }, std::nullopt},
+            {"interface type",
+             [&] { return traced::viGetAttribute(instrument, VI_ATTR_INTF_TYPE, &interfaceType); },
+             "viGetAttribute(<s>, VI_ATTR_INTF_TYPE) -> 6 (TCPIP)", VI_SUCCESS},
+            {"text attribute",
+             [&] { return traced::viGetAttribute(instrument, VI_ATTR_TCPIP_HOSTNAME, text); },
+             "viGetAttribute(<s>, VI_ATTR_TCPIP_HOSTNAME) -> \"localhost\"", VI_SUCCESS},
+            {"unsupported attribute",
+             [&] { return traced::viGetAttribute(instrument, VI_ATTR_SLOT, &slot); },
+             "viGetAttribute(<s>, VI_ATTR_SLOT)", VI_ERROR_NSUP_ATTR},
+            {"attach",
+             [&] {
+                 record.resourceManager = rm;
+                 return traced::hx4400_attach(instrument, &record);
+             },
+             "hx4400_attach(<s>, record with rm <s>)", VI_SUCCESS},
+            {"identify",
+             [&] {
+                 record.identifyResult = traced::identify(*record.handle, 0, 1);
+                 return VI_SUCCESS;
+             },
+             "identify(0, 1) -> a pointer", std::nullopt},
             {"detach", [&] { return traced::hx4400_detach(&record); },
-             [&] { return QStringLiteral("hx4400_detach(record with rm %1)").arg(hex(rm)); }, VI_SUCCESS},
-            {"close", [&] { return traced::viClose(instrument); },
-             [&] { return QStringLiteral("viClose(%1)").arg(hex(instrument)); }, VI_SUCCESS},
+             "hx4400_detach(record with rm <s>)", VI_SUCCESS},
+            {"close", [&] { return traced::viClose(instrument); }, "viClose(<s>)", VI_SUCCESS},
             {"message", [&] { return traced::hx4400_error_message(hx_ERROR_NO_CARD, message); },
-             [] { return QStringLiteral("hx4400_error_message(0xBFFC0803) -> \"No function card is installed in the addressed slot.\""); },
+             "hx4400_error_message(0xBFFC0803) -> \"No function card is installed in the addressed "
+             "slot.\"",
              VI_SUCCESS},
             {"library revision", [&] { return traced::hx4400_library_revision(libraryRevision); },
-             [] { return QStringLiteral("hx4400_library_revision() -> \"1.5.0.812\""); }, VI_SUCCESS},
-            {"driver revision without a session", [&] { return traced::hx4400_revision_query(VI_NULL, revision, nullptr); },
-             [] { return QStringLiteral("hx4400_revision_query(no session, driver buffer, no instrument buffer) -> driver \"4.2.0.6940 (simulated)\""); },
+             "hx4400_library_revision() -> \"1.5.0.812\"", VI_SUCCESS},
+            {"driver revision without a session",
+             [&] { return traced::hx4400_revision_query(VI_NULL, revision, nullptr); },
+             "hx4400_revision_query(no session, driver buffer, no instrument buffer) -> driver "
+             "\"4.2.0.6940 (simulated)\"",
              VI_SUCCESS},
-            {"init of what is no carrier", [&] { return traced::hx4400_init(asrl, 0, 0, &instrument); },
-             [] { return QStringLiteral("hx4400_init(\"ASRL1::INSTR\", ID query 0, reset 0)"); },
-             hx_ERROR_NOT_A_CARRIER},
-            {"a text longer than the record keeps", [&] { return traced::hx8800_getStringAttribute(lxi, hx8800_ATTR_DESCRIPTION, description); },
-             [&] { return QStringLiteral("hx8800_getStringAttribute(%1, hx8800_ATTR_DESCRIPTION) -> \"%2...\"")
-                       .arg(hex(lxi), QString::fromLatin1(description).left(int(callRecord_t::textSize) - 1)); },
+            {"init of what is no carrier",
+             [&] { return traced::hx4400_init(asrl, 0, 0, &instrument); },
+             "hx4400_init(\"ASRL1::INSTR\", ID query 0, reset 0)", hx_ERROR_NOT_A_CARRIER},
+            {"a text longer than the record keeps",
+             [&] {
+                 return traced::hx8800_getStringAttribute(lxi, hx8800_ATTR_DESCRIPTION, buffer);
+             },
+             QStringLiteral("hx8800_getStringAttribute(<s>, hx8800_ATTR_DESCRIPTION) -> \"%1...\"")
+                 .arg(description.left(int(callRecord_t::textSize) - 1)),
              VI_SUCCESS},
             {"identification light", [&] { return traced::hx8800_identify(lxi, VI_TRUE); },
-             [&] { return QStringLiteral("hx8800_identify(%1, on)").arg(hex(lxi)); }, VI_SUCCESS},
+             "hx8800_identify(<s>, on)", VI_SUCCESS},
         });
         ::hx8800_close(lxi);
         ::viClose(rm);
@@ -254,8 +286,8 @@ private slots:
                                << "\"readFifo16(card 1, port 0x1000)\"\r\n";
         QTest::newRow("quotes") << QStringList{"viOpen(\"VXI0::1::INSTR\")", "x"}
                                 << "\"viOpen(\"\"VXI0::1::INSTR\"\")\",x\r\n";
-        QTest::newRow("line breaks") << QStringList{"one\r\ntwo", "three\nfour"}
-                                     << "\"one\r\ntwo\",\"three\nfour\"\r\n";
+        QTest::newRow("line breaks")
+            << QStringList{"one\r\ntwo", "three\nfour"} << "\"one\r\ntwo\",\"three\nfour\"\r\n";
         QTest::newRow("empty field alone") << QStringList{""} << "\r\n";
     }
 

@@ -60,7 +60,8 @@ void checkInOrder(const std::vector<callRecord_t> &calls, const QList<expectedCa
             break;
         if (call.thread != 0)
             continue;
-        const QRegularExpression pattern(QRegularExpression::anchoredPattern(expected[next].pattern));
+        const QRegularExpression pattern(
+            QRegularExpression::anchoredPattern(expected[next].pattern));
         if (pattern.match(callText(call)).hasMatch()) {
             QCOMPARE(callColumnText(call, callColumn::status), expected[next].status);
             ++next;
@@ -129,7 +130,8 @@ private slots:
         chooseInSelectionDialog(carrier);
         boxAnswerer answerer({QStringLiteral("Auto Find")});
         app = std::make_unique<hx4400fp_App>(&model);
-        tab = qobject_cast<hx4400fp_fcAccess *>(child<QTabWidget>(app.get(), "cardTabs")->widget(0));
+        tab =
+            qobject_cast<hx4400fp_fcAccess *>(child<QTabWidget>(app.get(), "cardTabs")->widget(0));
         QVERIFY(tab);
     }
 
@@ -165,38 +167,62 @@ private slots:
 
         const std::vector<callRecord_t> calls = callsAfter(sessionStart);
         const QString s = session();
-        checkInOrder(calls, {
-            {QStringLiteral("viOpenDefaultRM\\(\\) -> rm %1").arg(s), "0"},
-            {QStringLiteral("viFindRsrc\\(rm %1, \"\\?\\*INSTR\"\\) -> list %1, count 5, \"ASRL1::INSTR\"").arg(s), "0"},
-            {QStringLiteral("viFindNext\\(list %1\\) -> \"ASRL2::INSTR\"").arg(s), "0"},
-            {QStringLiteral("viFindNext\\(list %1\\) -> \"VXI0::1::INSTR\"").arg(s), "0"},
-            {QStringLiteral("viFindNext\\(list %1\\) -> \"VXI0::2::INSTR\"").arg(s), "0"},
-            {QStringLiteral("viFindNext\\(list %1\\) -> \"TCPIP0::localhost::inst0::INSTR\"").arg(s), "0"},
-            {QStringLiteral("viClose\\(%1\\)").arg(s), "0"},
-            {QStringLiteral("hx4400_init\\(\"VXI0::1::INSTR\", ID query 1, reset 1\\) -> session %1").arg(s), "0"},
-            {QStringLiteral("viGetAttribute\\(%1, VI_ATTR_SLOT\\) -> 5").arg(s), "0"},
-            {QStringLiteral("viGetAttribute\\(%1, VI_ATTR_INTF_TYPE\\) -> 2 \\(VXI\\)").arg(s), "0"},
-            {QStringLiteral("viGetAttribute\\(%1, VI_ATTR_USER_DATA\\) -> the carrier session record").arg(s), "0"},
-            {QStringLiteral("hx4400_library_revision\\(\\) -> \"1.5.0.812\""), "0"},
-            {QStringLiteral("viGetAttribute\\(%1, hx4400_ATTR_SER_NUM\\) -> 0x44000815").arg(s), "0"},
-            {QStringLiteral("hx4400_revision_query\\(%1, driver buffer, instrument buffer\\) -> driver \"4.2.0.6940 \\(simulated\\)\", instrument \"2.1.0\"").arg(s), "0"},
-            {QStringLiteral("writeReg16\\(card 1, address 0x10, 0x1234\\)"), "0"},
-            {QStringLiteral("readReg16\\(card 1, address 0x10\\) -> 0x1234"), "0"},
-            {QStringLiteral("writeFifo16\\(card 1, port 0x1000, count 8, buffer \\{0x0000, 0x0001, 0x0002, 0x0003, ...\\}\\)"), "0"},
-            {QStringLiteral("readFifo16\\(card 1, port 0x1000, count 8\\) -> buffer \\{0x0000, 0x0001, 0x0002, 0x0003, ...\\}"), "0"},
-            {QStringLiteral("routeTrigger\\(VXI_TTL, TTL 0, FC_A, FC 1, connect\\)"), "0"},
-            {QStringLiteral("installInterruptHandler\\(%1, FC_A, FC 1\\)").arg(s), "0"},
-        });
+        checkInOrder(
+            calls,
+            {
+                {QStringLiteral("viOpenDefaultRM\\(\\) -> rm %1").arg(s), "0"},
+                {QStringLiteral(
+                     "viFindRsrc\\(rm %1, \"\\?\\*INSTR\"\\) -> list %1, count 5, \"ASRL1::INSTR\"")
+                     .arg(s),
+                 "0"},
+                {QStringLiteral("viFindNext\\(list %1\\) -> \"ASRL2::INSTR\"").arg(s), "0"},
+                {QStringLiteral("viFindNext\\(list %1\\) -> \"VXI0::1::INSTR\"").arg(s), "0"},
+                {QStringLiteral("viFindNext\\(list %1\\) -> \"VXI0::2::INSTR\"").arg(s), "0"},
+                {QStringLiteral("viFindNext\\(list %1\\) -> \"TCPIP0::localhost::inst0::INSTR\"")
+                     .arg(s),
+                 "0"},
+                {QStringLiteral("viClose\\(%1\\)").arg(s), "0"},
+                {QStringLiteral(
+                     "hx4400_init\\(\"VXI0::1::INSTR\", ID query 1, reset 1\\) -> session %1")
+                     .arg(s),
+                 "0"},
+                {QStringLiteral("viGetAttribute\\(%1, VI_ATTR_SLOT\\) -> 5").arg(s), "0"},
+                {QStringLiteral("viGetAttribute\\(%1, VI_ATTR_INTF_TYPE\\) -> 2 \\(VXI\\)").arg(s),
+                 "0"},
+                {QStringLiteral(
+                     "viGetAttribute\\(%1, VI_ATTR_USER_DATA\\) -> the carrier session record")
+                     .arg(s),
+                 "0"},
+                {QStringLiteral("hx4400_library_revision\\(\\) -> \"1.5.0.812\""), "0"},
+                {QStringLiteral("viGetAttribute\\(%1, hx4400_ATTR_SER_NUM\\) -> 0x44000815").arg(s),
+                 "0"},
+                {QStringLiteral("hx4400_revision_query\\(%1, driver buffer, instrument buffer\\) "
+                                "-> driver \"4.2.0.6940 \\(simulated\\)\", instrument \"2.1.0\"")
+                     .arg(s),
+                 "0"},
+                {QStringLiteral("writeReg16\\(card 1, address 0x10, 0x1234\\)"), "0"},
+                {QStringLiteral("readReg16\\(card 1, address 0x10\\) -> 0x1234"), "0"},
+                {QStringLiteral("writeFifo16\\(card 1, port 0x1000, count 8, buffer \\{0x0000, "
+                                "0x0001, 0x0002, 0x0003, ...\\}\\)"),
+                 "0"},
+                {QStringLiteral("readFifo16\\(card 1, port 0x1000, count 8\\) -> buffer \\{0x0000, "
+                                "0x0001, 0x0002, 0x0003, ...\\}"),
+                 "0"},
+                {QStringLiteral("routeTrigger\\(VXI_TTL, TTL 0, FC_A, FC 1, connect\\)"), "0"},
+                {QStringLiteral("installInterruptHandler\\(%1, FC_A, FC 1\\)").arg(s), "0"},
+            });
 
         // Each resource was probed on a pool thread; the serial ports answer that they are no
         // carriers, with the driver's message.
         const QStringList probed{"ASRL1::INSTR", "ASRL2::INSTR", "VXI0::1::INSTR", "VXI0::2::INSTR",
                                  "TCPIP0::localhost::inst0::INSTR"};
         for (const QString &descriptor : probed) {
-            const bool opened = std::any_of(calls.begin(), calls.end(), [&](const callRecord_t &call) {
-                return call.thread != 0 && call.entry == tracedEntry::viOpen
-                       && callText(call).contains(QLatin1Char('"') + descriptor + QLatin1Char('"'));
-            });
+            const bool opened =
+                std::any_of(calls.begin(), calls.end(), [&](const callRecord_t &call) {
+                    return call.thread != 0 && call.entry == tracedEntry::viOpen
+                           && callText(call).contains(QLatin1Char('"') + descriptor
+                                                      + QLatin1Char('"'));
+                });
             QVERIFY2(opened, qPrintable(descriptor));
         }
         int refusedAttaches = 0;
@@ -208,7 +234,8 @@ private slots:
                 ++refusedAttaches;
             }
             if (call.entry == tracedEntry::interruptHandler) {
-                QVERIFY(callText(call).startsWith(QLatin1String("interrupt handler(FC_A, FC 1) -> ")));
+                QVERIFY(
+                    callText(call).startsWith(QLatin1String("interrupt handler(FC_A, FC 1) -> ")));
                 QVERIFY(call.thread != 0);
                 interruptRuns += int(call.arguments[2]);
             }
@@ -240,7 +267,8 @@ private slots:
         QVERIFY(!rows->data(status, Qt::DecorationRole).value<QIcon>().isNull());
         const QColor errorColour = rows->data(status, Qt::BackgroundRole).value<QColor>();
         const QColor warningColour =
-            rows->data(rows->index(warned, int(callColumn::call)), Qt::BackgroundRole).value<QColor>();
+            rows->data(rows->index(warned, int(callColumn::call)), Qt::BackgroundRole)
+                .value<QColor>();
         QVERIFY(errorColour.isValid() && warningColour.isValid() && errorColour != warningColour);
         QVERIFY(!rows->data(rows->index(0, 0), Qt::BackgroundRole).isValid());
 

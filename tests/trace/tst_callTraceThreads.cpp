@@ -44,10 +44,10 @@ QByteArray carriers(int count)
 }
 
 // What one probe calls, in its order.
-const std::vector<tracedEntry> probeCalls{
-    tracedEntry::viOpen,         tracedEntry::hx4400_attach,  tracedEntry::identify,
-    tracedEntry::viGetAttribute, tracedEntry::viGetAttribute, tracedEntry::viGetAttribute,
-    tracedEntry::hx4400_detach,  tracedEntry::viClose};
+const std::vector<tracedEntry> probeCalls{tracedEntry::viOpen,         tracedEntry::hx4400_attach,
+                                          tracedEntry::identify,       tracedEntry::viGetAttribute,
+                                          tracedEntry::viGetAttribute, tracedEntry::viGetAttribute,
+                                          tracedEntry::hx4400_detach,  tracedEntry::viClose};
 } // namespace
 
 class tst_callTraceThreads : public QObject

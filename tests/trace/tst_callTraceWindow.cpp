@@ -71,8 +71,9 @@ private slots:
         QCOMPARE(inserted.size(), 2);
         QCOMPARE(model.data(model.index(0, int(callColumn::call)), Qt::DisplayRole).toString(),
                  QStringLiteral("readReg16(card 1, address 0x3) -> 0x1234"));
-        QCOMPARE(model.headerData(int(callColumn::duration), Qt::Horizontal, Qt::DisplayRole).toString(),
-                 QStringLiteral("Duration (\u00B5s)"));
+        QCOMPARE(
+            model.headerData(int(callColumn::duration), Qt::Horizontal, Qt::DisplayRole).toString(),
+            QStringLiteral("Duration (\u00B5s)"));
     }
 
     void filtersByTextAndByProblems()
@@ -162,9 +163,9 @@ private slots:
     {
         hx4400fp_callRing ring(10);
         hx4400fp_callTraceWindow window(nullptr, &ring);
-        for (const char *name : {"filterText", "problemsOnly", "callTable", "callCounts",
-                                 "pauseButton", "clearButton", "copyButton", "saveButton",
-                                 "closeButton"}) {
+        for (const char *name :
+             {"filterText", "problemsOnly", "callTable", "callCounts", "pauseButton", "clearButton",
+              "copyButton", "saveButton", "closeButton"}) {
             const auto *control = window.findChild<QWidget *>(QLatin1String(name));
             QVERIFY2(control && !control->whatsThis().isEmpty(), name);
         }

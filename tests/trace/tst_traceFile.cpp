@@ -30,12 +30,14 @@ namespace {
 void useMainWindow(QWidget *window)
 {
     auto *tabs = window->findChild<QTabWidget *>(QStringLiteral("cardTabs"));
-    if (auto *write = tabs->currentWidget()->findChild<QPushButton *>(QStringLiteral("writeButton")))
+    if (auto *write =
+            tabs->currentWidget()->findChild<QPushButton *>(QStringLiteral("writeButton")))
         write->click();
     const QString csvPath = qEnvironmentVariable("HX_TEST_WINDOW_CSV");
     if (!csvPath.isEmpty()) {
         window->findChild<QPushButton *>(QStringLiteral("callTraceButton"))->click();
-        auto *trace = window->findChild<hx4400fp_callTraceWindow *>(QStringLiteral("callTraceWindow"));
+        auto *trace =
+            window->findChild<hx4400fp_callTraceWindow *>(QStringLiteral("callTraceWindow"));
         QString error;
         if (!trace->saveCsv(csvPath, &error))
             std::printf("window CSV not saved: %s\n", qPrintable(error));
@@ -77,7 +79,8 @@ int runChild(const QString &program, const QString &connectChoice, int argc, cha
             chooseInSelectionDialog(QStringLiteral("VXI0::1::INSTR"));
     });
     if (program == QLatin1String("generic"))
-        return runFrontPanel<hx4400_mb, hx4400fp_App>(argc, argv, WindowPlacement::CentreAfterContents);
+        return runFrontPanel<hx4400_mb, hx4400fp_App>(argc, argv,
+                                                      WindowPlacement::CentreAfterContents);
     return runFrontPanel<hx8800_mb, hx8800fp_App>(argc, argv, WindowPlacement::KeepFramePosition);
 }
 
@@ -103,8 +106,9 @@ Run run(const QString &program, const QStringList &arguments,
             QString::fromLocal8Bit(child.readAllStandardOutput())};
 }
 
-Run runChildProcess(const QString &program, const QString &choice, const QStringList &options,
-                    const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+Run runChildProcess(
+    const QString &program, const QString &choice, const QStringList &options,
+    const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     return run(QCoreApplication::applicationFilePath(),
                QStringList{QStringLiteral("--child"), program, choice} + options, environment);
@@ -122,7 +126,6 @@ QList<QStringList> csvRows(const QString &path)
     return rows;
 }
 
-
 } // namespace
 
 class tst_traceFile : public QObject
@@ -134,8 +137,10 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("driver");
-        QTest::newRow("hx4400fp") << "generic" << "hx4400";
-        QTest::newRow("hx8800fp") << "lxi" << "hx8800";
+        QTest::newRow("hx4400fp") << "generic"
+                                  << "hx4400";
+        QTest::newRow("hx8800fp") << "lxi"
+                                  << "hx8800";
     }
 
     void traceFileHoldsWhatTheWindowShows()
@@ -181,7 +186,8 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HX_TRACE"), fromEnvironment);
         QCOMPARE(runChildProcess(QStringLiteral("generic"), QStringLiteral("Run In Demo Mode"), {},
-                                 environment).exitCode,
+                                 environment)
+                     .exitCode,
                  0);
         const QList<QStringList> rows = csvRows(fromEnvironment);
         QVERIFY(rows.size() > 1);
@@ -189,7 +195,8 @@ private slots:
 
         QFile::remove(fromEnvironment);
         QCOMPARE(runChildProcess(QStringLiteral("generic"), QStringLiteral("Run In Demo Mode"),
-                                 {QStringLiteral("--trace"), fromOption}, environment).exitCode,
+                                 {QStringLiteral("--trace"), fromOption}, environment)
+                     .exitCode,
                  0);
         QVERIFY(csvRows(fromOption).size() > 1);
         QVERIFY(!QFile::exists(fromEnvironment));
@@ -214,16 +221,17 @@ private slots:
 
     void startsDespiteAnUnknownOptionOrAnUnwritableFile()
     {
-        const Run unknown = runChildProcess(QStringLiteral("lxi"), QStringLiteral("Run In Demo Mode"),
-                                            {QStringLiteral("--bogus")});
+        const Run unknown = runChildProcess(
+            QStringLiteral("lxi"), QStringLiteral("Run In Demo Mode"), {QStringLiteral("--bogus")});
         QCOMPARE(unknown.exitCode, 0);
         QVERIFY2(unknown.output.contains(QLatin1String("Unknown option 'bogus'.")),
                  qPrintable(unknown.output));
         QVERIFY(unknown.output.contains(QLatin1String("shown")));
 
         const QString unwritable = QStringLiteral("/nonexistent-folder/trace.csv");
-        const Run refused = runChildProcess(QStringLiteral("lxi"), QStringLiteral("Run In Demo Mode"),
-                                            {QStringLiteral("--trace"), unwritable});
+        const Run refused =
+            runChildProcess(QStringLiteral("lxi"), QStringLiteral("Run In Demo Mode"),
+                            {QStringLiteral("--trace"), unwritable});
         QCOMPARE(refused.exitCode, 0);
         QVERIFY2(refused.output.contains(
                      QStringLiteral("Cannot write the call trace to \"%1\"").arg(unwritable)),
