@@ -16,8 +16,8 @@ struct callRecord_t
     static constexpr int shownElements = 4;
 
     quint64 sequence; // from 1, in the order the calls returned
-    qint64 startNs;   // since the trace began
-    qint64 durationNs;
+    qint64 start;     // in ticks of the trace's clock
+    qint64 duration;  // in ticks
     ViStatus status;
     quint16 thread; // 0 the GUI thread; the others are numbered in the order of their first call
     tracedEntry entry;

@@ -551,7 +551,7 @@ QString threadText(const callRecord_t &call)
 
 QString startText(const callRecord_t &call)
 {
-    const qint64 us = hx4400fp_callTrace::instance().localMicrosecondsOfDay(call.startNs);
+    const qint64 us = hx4400fp_callTrace::instance().localMicrosecondsOfDay(call.start);
     return QString::asprintf("%02lld:%02lld:%02lld.%06lld", us / 3600000000LL, us / 60000000LL % 60,
                              us / 1000000 % 60, us % 1000000);
 }
@@ -560,7 +560,8 @@ QString durationText(const callRecord_t &call)
 {
     if (call.entry == tracedEntry::interruptHandler)
         return {};
-    return QString::number(double(call.durationNs) / 1000.0, 'f', 3);
+    const qint64 ns = hx4400fp_callTrace::instance().nanoseconds(call.duration);
+    return QString::number(double(ns) / 1000.0, 'f', 3);
 }
 
 // Messages are asked of the driver once per status and kept; the asking is not traced.

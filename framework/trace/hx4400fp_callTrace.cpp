@@ -10,9 +10,6 @@
 #include "csvText.h"
 
 namespace {
-using steadyClock = std::chrono::steady_clock;
-
-const steadyClock::time_point traceEpoch = steadyClock::now();
 // Set while static objects are made, which happens on the thread that runs main().
 const std::thread::id guiThread = std::this_thread::get_id();
 std::atomic<quint16> lastThreadNumber{0};
@@ -24,16 +21,12 @@ quint16 nextThreadNumber()
     return ++lastThreadNumber;
 }
 
-qint64 localEpochMicroseconds()
+qint64 localMicrosecondsNow()
 {
-    const QDateTime wallClock = QDateTime::currentDateTime();
     const qint64 sinceEpochUs = std::chrono::duration_cast<std::chrono::microseconds>(
                                     std::chrono::system_clock::now().time_since_epoch())
                                     .count();
-    const qint64 traceUs =
-        std::chrono::duration_cast<std::chrono::microseconds>(steadyClock::now() - traceEpoch)
-            .count();
-    return sinceEpochUs + qint64(wallClock.offsetFromUtc()) * 1000000 - traceUs;
+    return sinceEpochUs + qint64(QDateTime::currentDateTime().offsetFromUtc()) * 1000000;
 }
 
 constexpr qint64 microsecondsPerDay = 86400LL * 1000000;
@@ -45,7 +38,7 @@ hx4400fp_callTrace &hx4400fp_callTrace::instance()
     return trace;
 }
 
-hx4400fp_callTrace::hx4400fp_callTrace() : d_localEpochUs(localEpochMicroseconds()) {}
+hx4400fp_callTrace::hx4400fp_callTrace() : d_localEpochUs(localMicrosecondsNow()) {}
 
 hx4400fp_callTrace::~hx4400fp_callTrace()
 {
@@ -61,15 +54,9 @@ hx4400fp_callTrace::~hx4400fp_callTrace()
         std::fclose(d_file);
 }
 
-qint64 hx4400fp_callTrace::now() const
+qint64 hx4400fp_callTrace::localMicrosecondsOfDay(qint64 ticks) const
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(steadyClock::now() - traceEpoch)
-        .count();
-}
-
-qint64 hx4400fp_callTrace::localMicrosecondsOfDay(qint64 traceNs) const
-{
-    const qint64 day = (d_localEpochUs + traceNs / 1000) % microsecondsPerDay;
+    const qint64 day = (d_localEpochUs + d_clock.sinceStart(ticks) / 1000) % microsecondsPerDay;
     return day < 0 ? day + microsecondsPerDay : day;
 }
 
@@ -119,7 +106,7 @@ void hx4400fp_callTrace::countInterrupt(ViUInt16 group, ViUInt16 line)
 {
     lineCount &count = d_counts[std::size_t(group) * countedLines + line];
     if (count.runs.fetch_add(1, std::memory_order_acq_rel) == 0) {
-        count.firstNs.store(now(), std::memory_order_relaxed);
+        count.first.store(now(), std::memory_order_relaxed);
         count.thread.store(currentThread(), std::memory_order_relaxed);
     }
 }
@@ -143,14 +130,14 @@ void hx4400fp_callTrace::recordInterruptCounts()
 {
     for (std::size_t i = 0; i < d_counts.size(); ++i) {
         lineCount &count = d_counts[i];
-        const qint64 firstNs = count.firstNs.load(std::memory_order_relaxed);
+        const qint64 first = count.first.load(std::memory_order_relaxed);
         const quint16 thread = count.thread.load(std::memory_order_relaxed);
         const quint32 runs = count.runs.exchange(0, std::memory_order_acq_rel);
         if (runs == 0)
             continue;
         callRecord_t call{};
         call.entry = tracedEntry::interruptHandler;
-        call.startNs = firstNs;
+        call.start = first;
         call.thread = thread;
         call.setArguments(i / countedLines, i % countedLines, runs);
         keep(call);

@@ -10,6 +10,7 @@
 
 #include "callRecord_t.h"
 #include "hx4400fp_callRing.h"
+#include "hx4400fp_traceClock.h"
 
 // The process-wide trace of VISA and driver calls: the ring the window reads, the optional trace
 // file, and the counts of interrupt handler runs, summed up once a second.
@@ -22,10 +23,11 @@ public:
 
     static hx4400fp_callTrace &instance();
 
-    // Nanoseconds since the trace began.
-    qint64 now() const;
-    // Local time of day, in microseconds since midnight, at a time of the trace.
-    qint64 localMicrosecondsOfDay(qint64 traceNs) const;
+    // Ticks of the trace's clock.
+    qint64 now() const { return d_clock.ticks(); }
+    // Local time of day, in microseconds since midnight, at a tick count of the trace's clock.
+    qint64 localMicrosecondsOfDay(qint64 ticks) const;
+    qint64 nanoseconds(qint64 span) const { return d_clock.nanoseconds(span); }
     // 0 on the GUI thread; other threads are numbered from 1 in the order of their first call.
     static quint16 currentThread();
 
@@ -58,11 +60,12 @@ private:
     struct lineCount
     {
         std::atomic<quint32> runs{0};
-        std::atomic<qint64> firstNs{0};
+        std::atomic<qint64> first{0};
         std::atomic<quint16> thread{0};
     };
 
-    const qint64 d_localEpochUs;
+    const hx4400fp_traceClock d_clock;
+    const qint64 d_localEpochUs; // the clock's start
     hx4400fp_callRing d_ring{capacity};
 
     std::atomic<bool> d_writing{false};

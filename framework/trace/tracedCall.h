@@ -11,9 +11,9 @@ ViStatus traceCall(tracedEntry entry, Call &&call, Fill &&fill)
     hx4400fp_callTrace &trace = hx4400fp_callTrace::instance();
     callRecord_t record{};
     record.entry = entry;
-    record.startNs = trace.now();
+    record.start = trace.now();
     record.status = call();
-    record.durationNs = trace.now() - record.startNs;
+    record.duration = trace.now() - record.start;
     fill(record);
     trace.record(record);
     return record.status;

@@ -247,6 +247,23 @@ private slots:
         ::viClose(rm);
     }
 
+    // A call that takes 30 ms lasts at least that long in the trace; it started at a time of day.
+    void startAndDuration()
+    {
+        QVERIFY(hxsim::loadBench(R"({ "resources": [ { "descriptor": "VXI0::7::INSTR",
+            "openDelayMs": 30 } ] })"));
+        ViSession rm = VI_NULL, instrument = VI_NULL;
+        QCOMPARE(::viOpenDefaultRM(&rm), VI_SUCCESS);
+        const quint64 before = lastSequence();
+        QCOMPARE(traced::viOpen(rm, "VXI0::7::INSTR", VI_NO_LOCK, 0, &instrument), VI_SUCCESS);
+        const callRecord_t call = callsAfter(before).front();
+        QVERIFY(callColumnText(call, callColumn::duration).toDouble() >= 30000.0);
+        const QRegularExpression timeOfDay(QRegularExpression::anchoredPattern(
+            QStringLiteral("\\d\\d:[0-5]\\d:[0-5]\\d\\.\\d{6}")));
+        QVERIFY(timeOfDay.match(callColumnText(call, callColumn::start)).hasMatch());
+        ::viClose(rm);
+    }
+
     // The copy answers as the driver's own record does, statuses, values and untouched buffer
     // elements alike.
     void tracedEntriesAnswerAsTheDriverDoes()
