@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStyle>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -66,7 +67,7 @@ hx4400fp_callTraceWindow::hx4400fp_callTraceWindow(QWidget *parent, const hx4400
     buildView();
     mainLayout->addWidget(d_view, 1);
     mainLayout->addLayout(buildButtonRow());
-    resize(46 * fontMetrics().height(), 30 * fontMetrics().height());
+    resize(64 * fontMetrics().height(), 30 * fontMetrics().height());
 
     d_refreshTimer->setObjectName(QStringLiteral("refreshTimer"));
     d_refreshTimer->setInterval(refreshIntervalMs);
@@ -114,12 +115,17 @@ void hx4400fp_callTraceWindow::buildView()
     columns->setStretchLastSection(false);
     const QFontMetrics metrics = fontMetrics();
     const char *const samples[callColumnCount] = {
-        "0000000",    "00:00:00.000000",
-        "T000",       "viGetAttribute(0x00000000, VI_ATTR_TCPIP_DEVICE_NAME) -> \"localhost\"",
-        "0xBFFF0000", "The card number or card mask names a slot",
-        "000000.000"};
+        "0000000", "00:00:00.000000", "T000",
+        "hx4400_revision_query(0x1000, driver buffer, instrument buffer) -> driver \"4.2.0\"",
+        "0xBFFF0000", "The card number or card mask names a slot", "000000.000"};
+    const QStringList titles = callColumnTitles();
     for (int column = 0; column < callColumnCount; ++column)
-        d_view->setColumnWidth(column, widthFor(metrics, samples[column]));
+        d_view->setColumnWidth(column, std::max(widthFor(metrics, samples[column]),
+                                                widthFor(metrics, qPrintable(titles[column]))));
+    // The status shows an icon before its text.
+    const int status = int(callColumn::status);
+    d_view->setColumnWidth(status, d_view->columnWidth(status)
+                                       + style()->pixelMetric(QStyle::PM_SmallIconSize));
     setHelp(
         d_view,
         QStringLiteral(

@@ -1,15 +1,23 @@
 // Writes the docs pictures: both programs' composed splashes, the FIFO workbench after a block
-// round trip on the simulated bench, and the generic program's window in demo mode as a user
-// reaches it (the connect question answered with "Run In Demo Mode").
+// round trip on the simulated bench, the generic program's window in demo mode as a user reaches
+// it (the connect question answered with "Run In Demo Mode"), and its Call Trace window after a
+// session on the simulator's default bench.
 // Usage: screenshots <docs folder>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QChart>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QSpinBox>
+#include <QSplashScreen>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <cstdio>
 
 #include "fifoBuffer.h"
@@ -19,7 +27,10 @@
 #include "frontPanelMain.h"
 #include "hx4400_mb.h"
 #include "hx4400fp_App.h"
+#include "hx4400fp_callTraceWindow.h"
 #include "hx4400fp_fcAccess.h"
+#include "hx4400fp_mbSelect.h"
+#include "hx4400fp_trgControl.h"
 #include "hx8800_mb.h"
 
 namespace {
@@ -128,6 +139,129 @@ void photographWorkbench()
     model.close(vi);
 }
 
+template <class Widget>
+Widget *child(const QWidget *parent, const char *name)
+{
+    return parent->findChild<Widget *>(QLatin1String(name));
+}
+
+void typeInto(const QWidget *parent, const char *control, const QString &text)
+{
+    auto *edit = child<QWidget>(parent, control)->findChild<QLineEdit *>();
+    edit->setText(text);
+    emit edit->returnPressed();
+}
+
+void choose(const QWidget *parent, const char *list, const QString &text)
+{
+    auto *combo = child<QComboBox>(parent, list);
+    combo->setCurrentIndex(combo->findText(text));
+    emit combo->activated(combo->currentIndex());
+}
+
+void chooseCarrier(hx4400fp_mbSelect *select, const QString &descriptor)
+{
+    auto *tree = child<QTreeWidget>(select, "tree");
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->data(0, Qt::StatusTipRole).toString() == descriptor)
+            tree->setCurrentItem(*it);
+    pressButton(select, "okButton");
+}
+
+// Answers every box of the session: Auto Find, the carrier VXI0::1::INSTR, No to the offer to
+// exit after an error, OK to a warning, Yes to the exit question.
+bool answerSessionBox(QWidget *modal)
+{
+    if (auto *select = qobject_cast<hx4400fp_mbSelect *>(modal)) {
+        chooseCarrier(select, QStringLiteral("VXI0::1::INSTR"));
+        return true;
+    }
+    auto *box = qobject_cast<QMessageBox *>(modal);
+    if (box && box->text() == QLatin1String("Do you really want to exit?"))
+        return clickButton(box, QStringLiteral("Yes"));
+    for (const char *answer : {"Auto Find", "No", "OK"})
+        if (clickButton(modal, QLatin1String(answer)))
+            return true;
+    return false;
+}
+
+// What the session does on the panel: a register write and read, a read of an empty slot (which
+// fails), a FIFO block out and back and one more read than is queued (which warns), a route, and
+// a handler whose line the card's interrupt register then fires 1030 times.
+void runSession(QWidget *window)
+{
+    auto *tabs = child<QTabWidget>(window, "cardTabs");
+    QWidget *card1 = tabs->widget(0);
+    typeInto(card1, "registerAddress", QStringLiteral("10"));
+    typeInto(card1, "registerValue", QStringLiteral("1234"));
+    pressButton(card1, "writeButton");
+    pressButton(card1, "readButton");
+    pressButton(tabs->widget(1), "readButton");
+    child<QSpinBox>(card1, "wordCount")->setValue(16);
+    pressButton(card1, "writeBlockButton");
+    pressButton(card1, "readBlockButton");
+    pressButton(card1, "readBlockButton");
+
+    auto *triggers = window->findChild<hx4400fp_trgControl *>();
+    choose(triggers, "srcGroupList", QStringLiteral("VXI_TTL"));
+    choose(triggers, "srcLineList", QStringLiteral("TTL 0"));
+    choose(triggers, "destGroupList", QStringLiteral("FC_A"));
+    for (QAbstractButton *button : triggers->findChildren<QAbstractButton *>())
+        if (button->text() == QLatin1String("Connect"))
+            button->click();
+
+    for (QDialog *dialog : window->findChildren<QDialog *>())
+        for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+            if (button->text() == QLatin1String("Install Handler"))
+                button->click();
+    typeInto(card1, "registerAddress", QStringLiteral("7FF0"));
+    typeInto(card1, "registerValue", QStringLiteral("406"));
+    pressButton(card1, "writeButton");
+}
+
+void photographCallTrace(QWidget *window)
+{
+    pressButton(window, "callTraceButton");
+    auto *trace = child<hx4400fp_callTraceWindow>(window, "callTraceWindow");
+    trace->resize(1400, 560);
+    trace->refresh();
+    trace->view()->selectRow(trace->view()->model()->rowCount() - 1);
+    QApplication::processEvents();
+    save(trace->grab(), QStringLiteral("call-trace.png"));
+    QTimer::singleShot(0, window, &QWidget::close);
+}
+
+// Plays the session once the window shows, waits a little over a second for the interrupt
+// counts, then photographs the Call Trace window and closes the program with Yes.
+void playSession()
+{
+
+    auto *timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [] {
+        static bool played = false;
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            answerSessionBox(modal);
+            return;
+        }
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        if (played || std::any_of(windows.cbegin(), windows.cend(), [](QWidget *w) {
+                return qobject_cast<QSplashScreen *>(w) != nullptr;
+            }))
+            return;
+        for (QWidget *window : windows) {
+            if (window->isVisible() && window->inherits("hx4400fp_AppMB")) {
+                played = true;
+                // On a timer of its own, so that this one goes on answering the boxes it opens.
+                QTimer::singleShot(0, window, [window] {
+                    runSession(window);
+                    QTimer::singleShot(1500, window, [window] { photographCallTrace(window); });
+                });
+            }
+        }
+    });
+    timer->start(20);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -145,6 +279,8 @@ int main(int argc, char **argv)
     }
     int programArgc = 1;
     QTimer::singleShot(0, playUser);
+    runFrontPanel<hx4400_mb, hx4400fp_App>(programArgc, argv, WindowPlacement::CentreAfterContents);
+    QTimer::singleShot(0, playSession);
     runFrontPanel<hx4400_mb, hx4400fp_App>(programArgc, argv, WindowPlacement::CentreAfterContents);
     return written ? 0 : 1;
 }
