@@ -38,7 +38,11 @@ hx4400fp_callTrace &hx4400fp_callTrace::instance()
     return trace;
 }
 
-hx4400fp_callTrace::hx4400fp_callTrace() : d_localEpochUs(localMicrosecondsNow()) {}
+// The clock spent a while measuring its rate after it began.
+hx4400fp_callTrace::hx4400fp_callTrace()
+    : d_localEpochUs(localMicrosecondsNow() - d_clock.sinceStart(d_clock.ticks()) / 1000)
+{
+}
 
 hx4400fp_callTrace::~hx4400fp_callTrace()
 {

@@ -1,12 +1,12 @@
 #include "hx4400fp_callTraceWindow.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,14 +25,9 @@
 #include "hx4400fp_callTraceModel.h"
 #include "messageBoxes.h"
 #include "modelCaption.h"
+#include "panelControls.h"
 
 namespace {
-void setHelp(QWidget *widget, const QString &text)
-{
-    widget->setWhatsThis(text);
-    widget->setToolTip(text);
-}
-
 QPushButton *rowButton(const QString &text, const QString &objectName, const QString &help)
 {
     auto *button = new QPushButton(text);
@@ -43,9 +38,9 @@ QPushButton *rowButton(const QString &text, const QString &objectName, const QSt
 }
 
 // Room for a column's widest usual text.
-int widthFor(const QFontMetrics &metrics, const char *sample)
+int widthFor(const QFontMetrics &metrics, const QString &sample)
 {
-    return metrics.horizontalAdvance(QLatin1String(sample)) + 2 * metrics.height();
+    return metrics.horizontalAdvance(sample) + 2 * metrics.height();
 }
 } // namespace
 
@@ -115,13 +110,17 @@ void hx4400fp_callTraceWindow::buildView()
     columns->setStretchLastSection(false);
     const QFontMetrics metrics = fontMetrics();
     const char *const samples[callColumnCount] = {
-        "0000000", "00:00:00.000000", "T000",
+        "0000000",
+        "00:00:00.000000",
+        "T000",
         "hx4400_revision_query(0x1000, driver buffer, instrument buffer) -> driver \"4.2.0\"",
-        "0xBFFF0000", "The card number or card mask names a slot", "000000.000"};
+        "0xBFFF0000",
+        "The card number or card mask names a slot",
+        "000000.000"};
     const QStringList titles = callColumnTitles();
     for (int column = 0; column < callColumnCount; ++column)
-        d_view->setColumnWidth(column, std::max(widthFor(metrics, samples[column]),
-                                                widthFor(metrics, qPrintable(titles[column]))));
+        d_view->setColumnWidth(column, std::max(widthFor(metrics, QLatin1String(samples[column])),
+                                                widthFor(metrics, titles[column])));
     // The status shows an icon before its text.
     const int status = int(callColumn::status);
     d_view->setColumnWidth(status, d_view->columnWidth(status)
@@ -136,11 +135,8 @@ void hx4400fp_callTraceWindow::buildView()
             "Interrupt handler runs are counted, one line a second per interrupt line.\nThe list "
             "follows new calls unless you scroll away from its end."));
 
-    auto *copy = new QAction(this);
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(copy, &QAction::triggered, this, &hx4400fp_callTraceWindow::copySelection);
-    d_view->addAction(copy);
+    // The view would copy the current cell alone.
+    d_view->installEventFilter(this);
 }
 
 QLayout *hx4400fp_callTraceWindow::buildButtonRow()
@@ -183,6 +179,16 @@ void hx4400fp_callTraceWindow::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     refresh();
     d_refreshTimer->start();
+}
+
+bool hx4400fp_callTraceWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == d_view && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
+        copySelection();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void hx4400fp_callTraceWindow::hideEvent(QHideEvent *event)

@@ -316,6 +316,12 @@ private slots:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(copied, (QList<QStringList>{callColumnTitles(), window->model()->rowTexts(2),
                                              window->model()->rowTexts(5)}));
+
+        // The keyboard's copy does the same.
+        QApplication::clipboard()->clear();
+        view->setFocus();
+        QTest::keySequence(view, QKeySequence::Copy);
+        QCOMPARE(readCsv(QApplication::clipboard()->text()), copied);
     }
 };
 
