@@ -19,13 +19,13 @@
 #include <algorithm>
 
 #include "callText.h"
+#include "controlHelp.h"
 #include "csvText.h"
 #include "hx4400fp_callRing.h"
 #include "hx4400fp_callTrace.h"
 #include "hx4400fp_callTraceModel.h"
 #include "messageBoxes.h"
 #include "modelCaption.h"
-#include "panelControls.h"
 
 namespace {
 QPushButton *rowButton(const QString &text, const QString &objectName, const QString &help)
@@ -160,10 +160,8 @@ QLayout *hx4400fp_callTraceWindow::buildButtonRow()
     QPushButton *save = rowButton(QStringLiteral("Save As CSV ..."), QStringLiteral("saveButton"),
                                   QStringLiteral("Saves the listed calls to a CSV file"));
     connect(save, &QPushButton::clicked, this, &hx4400fp_callTraceWindow::saveAs);
-    auto *close = new QPushButton(QStringLiteral("Close"));
-    close->setObjectName(QStringLiteral("closeButton"));
-    close->setWhatsThis(QStringLiteral("Closes Call Trace window"));
-    close->setAutoDefault(false);
+    QPushButton *close = rowButton(QStringLiteral("Close"), QStringLiteral("closeButton"),
+                                   QStringLiteral("Closes Call Trace window"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *row = new QHBoxLayout;
