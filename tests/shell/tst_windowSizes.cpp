@@ -45,6 +45,7 @@ const Sizing sizings[] = {
     {"hx8800fp_devConfig", Qt::Horizontal, {{"tabs", '*', '='}, {"QLineEdit", '+', '='}},
      "tmCallback"},
     {"fifoWorkbench", bothWays, {{"bufferTable", '=', '*'}, {"fifoPlot", '*', '*'}}},
+    {"hx4400fp_callTraceWindow", bothWays, {{"callTable", '*', '*'}}},
     {"hx4400fp_mbSelect", bothWays, {{"tree", '*', '*'}}},
     {"hx4400fp_mbEnterAddress", Qt::Horizontal, {{"comboBox", '*', '='}}},
 };
