@@ -51,15 +51,13 @@ QString session()
     return QStringLiteral("0x[0-9A-F]+");
 }
 
-// The calls of the GUI thread hold the expected ones in this order (others may come between).
+// The calls hold the expected ones in this order (others may come between).
 void checkInOrder(const std::vector<callRecord_t> &calls, const QList<expectedCall> &expected)
 {
     qsizetype next = 0;
     for (const callRecord_t &call : calls) {
         if (next == expected.size())
             break;
-        if (call.thread != 0)
-            continue;
         const QRegularExpression pattern(
             QRegularExpression::anchoredPattern(expected[next].pattern));
         if (pattern.match(callText(call)).hasMatch()) {
