@@ -57,7 +57,7 @@ private slots:
             {"hx4400fp", HX_GENERIC_PROGRAM, HX_GENERIC_PLATFORM_LIBRARIES},
             {"hx8800fp", HX_LXI_PROGRAM, HX_LXI_PLATFORM_LIBRARIES}};
         for (const auto &program : programs) {
-            for (const QString &library : QString(program.libraries).split(';')) {
+            for (const QString &library : QString(program.libraries).split('|')) {
                 QTest::addRow("%s %s", program.name, qPrintable(QFileInfo(library).fileName()))
                     << program.program << library;
             }
