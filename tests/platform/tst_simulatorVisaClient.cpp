@@ -57,6 +57,8 @@ private slots:
                                    << QByteArray("VXI0::2::INSTR");
         QTest::newRow("no board, lower case") << QByteArray("vxi::1::instr") << VI_INTF_VXI << 0
                                               << QByteArray("VXI0::1::INSTR");
+        QTest::newRow("no class") << QByteArray("vxi0::2") << VI_INTF_VXI << 0
+                                  << QByteArray("VXI0::2::INSTR");
         QTest::newRow("serial port 2") << QByteArray("ASRL2::INSTR") << VI_INTF_ASRL << 2
                                        << QByteArray("ASRL2::INSTR");
         QTest::newRow("no LAN device") << QByteArray("TCPIP0::LOCALHOST::INSTR") << VI_INTF_TCPIP
