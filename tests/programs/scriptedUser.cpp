@@ -11,7 +11,6 @@
 #include <QSplashScreen>
 #include <QTabWidget>
 #include <QTest>
-#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -232,7 +231,8 @@ void scriptedUser::workFifo(QWidget *tab)
 void scriptedUser::workInterrupts(QWidget *window, QWidget *tab)
 {
     clickNamed(window, "interruptsButton");
-    auto *log = part<QTextEdit>(window, "logArea");
+    // A text view of either kind: both show their text as the plainText property.
+    auto *log = part<QWidget>(window, "logArea");
     QWidget *dialog = log->window();
     choose(dialog, "groupList", QStringLiteral("FC_A"));
     choose(dialog, "lineList", QStringLiteral("FC 1"));
@@ -241,7 +241,8 @@ void scriptedUser::workInterrupts(QWidget *window, QWidget *tab)
     type(tab, "registerValue", QString::number(interruptCount, 16));
     clickNamed(tab, "writeButton");
     const auto entries = [log] {
-        return log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return log->property("plainText").toString().split(QLatin1Char('\n'),
+                                                           Qt::SkipEmptyParts);
     };
     if (!QTest::qWaitFor([&] { return entries().size() >= interruptCount; }, 10000))
         report(QStringLiteral("too few interrupts logged"));
