@@ -167,7 +167,7 @@ void scriptedUser::poll()
 void scriptedUser::answer(QWidget *modal)
 {
     if (qobject_cast<QProgressDialog *>(modal))
-        return; // discovery at work
+        return; // discovery or an open at work
     if (d_stage == Stage::Connecting && modal->findChild<QTreeWidget *>(QStringLiteral("tree"))) {
         chooseResource(modal, d_descriptor);
         return;
