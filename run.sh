@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# ./run.sh [hx4400fp|hx8800fp] [Qt options...]: builds if needed and starts a program.
+# ./run.sh [hx4400fp|hx8800fp] [Qt options...]: builds the programs if needed and starts one.
 cd "$(dirname "$0")"
 source scripts/prepare.sh
 program=${1:-hx4400fp}
@@ -9,7 +9,9 @@ case "$program" in
     hx8800fp) binary=build/lxi/hx8800fp ;;
     *) echo "usage: ./run.sh [hx4400fp|hx8800fp]" >&2; exit 2 ;;
 esac
-prepare_build build
+install_missing_packages $HX_PACKAGES
+configure_build build
+build_targets build hx4400fp hx8800fp
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
     echo "No display: run it as 'xvfb-run -a ./run.sh $program'." >&2
     exit 1

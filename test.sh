@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# ./test.sh [build folder] [extra cmake arguments...]: builds and runs every test.
+# ./test.sh [build folder] [extra cmake arguments...]: builds everything and runs every test.
 cd "$(dirname "$0")"
 source scripts/prepare.sh
 dir=${1:-build}
 [ $# -gt 0 ] && shift
-prepare_build "$dir" "$@"
+install_missing_packages $HX_PACKAGES $HX_TEST_PACKAGES
+configure_build "$dir" "$@"
+build_targets "$dir"
 cd "$dir"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" ${HX_CTEST_ARGS:-}

@@ -1,5 +1,6 @@
-// The subset of the VISA I/O library that the front panels and the carrier drivers call.
-// Types, attribute ids and status values are those of the published VISA standard.
+// The subset of the VISA I/O library that the front panels and the carrier drivers call, and the
+// few functions more that the simulator answers for other VISA clients. Types, attribute ids and
+// status values are those of the published VISA standard.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,7 @@ typedef ViObject ViFindList;
 typedef ViUInt32 ViAttr;
 typedef ViUInt64 ViAttrState;
 typedef ViUInt32 ViAccessMode;
+typedef ViUInt32 ViEventType;
 typedef void *ViAddr;
 
 #define VI_NULL 0
@@ -32,10 +34,14 @@ typedef void *ViAddr;
 #define VI_FALSE 0
 #define VI_NO_LOCK 0
 #define VI_TMO_IMMEDIATE 0
+#define VI_TMO_INFINITE 0xFFFFFFFFu
 #define VI_FIND_BUFLEN 256
 
 #define VI_SUCCESS ((ViStatus)0)
+#define VI_SUCCESS_EVENT_DIS ((ViStatus)0x3FFF0003)
+#define VI_SUCCESS_QUEUE_EMPTY ((ViStatus)0x3FFF0004)
 #define VI_SUCCESS_MAX_CNT ((ViStatus)0x3FFF0006)
+#define VI_WARN_NULL_OBJECT ((ViStatus)0x3FFF0082)
 #define VI_WARN_UNKNOWN_STATUS ((ViStatus)0x3FFF0085)
 // Warnings of instrument drivers' init, in the instrument-driver range of the status space.
 #define VI_WARN_NSUP_ID_QUERY ((ViStatus)0x3FFC0101)
@@ -53,14 +59,18 @@ typedef void *ViAddr;
 #define VI_ERROR_NSUP_ATTR ((ViStatus)0xBFFF001D)
 #define VI_ERROR_NSUP_ATTR_STATE ((ViStatus)0xBFFF001E)
 #define VI_ERROR_ATTR_READONLY ((ViStatus)0xBFFF001F)
+#define VI_ERROR_INV_EVENT ((ViStatus)0xBFFF0026)
+#define VI_ERROR_INV_MECH ((ViStatus)0xBFFF0027)
 #define VI_ERROR_ALLOC ((ViStatus)0xBFFF003C)
 #define VI_ERROR_NSUP_OPER ((ViStatus)0xBFFF0067)
 #define VI_ERROR_RSRC_BUSY ((ViStatus)0xBFFF0072)
 #define VI_ERROR_INV_PARAMETER ((ViStatus)0xBFFF0078)
 #define VI_ERROR_CONN_LOST ((ViStatus)0xBFFF00A6)
 
+#define VI_ATTR_RSRC_CLASS ((ViAttr)0xBFFF0001)
 #define VI_ATTR_RSRC_NAME ((ViAttr)0xBFFF0002)
 #define VI_ATTR_USER_DATA ((ViAttr)0x3FFF000A)
+#define VI_ATTR_TMO_VALUE ((ViAttr)0x3FFF001A)
 #define VI_ATTR_VXI_LA ((ViAttr)0x3FFF00D5)
 #define VI_ATTR_SLOT ((ViAttr)0x3FFF00E8)
 #define VI_ATTR_INTF_TYPE ((ViAttr)0x3FFF0171)
@@ -77,6 +87,12 @@ typedef void *ViAddr;
 #define VI_INTF_TCPIP 6
 #define VI_INTF_USB 7
 
+#define VI_ALL_ENABLED_EVENTS ((ViEventType)0x3FFF7FFF)
+#define VI_QUEUE 1
+#define VI_HNDLR 2
+#define VI_SUSPEND_HNDLR 4
+#define VI_ALL_MECH 0xFFFF
+
 extern "C" {
 ViStatus viOpenDefaultRM(ViSession *resourceManager);
 ViStatus viFindRsrc(ViSession resourceManager, ViConstString expression, ViFindList *findList,
@@ -89,4 +105,14 @@ ViStatus viClose(ViObject object);
 // pointer for USER_DATA, 256 characters for text attributes, 32-bit otherwise.
 ViStatus viGetAttribute(ViObject object, ViAttr attribute, void *attrValue);
 ViStatus viSetAttribute(ViObject object, ViAttr attribute, ViAttrState attrState);
+
+// Not called by the panels. Each output pointer may be null; each text buffer holds
+// VI_FIND_BUFLEN characters.
+ViStatus viParseRsrc(ViSession resourceManager, ViConstRsrc name, ViUInt16 *interfaceType,
+                     ViUInt16 *interfaceNumber);
+ViStatus viParseRsrcEx(ViSession resourceManager, ViConstRsrc name, ViUInt16 *interfaceType,
+                       ViUInt16 *interfaceNumber, ViChar resourceClass[VI_FIND_BUFLEN],
+                       ViChar expandedName[VI_FIND_BUFLEN], ViChar alias[VI_FIND_BUFLEN]);
+ViStatus viDisableEvent(ViSession session, ViEventType eventType, ViUInt16 mechanism);
+ViStatus viDiscardEvents(ViSession session, ViEventType eventType, ViUInt16 mechanism);
 }

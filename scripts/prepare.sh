@@ -1,12 +1,17 @@
 # Sourced by run.sh and test.sh: installs missing Debian packages, configures and builds.
-# prepare_build <build folder> [extra cmake arguments...]
+#   install_missing_packages <packages...>
+#   configure_build <build folder> [extra cmake arguments...]
+#   build_targets <build folder> [targets...]       (no targets: everything)
 set -euo pipefail
 
-HX_PACKAGES="g++ cmake ninja-build qt6-base-dev qt6-charts-dev libqt6opengl6-dev fonts-dejavu-core libbenchmark-dev xvfb xauth x11-utils"
+# What building and running the programs needs, and what the tests need besides.
+HX_PACKAGES="g++ cmake ninja-build qt6-base-dev qt6-charts-dev libqt6opengl6-dev fonts-dejavu-core xvfb xauth x11-utils"
+HX_TEST_PACKAGES="libbenchmark-dev python3-pyvisa desktop-file-utils appstream dpkg-dev file"
+hx_installed_packages=0
 
 install_missing_packages() {
     local missing=()
-    for package in $HX_PACKAGES; do
+    for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
             || missing+=("$package")
     done
@@ -17,16 +22,23 @@ install_missing_packages() {
     $sudo apt-get update -qq >/dev/null
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
         "${missing[@]}" >/dev/null
+    hx_installed_packages=1
 }
 
-prepare_build() {
+# Configures a new build folder, and an existing one again after packages were installed, so that
+# what they bring is found.
+configure_build() {
     local dir=$1
     shift
-    install_missing_packages
+    [ -f "$dir/CMakeCache.txt" ] && [ "$hx_installed_packages" -eq 0 ] && return 0
     local log="$dir.log"
-    if [ ! -f "$dir/CMakeCache.txt" ]; then
-        cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >"$log" 2>&1 \
-            || { cat "$log" >&2; return 1; }
-    fi
-    cmake --build "$dir" >"$log" 2>&1 || { cat "$log" >&2; return 1; }
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >"$log" 2>&1 \
+        || { cat "$log" >&2; return 1; }
+}
+
+build_targets() {
+    local dir=$1
+    shift
+    local log="$dir.log"
+    cmake --build "$dir" ${1:+--target "$@"} >"$log" 2>&1 || { cat "$log" >&2; return 1; }
 }

@@ -4,7 +4,7 @@ const QStringList &simEntryNames()
 {
     static const QStringList names = {
         "viOpenDefaultRM", "viFindRsrc", "viFindNext", "viOpen", "viClose", "viGetAttribute",
-        "viSetAttribute",
+        "viSetAttribute", "viParseRsrc", "viParseRsrcEx", "viDisableEvent", "viDiscardEvents",
         "hx4400_library_revision", "hx4400_attach", "hx4400_detach", "hx4400_error_message",
         "hx4400_init", "hx4400_revision_query", "hx4400_close",
         "hx8800_init", "hx8800_close", "hx8800_revision_query", "hx8800_error_message",

@@ -20,9 +20,32 @@ ViStatus store(void *value, T attribute)
     return VI_SUCCESS;
 }
 
+constexpr ViUInt32 eventTypeMask = 0x3FFFF000;
+constexpr ViUInt32 eventTypeRange = 0x3FFF2000; // standard event types, both signs
+
+bool isEventType(ViEventType eventType)
+{
+    return eventType == VI_ALL_ENABLED_EVENTS || (eventType & eventTypeMask) == eventTypeRange;
+}
+
+bool isMechanism(ViUInt16 mechanism)
+{
+    constexpr ViUInt16 every = VI_QUEUE | VI_HNDLR | VI_SUSPEND_HNDLR;
+    return mechanism == VI_ALL_MECH || (mechanism != 0 && (mechanism & ~every) == 0);
+}
+
+// A bench resource's name taken apart; the bench holds well-formed names only.
+simResourceName nameOf(const simResource &resource)
+{
+    simResourceName name;
+    parseResourceName(resource.descriptor, &name);
+    return name;
+}
+
 bool isReadOnlyAttribute(ViAttr attribute)
 {
     switch (attribute) {
+    case VI_ATTR_RSRC_CLASS:
     case VI_ATTR_RSRC_NAME:
     case VI_ATTR_VXI_LA:
     case VI_ATTR_SLOT:
@@ -117,6 +140,15 @@ QString simBench::keyOf(const simSession &session) const
 int simBench::resourceIndex(const QString &name) const
 {
     return d_indexes.value(canonicalResourceName(name), -1);
+}
+
+ViStatus simBench::findResource(const QString &key, const QString &name, int *index) const
+{
+    *index = d_indexes.value(key, -1);
+    if (*index >= 0)
+        return VI_SUCCESS;
+    return parseResourceName(name, nullptr) < VI_SUCCESS ? VI_ERROR_INV_RSRC_NAME
+                                                         : VI_ERROR_RSRC_NFOUND;
 }
 
 bool simBench::vanished(const simSession &session) const
@@ -263,10 +295,9 @@ ViStatus simBench::open(ViSession resourceManager, ViConstRsrc name, ViSession *
     const ViStatus forced = forcedStatus(key, "viOpen");
     if (forced < VI_SUCCESS)
         return forced;
-    const int index = d_indexes.value(key, -1);
-    if (index < 0)
-        return parseResourceName(text, nullptr) < VI_SUCCESS ? VI_ERROR_INV_RSRC_NAME
-                                                             : VI_ERROR_RSRC_NFOUND;
+    int index;
+    if (const ViStatus found = findResource(key, text, &index); found != VI_SUCCESS)
+        return found;
     const simResource &resource = d_setup.resources[size_t(index)];
     const int delayMs = resource.openDelayMs;
     const bool busy = resource.busy;
@@ -299,6 +330,8 @@ ViStatus simBench::close(ViObject object)
     ViStatus status;
     {
         std::lock_guard lock(d_mutex);
+        if (object == VI_NULL)
+            return rejected("viClose", VI_WARN_NULL_OBJECT);
         const simSession *session = sessionOf(object);
         if (!session)
             return rejected("viClose", VI_ERROR_INV_OBJECT);
@@ -337,10 +370,16 @@ ViStatus simBench::instrumentAttribute(const simSession &session, ViAttr attribu
     case VI_ATTR_RSRC_NAME:
         copyText(resource.descriptor.toLatin1(), static_cast<ViChar *>(value), VI_FIND_BUFLEN);
         return VI_SUCCESS;
+    case VI_ATTR_RSRC_CLASS:
+        copyText(nameOf(resource).resourceClass.toLatin1(), static_cast<ViChar *>(value),
+                 VI_FIND_BUFLEN);
+        return VI_SUCCESS;
     case VI_ATTR_INTF_TYPE:
         return store<ViUInt16>(value, resource.interfaceType);
     case VI_ATTR_INTF_NUM:
         return store<ViUInt16>(value, resource.interfaceNumber);
+    case VI_ATTR_TMO_VALUE:
+        return store<ViUInt32>(value, session.timeoutMs);
     case VI_ATTR_SLOT:
         return resource.slot ? store<ViInt16>(value, *resource.slot) : VI_ERROR_NSUP_ATTR;
     case VI_ATTR_VXI_LA:
@@ -375,7 +414,57 @@ ViStatus simBench::setAttribute(ViObject object, ViAttr attribute, ViAttrState s
             session->userData = state;
             return VI_SUCCESS;
         }
+        if (attribute == VI_ATTR_TMO_VALUE && session->kind == simSession::Kind::Instrument) {
+            if (state > VI_TMO_INFINITE)
+                return VI_ERROR_NSUP_ATTR_STATE;
+            session->timeoutMs = ViUInt32(state);
+            return VI_SUCCESS;
+        }
         return isReadOnlyAttribute(attribute) ? VI_ERROR_ATTR_READONLY : VI_ERROR_NSUP_ATTR;
+    });
+}
+
+ViStatus simBench::parseResource(const char *entry, ViSession resourceManager, ViConstRsrc name,
+                                 const simParseOutput &output)
+{
+    std::lock_guard lock(d_mutex);
+    if (!resourceManagerOf(resourceManager))
+        return rejected(entry, VI_ERROR_INV_SESSION);
+    if (!name)
+        return rejected(entry, VI_ERROR_INV_PARAMETER);
+    const QString text = QString::fromLatin1(name);
+    const QString key = canonicalResourceName(text);
+    return perform(key, entry, nullptr, [&] {
+        int index;
+        if (const ViStatus found = findResource(key, text, &index); found != VI_SUCCESS)
+            return found;
+        const simResource &resource = d_setup.resources[size_t(index)];
+        const simResourceName listed = nameOf(resource);
+        if (output.interfaceType)
+            *output.interfaceType = resource.interfaceType;
+        if (output.interfaceNumber)
+            *output.interfaceNumber = resource.interfaceNumber;
+        if (output.resourceClass)
+            copyText(listed.resourceClass.toLatin1(), output.resourceClass, VI_FIND_BUFLEN);
+        if (output.expandedName)
+            copyText(listed.expanded().toLatin1(), output.expandedName, VI_FIND_BUFLEN);
+        if (output.alias)
+            copyText(QByteArray(), output.alias, VI_FIND_BUFLEN);
+        return VI_SUCCESS;
+    });
+}
+
+ViStatus simBench::noEvents(const char *entry, ViSession session, ViEventType eventType,
+                            ViUInt16 mechanism, ViStatus nothingToDo)
+{
+    std::lock_guard lock(d_mutex);
+    const simSession *opened = sessionOf(session);
+    if (!opened || opened->kind == simSession::Kind::FindList)
+        return rejected(entry, VI_ERROR_INV_SESSION);
+    return perform(keyOf(*opened), entry, opened, [&] {
+        if (!isEventType(eventType))
+            return VI_ERROR_INV_EVENT;
+        return isMechanism(mechanism) ? nothingToDo : VI_ERROR_INV_MECH;
     });
 }
 

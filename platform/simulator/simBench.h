@@ -16,6 +16,7 @@
 #include "simCarrier.h"
 #include "simInstrHandle.h"
 #include "simInterruptDispatcher.h"
+#include "simParseOutput.h"
 #include "simSession.h"
 
 // The simulated bench behind the VISA and driver entries: its resources and carriers, every open
@@ -44,6 +45,12 @@ public:
     ViStatus close(ViObject object);
     ViStatus getAttribute(ViObject object, ViAttr attribute, void *value);
     ViStatus setAttribute(ViObject object, ViAttr attribute, ViAttrState state);
+    ViStatus parseResource(const char *entry, ViSession resourceManager, ViConstRsrc name,
+                           const simParseOutput &output);
+    // An event operation on a session where no event is enabled: `nothingToDo` for a valid
+    // event type and mechanism.
+    ViStatus noEvents(const char *entry, ViSession session, ViEventType eventType,
+                      ViUInt16 mechanism, ViStatus nothingToDo);
 
     ViStatus attach(ViSession session, hx_attachRecord *record);
     ViStatus detach(hx_attachRecord *record);
@@ -84,6 +91,9 @@ private:
     simSession *resourceManagerOf(ViObject object) const;
     QString keyOf(const simSession &session) const;
     int resourceIndex(const QString &name) const;
+    // The bench index of a name in any spelling (key: its canonical form), or the status of a
+    // name the bench lacks.
+    ViStatus findResource(const QString &key, const QString &name, int *index) const;
     bool vanished(const simSession &session) const;
     ViStatus forcedStatus(const QString &key, const char *entry) const;
     ViStatus rejected(const char *entry, ViStatus status);

@@ -20,6 +20,7 @@ struct simSession
     ViSession resourceManager = 0; // what it was opened or found on
     int resource = -1;              // index in the bench, instrument sessions only
     ViAttrState userData = 0;
+    ViUInt32 timeoutMs = 2000; // VI_ATTR_TMO_VALUE, instrument sessions only
     std::optional<std::chrono::steady_clock::time_point> vanishesAt;
     QStringList found; // find lists
     int nextFound = 0;

@@ -14,9 +14,12 @@ struct StatusText
 
 const StatusText statusTexts[] = {
     {VI_SUCCESS, "VI_SUCCESS: The operation completed successfully."},
+    {VI_SUCCESS_EVENT_DIS, "VI_SUCCESS_EVENT_DIS: The event is already disabled."},
+    {VI_SUCCESS_QUEUE_EMPTY, "VI_SUCCESS_QUEUE_EMPTY: The event queue was already empty."},
     {VI_SUCCESS_MAX_CNT, "VI_SUCCESS_MAX_CNT: The transfer ended after the requested count."},
     {VI_WARN_NSUP_ID_QUERY, "VI_WARN_NSUP_ID_QUERY: Identification query is not supported."},
     {VI_WARN_NSUP_RESET, "VI_WARN_NSUP_RESET: Reset is not supported."},
+    {VI_WARN_NULL_OBJECT, "VI_WARN_NULL_OBJECT: The object reference is null."},
     {VI_WARN_UNKNOWN_STATUS, "VI_WARN_UNKNOWN_STATUS: The status code is not known."},
     {VI_ERROR_SYSTEM_ERROR, "VI_ERROR_SYSTEM_ERROR: Unknown system error."},
     {VI_ERROR_INV_OBJECT,
@@ -31,6 +34,8 @@ const StatusText statusTexts[] = {
     {VI_ERROR_NSUP_ATTR, "VI_ERROR_NSUP_ATTR: The attribute is not supported by this resource."},
     {VI_ERROR_NSUP_ATTR_STATE, "VI_ERROR_NSUP_ATTR_STATE: The attribute value is not supported."},
     {VI_ERROR_ATTR_READONLY, "VI_ERROR_ATTR_READONLY: The attribute is read-only."},
+    {VI_ERROR_INV_EVENT, "VI_ERROR_INV_EVENT: The event type is not valid for this session."},
+    {VI_ERROR_INV_MECH, "VI_ERROR_INV_MECH: The event mechanism is not valid."},
     {VI_ERROR_ALLOC, "VI_ERROR_ALLOC: Not enough memory for the operation."},
     {VI_ERROR_NSUP_OPER, "VI_ERROR_NSUP_OPER: The operation is not supported by this session."},
     {VI_ERROR_RSRC_BUSY,

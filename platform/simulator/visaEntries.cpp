@@ -42,4 +42,33 @@ ViStatus viSetAttribute(ViObject object, ViAttr attribute, ViAttrState attrState
     return simBench::instance().setAttribute(object, attribute, attrState);
 }
 
+ViStatus viParseRsrc(ViSession resourceManager, ViConstRsrc name, ViUInt16 *interfaceType,
+                     ViUInt16 *interfaceNumber)
+{
+    return simBench::instance().parseResource("viParseRsrc", resourceManager, name,
+                                              {interfaceType, interfaceNumber});
+}
+
+ViStatus viParseRsrcEx(ViSession resourceManager, ViConstRsrc name, ViUInt16 *interfaceType,
+                       ViUInt16 *interfaceNumber, ViChar resourceClass[VI_FIND_BUFLEN],
+                       ViChar expandedName[VI_FIND_BUFLEN], ViChar alias[VI_FIND_BUFLEN])
+{
+    return simBench::instance().parseResource(
+        "viParseRsrcEx", resourceManager, name,
+        {interfaceType, interfaceNumber, resourceClass, expandedName, alias});
+}
+
+// No event is ever enabled: there is always nothing to disable or discard.
+ViStatus viDisableEvent(ViSession session, ViEventType eventType, ViUInt16 mechanism)
+{
+    return simBench::instance().noEvents("viDisableEvent", session, eventType, mechanism,
+                                         VI_SUCCESS_EVENT_DIS);
+}
+
+ViStatus viDiscardEvents(ViSession session, ViEventType eventType, ViUInt16 mechanism)
+{
+    return simBench::instance().noEvents("viDiscardEvents", session, eventType, mechanism,
+                                         VI_SUCCESS_QUEUE_EMPTY);
+}
+
 } // extern "C"

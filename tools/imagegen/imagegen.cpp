@@ -1,7 +1,9 @@
 // Draws every image of the two programs: the banner logos, the splash template and the model
-// pictures, and the About picture. Usage: imagegen <repository root>
+// pictures, the About picture, and the programs' icons for the desktop.
+// Usage: imagegen <repository root>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -197,134 +199,159 @@ void cardFront(QPainter &p, const QRectF &box, const QColor &status)
 }
 
 // The generic carrier: a wide module in a VXI mainframe, its function cards behind its front.
-QImage genericModel()
+void paintGenericModel(QPainter &p)
 {
-    return draw(452, 194, Qt::transparent, [](QPainter &p) {
-        shadow(p, QRectF(50, 168, 352, 24));
-        const QRectF chassis(66, 8, 320, 170);
-        QLinearGradient body(chassis.topLeft(), chassis.bottomLeft());
-        body.setColorAt(0, QColor(0x4a, 0x53, 0x66));
-        body.setColorAt(1, QColor(0x24, 0x2a, 0x36));
-        p.setPen(QPen(QColor(0x14, 0x18, 0x20), 1));
-        p.setBrush(body);
-        p.drawRoundedRect(chassis, 7, 7);
-        p.fillRect(QRectF(82, 177, 26, 4), QColor(0x20, 0x24, 0x2c));
-        p.fillRect(QRectF(344, 177, 26, 4), QColor(0x20, 0x24, 0x2c));
-        const QRectF bay(76, 18, 300, 136);
-        p.fillRect(bay, QColor(0x15, 0x19, 0x21));
-        const qreal slot = bay.width() / 12;
-        auto slotBox = [&](int first, int count) {
-            return QRectF(bay.left() + first * slot + 1, bay.top() + 1, count * slot - 2, bay.height() - 2);
-        };
+    shadow(p, QRectF(50, 168, 352, 24));
+    const QRectF chassis(66, 8, 320, 170);
+    QLinearGradient body(chassis.topLeft(), chassis.bottomLeft());
+    body.setColorAt(0, QColor(0x4a, 0x53, 0x66));
+    body.setColorAt(1, QColor(0x24, 0x2a, 0x36));
+    p.setPen(QPen(QColor(0x14, 0x18, 0x20), 1));
+    p.setBrush(body);
+    p.drawRoundedRect(chassis, 7, 7);
+    p.fillRect(QRectF(82, 177, 26, 4), QColor(0x20, 0x24, 0x2c));
+    p.fillRect(QRectF(344, 177, 26, 4), QColor(0x20, 0x24, 0x2c));
+    const QRectF bay(76, 18, 300, 136);
+    p.fillRect(bay, QColor(0x15, 0x19, 0x21));
+    const qreal slot = bay.width() / 12;
+    auto slotBox = [&](int first, int count) {
+        return QRectF(bay.left() + first * slot + 1, bay.top() + 1, count * slot - 2, bay.height() - 2);
+    };
 
-        const QRectF controller = slotBox(0, 1);
-        plate(p, controller, QColor(0x8c, 0x95, 0xa6), QColor(0x62, 0x6b, 0x7c));
-        p.fillRect(QRectF(controller.left() + 5, controller.top() + 22, controller.width() - 10, 30),
-                   QColor(0x1c, 0x24, 0x36));
-        led(p, QPointF(controller.center().x(), controller.top() + 64), ledGreen, 2.2);
-        led(p, QPointF(controller.center().x(), controller.top() + 76), ledAmber, 2.2);
-        screw(p, QPointF(controller.center().x(), controller.top() + 6));
-        screw(p, QPointF(controller.center().x(), controller.bottom() - 6));
+    const QRectF controller = slotBox(0, 1);
+    plate(p, controller, QColor(0x8c, 0x95, 0xa6), QColor(0x62, 0x6b, 0x7c));
+    p.fillRect(QRectF(controller.left() + 5, controller.top() + 22, controller.width() - 10, 30),
+               QColor(0x1c, 0x24, 0x36));
+    led(p, QPointF(controller.center().x(), controller.top() + 64), ledGreen, 2.2);
+    led(p, QPointF(controller.center().x(), controller.top() + 76), ledAmber, 2.2);
+    screw(p, QPointF(controller.center().x(), controller.top() + 6));
+    screw(p, QPointF(controller.center().x(), controller.bottom() - 6));
 
-        const QRectF carrier = slotBox(1, 5);
-        plate(p, carrier, QColor(0xee, 0xf1, 0xf6), QColor(0xc2, 0xca, 0xd7));
-        const QRectF label(carrier.left() + 6, carrier.top() + 8, carrier.width() - 12, 20);
-        p.setPen(Qt::NoPen);
-        p.setBrush(navy);
-        p.drawRoundedRect(label, 2, 2);
-        text(p, label.adjusted(6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("HX 4400"),
-             font(11, true, 0.8), Qt::white);
-        led(p, QPointF(label.right() - 24, label.center().y()), ledGreen, 2.3);
-        led(p, QPointF(label.right() - 12, label.center().y()), ledBlue, 2.3);
-        const QColor states[] = {ledGreen, ledGreen, ledAmber, ledGreen};
-        const qreal cardWidth = (carrier.width() - 12) / 4;
-        for (int i = 0; i < 4; ++i)
-            cardFront(p, QRectF(carrier.left() + 6 + i * cardWidth + 1, carrier.top() + 34, cardWidth - 2,
-                                carrier.height() - 44),
-                      states[i]);
+    const QRectF carrier = slotBox(1, 5);
+    plate(p, carrier, QColor(0xee, 0xf1, 0xf6), QColor(0xc2, 0xca, 0xd7));
+    const QRectF label(carrier.left() + 6, carrier.top() + 8, carrier.width() - 12, 20);
+    p.setPen(Qt::NoPen);
+    p.setBrush(navy);
+    p.drawRoundedRect(label, 2, 2);
+    text(p, label.adjusted(6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("HX 4400"),
+         font(11, true, 0.8), Qt::white);
+    led(p, QPointF(label.right() - 24, label.center().y()), ledGreen, 2.3);
+    led(p, QPointF(label.right() - 12, label.center().y()), ledBlue, 2.3);
+    const QColor states[] = {ledGreen, ledGreen, ledAmber, ledGreen};
+    const qreal cardWidth = (carrier.width() - 12) / 4;
+    for (int i = 0; i < 4; ++i)
+        cardFront(p, QRectF(carrier.left() + 6 + i * cardWidth + 1, carrier.top() + 34, cardWidth - 2,
+                            carrier.height() - 44),
+                  states[i]);
 
-        for (int i = 6; i < 8; ++i) {
-            const QRectF module = slotBox(i, 1);
-            plate(p, module, QColor(0x6c, 0x76, 0x8a), QColor(0x4a, 0x53, 0x64));
-            screw(p, QPointF(module.center().x(), module.top() + 6));
-            screw(p, QPointF(module.center().x(), module.bottom() - 6));
-            led(p, QPointF(module.center().x(), module.top() + 22), i == 6 ? ledGreen : ledBlue, 2.2);
-            bnc(p, QPointF(module.center().x(), module.top() + 50), 6.5);
-            bnc(p, QPointF(module.center().x(), module.top() + 76), 6.5);
-        }
-        for (int i = 8; i < 12; ++i) {
-            const QRectF blank = slotBox(i, 1);
-            plate(p, blank, QColor(0x3c, 0x44, 0x54), QColor(0x2e, 0x35, 0x42));
-            screw(p, QPointF(blank.center().x(), blank.top() + 6), 2.2);
-            screw(p, QPointF(blank.center().x(), blank.bottom() - 6), 2.2);
-        }
+    for (int i = 6; i < 8; ++i) {
+        const QRectF module = slotBox(i, 1);
+        plate(p, module, QColor(0x6c, 0x76, 0x8a), QColor(0x4a, 0x53, 0x64));
+        screw(p, QPointF(module.center().x(), module.top() + 6));
+        screw(p, QPointF(module.center().x(), module.bottom() - 6));
+        led(p, QPointF(module.center().x(), module.top() + 22), i == 6 ? ledGreen : ledBlue, 2.2);
+        bnc(p, QPointF(module.center().x(), module.top() + 50), 6.5);
+        bnc(p, QPointF(module.center().x(), module.top() + 76), 6.5);
+    }
+    for (int i = 8; i < 12; ++i) {
+        const QRectF blank = slotBox(i, 1);
+        plate(p, blank, QColor(0x3c, 0x44, 0x54), QColor(0x2e, 0x35, 0x42));
+        screw(p, QPointF(blank.center().x(), blank.top() + 6), 2.2);
+        screw(p, QPointF(blank.center().x(), blank.bottom() - 6), 2.2);
+    }
 
-        text(p, QRectF(84, 156, 200, 20), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("TESSARO"),
-             font(9, true, 2.5), accentLight);
-        led(p, QPointF(346, 166), ledGreen, 2.4);
-        p.setPen(QPen(QColor(0x10, 0x14, 0x1a), 1));
-        p.setBrush(QColor(0x5c, 0x66, 0x78));
-        p.drawRoundedRect(QRectF(354, 160, 18, 12), 3, 3);
-    });
+    text(p, QRectF(84, 156, 200, 20), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("TESSARO"),
+         font(9, true, 2.5), accentLight);
+    led(p, QPointF(346, 166), ledGreen, 2.4);
+    p.setPen(QPen(QColor(0x10, 0x14, 0x1a), 1));
+    p.setBrush(QColor(0x5c, 0x66, 0x78));
+    p.drawRoundedRect(QRectF(354, 160, 18, 12), 3, 3);
 }
 
 // The LXI carrier: a rack instrument with its status panel and four function card slots.
+void paintLxiModel(QPainter &p)
+{
+    shadow(p, QRectF(20, 158, 412, 28));
+    const QRectF box(22, 34, 408, 126);
+    for (const QRectF &ear : {QRectF(6, 34, 20, 126), QRectF(426, 34, 20, 126)}) {
+        plate(p, ear, QColor(0xb9, 0xc1, 0xcf), QColor(0x93, 0x9c, 0xad), 2);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x3a, 0x40, 0x4c));
+        p.drawRoundedRect(QRectF(ear.center().x() - 2.5, ear.top() + 10, 5, 11), 2.5, 2.5);
+        p.drawRoundedRect(QRectF(ear.center().x() - 2.5, ear.bottom() - 21, 5, 11), 2.5, 2.5);
+    }
+    QLinearGradient face(box.topLeft(), box.bottomLeft());
+    face.setColorAt(0, QColor(0xf3, 0xf5, 0xf9));
+    face.setColorAt(1, QColor(0xc6, 0xce, 0xdb));
+    p.setPen(QPen(QColor(0x6a, 0x73, 0x84), 1));
+    p.setBrush(face);
+    p.drawRoundedRect(box, 4, 4);
+    for (qreal x : {34.0, 418.0}) {
+        QLinearGradient grip(QPointF(x - 5, 0), QPointF(x + 5, 0));
+        grip.setColorAt(0, QColor(0xe4, 0xe8, 0xef));
+        grip.setColorAt(1, QColor(0x7c, 0x85, 0x96));
+        p.setPen(QPen(QColor(0x4c, 0x54, 0x62), 0.8));
+        p.setBrush(grip);
+        p.drawRoundedRect(QRectF(x - 5, 44, 10, 106), 5, 5);
+    }
+
+    const QRectF status(48, 44, 112, 106);
+    p.setPen(Qt::NoPen);
+    p.setBrush(navy);
+    p.drawRoundedRect(status, 3, 3);
+    text(p, QRectF(status.left() + 10, status.top() + 8, 100, 18), Qt::AlignLeft | Qt::AlignVCenter,
+         QStringLiteral("HX 8800"), font(12, true, 0.8), Qt::white);
+    text(p, QRectF(status.left() + 10, status.top() + 26, 100, 12), Qt::AlignLeft | Qt::AlignVCenter,
+         QStringLiteral("TESSARO"), font(8, true, 2), accentLight);
+    const struct { const char *name; QColor colour; } lamps[] = {
+        {"PWR", ledGreen}, {"LAN", ledGreen}, {"1588", ledAmber}, {"ID", ledBlue}};
+    for (int i = 0; i < 4; ++i) {
+        const qreal y = status.top() + 50 + i * 13;
+        led(p, QPointF(status.left() + 15, y), lamps[i].colour, 2.5);
+        text(p, QRectF(status.left() + 24, y - 6, 60, 12), Qt::AlignLeft | Qt::AlignVCenter,
+             QString::fromLatin1(lamps[i].name), font(8, true, 1), mist);
+    }
+    const QRectF jack(status.right() - 30, status.bottom() - 30, 22, 20);
+    p.setBrush(QColor(0x0d, 0x12, 0x20));
+    p.setPen(QPen(QColor(0x9a, 0xa4, 0xb6), 1));
+    p.drawRect(jack);
+    p.fillRect(QRectF(jack.left() + 6, jack.bottom() - 5, 10, 5), QColor(0x0d, 0x12, 0x20));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x5c, 0x66, 0x78));
+    p.drawRoundedRect(QRectF(status.right() - 30, status.top() + 8, 22, 14), 3, 3);
+
+    const QColor states[] = {ledGreen, ledGreen, ledAmber, ledGreen};
+    const qreal cardLeft = 172, cardWidth = 60;
+    for (int i = 0; i < 4; ++i)
+        cardFront(p, QRectF(cardLeft + i * (cardWidth + 4), 44, cardWidth, 106), states[i]);
+}
+
+QImage genericModel()
+{
+    return draw(452, 194, Qt::transparent, paintGenericModel);
+}
+
 QImage lxiModel()
 {
-    return draw(452, 194, Qt::transparent, [](QPainter &p) {
-        shadow(p, QRectF(20, 158, 412, 28));
-        const QRectF box(22, 34, 408, 126);
-        for (const QRectF &ear : {QRectF(6, 34, 20, 126), QRectF(426, 34, 20, 126)}) {
-            plate(p, ear, QColor(0xb9, 0xc1, 0xcf), QColor(0x93, 0x9c, 0xad), 2);
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0x3a, 0x40, 0x4c));
-            p.drawRoundedRect(QRectF(ear.center().x() - 2.5, ear.top() + 10, 5, 11), 2.5, 2.5);
-            p.drawRoundedRect(QRectF(ear.center().x() - 2.5, ear.bottom() - 21, 5, 11), 2.5, 2.5);
-        }
-        QLinearGradient face(box.topLeft(), box.bottomLeft());
-        face.setColorAt(0, QColor(0xf3, 0xf5, 0xf9));
-        face.setColorAt(1, QColor(0xc6, 0xce, 0xdb));
-        p.setPen(QPen(QColor(0x6a, 0x73, 0x84), 1));
-        p.setBrush(face);
-        p.drawRoundedRect(box, 4, 4);
-        for (qreal x : {34.0, 418.0}) {
-            QLinearGradient grip(QPointF(x - 5, 0), QPointF(x + 5, 0));
-            grip.setColorAt(0, QColor(0xe4, 0xe8, 0xef));
-            grip.setColorAt(1, QColor(0x7c, 0x85, 0x96));
-            p.setPen(QPen(QColor(0x4c, 0x54, 0x62), 0.8));
-            p.setBrush(grip);
-            p.drawRoundedRect(QRectF(x - 5, 44, 10, 106), 5, 5);
-        }
+    return draw(452, 194, Qt::transparent, paintLxiModel);
+}
 
-        const QRectF status(48, 44, 112, 106);
+// A program's icon, drawn for each size: its carrier on the maker's blue, under the model number.
+QImage appIcon(int size, const QString &number, void (*paintModel)(QPainter &))
+{
+    return draw(size, size, Qt::transparent, [&](QPainter &p) {
+        p.scale(size / 256.0, size / 256.0);
+        QLinearGradient tile(0, 8, 0, 248);
+        tile.setColorAt(0, navyLight);
+        tile.setColorAt(1, navyDeep);
         p.setPen(Qt::NoPen);
-        p.setBrush(navy);
-        p.drawRoundedRect(status, 3, 3);
-        text(p, QRectF(status.left() + 10, status.top() + 8, 100, 18), Qt::AlignLeft | Qt::AlignVCenter,
-             QStringLiteral("HX 8800"), font(12, true, 0.8), Qt::white);
-        text(p, QRectF(status.left() + 10, status.top() + 26, 100, 12), Qt::AlignLeft | Qt::AlignVCenter,
-             QStringLiteral("TESSARO"), font(8, true, 2), accentLight);
-        const struct { const char *name; QColor colour; } lamps[] = {
-            {"PWR", ledGreen}, {"LAN", ledGreen}, {"1588", ledAmber}, {"ID", ledBlue}};
-        for (int i = 0; i < 4; ++i) {
-            const qreal y = status.top() + 50 + i * 13;
-            led(p, QPointF(status.left() + 15, y), lamps[i].colour, 2.5);
-            text(p, QRectF(status.left() + 24, y - 6, 60, 12), Qt::AlignLeft | Qt::AlignVCenter,
-                 QString::fromLatin1(lamps[i].name), font(8, true, 1), mist);
-        }
-        const QRectF jack(status.right() - 30, status.bottom() - 30, 22, 20);
-        p.setBrush(QColor(0x0d, 0x12, 0x20));
-        p.setPen(QPen(QColor(0x9a, 0xa4, 0xb6), 1));
-        p.drawRect(jack);
-        p.fillRect(QRectF(jack.left() + 6, jack.bottom() - 5, 10, 5), QColor(0x0d, 0x12, 0x20));
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x5c, 0x66, 0x78));
-        p.drawRoundedRect(QRectF(status.right() - 30, status.top() + 8, 22, 14), 3, 3);
-
-        const QColor states[] = {ledGreen, ledGreen, ledAmber, ledGreen};
-        const qreal cardLeft = 172, cardWidth = 60;
-        for (int i = 0; i < 4; ++i)
-            cardFront(p, QRectF(cardLeft + i * (cardWidth + 4), 44, cardWidth, 106), states[i]);
+        p.setBrush(tile);
+        p.drawRoundedRect(QRectF(8, 8, 240, 240), 36, 36);
+        centredSpacedText(p, QRectF(8, 22, 240, 76), number, font(68, true, 3), Qt::white);
+        pulseLine(p, 44, 212, 116);
+        p.translate(14, 128);
+        p.scale(228.0 / 452, 228.0 / 452);
+        paintModel(p);
     });
 }
 
@@ -457,5 +484,16 @@ int main(int argc, char **argv)
     bool written = true;
     for (const auto &entry : images)
         written = save(entry.image, root.filePath(QString::fromLatin1(entry.path))) && written;
+    const struct { const char *program, *number; void (*paint)(QPainter &); } programs[] = {
+        {"hx4400fp", "4400", paintGenericModel}, {"hx8800fp", "8800", paintLxiModel}};
+    for (const auto &program : programs) {
+        for (const int size : {48, 64, 128, 256}) {
+            const QString path = QStringLiteral("packaging/icons/%1/com.halvorn.%2.png")
+                                     .arg(size).arg(QLatin1String(program.program));
+            QDir().mkpath(root.filePath(QFileInfo(path).path()));
+            written = save(appIcon(size, QLatin1String(program.number), program.paint),
+                           root.filePath(path)) && written;
+        }
+    }
     return written ? 0 : 1;
 }
