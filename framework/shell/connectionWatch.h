@@ -4,8 +4,8 @@
 
 #include "visa.h"
 
-// Tells the panel when a call on its carrier answers that the connection is lost. Calls report
-// their statuses from any thread; the signal reaches its receivers on their own threads.
+// Tells the panel when a call answers that the connection is lost. The trace seam reports every
+// call's status, from any thread; the signal reaches its receivers on their own threads.
 class connectionWatch : public QObject
 {
     Q_OBJECT

@@ -1,12 +1,10 @@
 #include "driverStatus.h"
 
-#include "connectionWatch.h"
 #include "messageBoxes.h"
 #include "tracedHx4400.h"
 
 void reportDriverStatus(ViStatus status)
 {
-    connectionWatch::noteStatus(status);
     if (status == VI_SUCCESS)
         return;
     ViChar message[hx4400_ERROR_MESSAGE_LEN] = {};

@@ -199,8 +199,6 @@ hx4400fp_app::hx4400fp_app()
     setWindowIcon(windowIconPixmap());
     buildBanner(bannerRow);
     buildSideColumn(sideColumn);
-    connect(&connectionWatch::instance(), &connectionWatch::connectionLost, this,
-            &hx4400fp_app::showConnectionLost);
 
     frameBuilt = true;
     mainLayout->setSizeConstraint(QLayout::SetMinimumSize);
@@ -312,6 +310,11 @@ void hx4400fp_app::setDemoMode(bool demo)
 {
     activeLed->setValue(demo ? 0 : 1);
     connectionState->setText(demo ? tr("Demo mode") : QString());
+    // Watched from the moment the panel is connected: discovery's probes of other resources
+    // say nothing about this connection.
+    if (!demo)
+        connect(&connectionWatch::instance(), &connectionWatch::connectionLost, this,
+                &hx4400fp_app::showConnectionLost, Qt::UniqueConnection);
 }
 
 void hx4400fp_app::showConnectionLost()

@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(kept.size(), std::size_t(100000));
         QCOMPARE(kept.front().sequence, before + 6);
         QCOMPARE(kept.back().sequence, before + 100005);
-        QCOMPARE(kept.back().status, VI_ERROR_INV_OBJECT);
+        QCOMPARE(kept.back().status, VI_WARN_NULL_OBJECT);
     }
 };
 
