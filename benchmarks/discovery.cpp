@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "hx4400_mb.h"
-#include "hx4400fp_mbSelect.h"
-#include "hxsim.h"
+#include "generic/hx4400_mb.h"
+#include "framework/connection/hx4400fp_mbSelect.h"
+#include "platform/simulator/hxsim.h"
 
 namespace {
 

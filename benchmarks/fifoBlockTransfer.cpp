@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "hx4400_64.h"
-#include "hx4400_mb.h"
-#include "hx4400fp_fcAccess.h"
-#include "hxsim.h"
+#include "platform/hx4400_64.h"
+#include "generic/hx4400_mb.h"
+#include "framework/carrier/hx4400fp_fcAccess.h"
+#include "platform/simulator/hxsim.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "fifoBuffer.h"
-#include "fifoBufferFile.h"
-#include "fifoPattern.h"
-#include "fifoWorkbench.h"
+#include "framework/carrier/workbench/fifoBuffer.h"
+#include "framework/carrier/workbench/fifoBufferFile.h"
+#include "framework/carrier/workbench/fifoPattern.h"
+#include "framework/carrier/workbench/fifoWorkbench.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "carrierDescriptors.h"
-#include "hx4400_64.h"
-#include "hx4400fp_irqControl.h"
-#include "hx4400fp_irqLog.h"
-#include "hxsim.h"
+#include "framework/carrier/carrierDescriptors.h"
+#include "platform/hx4400_64.h"
+#include "framework/triggers/hx4400fp_irqControl.h"
+#include "framework/triggers/hx4400fp_irqLog.h"
+#include "platform/simulator/hxsim.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "hx4400_mb.h"
+#include "generic/hx4400_mb.h"
 
-#include "carrierDescriptors.h"
-#include "tracedHx4400.h"
+#include "framework/carrier/carrierDescriptors.h"
+#include "framework/trace/tracedHx4400.h"
 
 hx4400_mb::hx4400_mb() : hx4400fp_genMB(4400) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hx4400fp_genMB.h"
+#include "framework/shell/hx4400fp_genMB.h"
 
 // The generic carrier model (4400), served by the hx4400_64 driver.
 class hx4400_mb : public hx4400fp_genMB

@@ -1,12 +1,12 @@
-#include "hx4400fp_App.h"
+#include "generic/hx4400fp_App.h"
 
 #include <QPushButton>
 
-#include "hx4400fp_About.h"
-#include "hx4400fp_genMB.h"
-#include "tracedHx4400.h"
-#include "tracedVisa.h"
-#include "urlOpener.h"
+#include "framework/shell/hx4400fp_About.h"
+#include "framework/shell/hx4400fp_genMB.h"
+#include "framework/trace/tracedHx4400.h"
+#include "framework/trace/tracedVisa.h"
+#include "framework/shell/urlOpener.h"
 
 namespace {
 constexpr qint32 lxiCarrierModel = 8800;

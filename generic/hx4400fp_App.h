@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hx4400fp_AppMB.h"
+#include "framework/carrier/hx4400fp_AppMB.h"
 
 class hx4400fp_genMB;
 

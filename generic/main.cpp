@@ -1,6 +1,6 @@
-#include "frontPanelMain.h"
-#include "hx4400_mb.h"
-#include "hx4400fp_App.h"
+#include "framework/shell/frontPanelMain.h"
+#include "generic/hx4400_mb.h"
+#include "generic/hx4400fp_App.h"
 
 int main(int argc, char **argv)
 {

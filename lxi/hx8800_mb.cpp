@@ -1,7 +1,7 @@
-#include "hx8800_mb.h"
+#include "lxi/hx8800_mb.h"
 
-#include "carrierDescriptors.h"
-#include "tracedHx8800.h"
+#include "framework/carrier/carrierDescriptors.h"
+#include "framework/trace/tracedHx8800.h"
 
 hx8800_mb::hx8800_mb() : hx4400fp_genMB(8800) {}
 

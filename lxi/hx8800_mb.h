@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hx4400fp_genMB.h"
+#include "framework/shell/hx4400fp_genMB.h"
 
 // The LXI carrier model (8800), served by the hx8800_64 driver.
 class hx8800_mb : public hx4400fp_genMB

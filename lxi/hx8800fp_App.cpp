@@ -1,11 +1,11 @@
-#include "hx8800fp_App.h"
+#include "lxi/hx8800fp_App.h"
 
 #include <QPushButton>
 
-#include "controlHelp.h"
-#include "hx4400fp_About.h"
-#include "tracedHx8800.h"
-#include "hx8800fp_devConfig.h"
+#include "framework/widgets/controlHelp.h"
+#include "framework/shell/hx4400fp_About.h"
+#include "framework/trace/tracedHx8800.h"
+#include "lxi/hx8800fp_devConfig.h"
 
 namespace {
 const QString notAvailable = QStringLiteral("Not Available");

@@ -1,4 +1,4 @@
-#include "hx8800fp_devConfig.h"
+#include "lxi/hx8800fp_devConfig.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -11,11 +11,11 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-#include "fieldWidth.h"
-#include "messageBoxes.h"
-#include "panelControls.h"
-#include "tracedHx8800.h"
-#include "urlOpener.h"
+#include "framework/widgets/fieldWidth.h"
+#include "framework/shell/messageBoxes.h"
+#include "framework/carrier/panelControls.h"
+#include "framework/trace/tracedHx8800.h"
+#include "framework/shell/urlOpener.h"
 
 namespace {
 using StringAttribute = hx8800fp_devConfig::StringAttribute;

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "visa.h"
+#include "platform/visa.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,6 +1,6 @@
-#include "frontPanelMain.h"
-#include "hx8800_mb.h"
-#include "hx8800fp_App.h"
+#include "framework/shell/frontPanelMain.h"
+#include "lxi/hx8800_mb.h"
+#include "lxi/hx8800fp_App.h"
 
 int main(int argc, char **argv)
 {

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "visa.h"
+#include "platform/visa.h"
 
 struct hx_carrierConfig
 {

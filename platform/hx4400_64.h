@@ -1,8 +1,8 @@
 // The generic carrier driver library.
 #pragma once
 
-#include "carrierRecord.h"
-#include "visa.h"
+#include "platform/carrierRecord.h"
+#include "platform/visa.h"
 
 // The carrier drivers' serial-number attribute.
 #define hx4400_ATTR_SER_NUM ((ViAttr)8)

@@ -1,8 +1,8 @@
 // The LXI carrier driver library.
 #pragma once
 
-#include "hx4400_64.h"
-#include "visa.h"
+#include "platform/hx4400_64.h"
+#include "platform/visa.h"
 
 // The LXI driver's own status: the resource is a carrier, but not an LXI carrier.
 #define hx8800_ERROR_NOT_LXI_CARRIER (hx_INSTR_ERROR_OFFSET + 0x40)

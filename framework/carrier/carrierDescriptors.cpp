@@ -1,4 +1,4 @@
-#include "carrierDescriptors.h"
+#include "framework/carrier/carrierDescriptors.h"
 
 const ViReal64 hx_referenceLevels[hx_REFERENCE_LEVEL_COUNT] = {
     0, 9, 4.5, 0.9, 0.45, 0.09, 0.045, 0.009, 0.0045,

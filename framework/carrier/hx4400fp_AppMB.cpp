@@ -1,4 +1,4 @@
-#include "hx4400fp_AppMB.h"
+#include "framework/carrier/hx4400fp_AppMB.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -13,22 +13,22 @@
 #include <iterator>
 #include <memory>
 
-#include "callTraceButton.h"
-#include "connectModule.h"
-#include "desktop.h"
-#include "driverStatus.h"
-#include "hx4400fp_About.h"
-#include "hx4400fp_digitCtrl.h"
-#include "hx4400fp_fcAccess.h"
-#include "hx4400fp_genMB.h"
-#include "hx4400fp_irqControl.h"
-#include "hx4400fp_mbSelect.h"
-#include "hx4400fp_trgControl.h"
-#include "intXXL.h"
-#include "modelCaption.h"
-#include "panelControls.h"
-#include "tracedRecord.h"
-#include "tracedVisa.h"
+#include "framework/traceWindow/callTraceButton.h"
+#include "framework/connection/connectModule.h"
+#include "framework/shell/desktop.h"
+#include "framework/shell/driverStatus.h"
+#include "framework/shell/hx4400fp_About.h"
+#include "framework/widgets/hx4400fp_digitCtrl.h"
+#include "framework/carrier/hx4400fp_fcAccess.h"
+#include "framework/shell/hx4400fp_genMB.h"
+#include "framework/triggers/hx4400fp_irqControl.h"
+#include "framework/connection/hx4400fp_mbSelect.h"
+#include "framework/triggers/hx4400fp_trgControl.h"
+#include "framework/widgets/intXXL.h"
+#include "framework/shell/modelCaption.h"
+#include "framework/carrier/panelControls.h"
+#include "framework/trace/tracedRecord.h"
+#include "framework/trace/tracedVisa.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "hx4400fp_app.h"
+#include "framework/shell/hx4400fp_app.h"
 
-#include "carrierRecord.h"
-#include "visa.h"
+#include "platform/carrierRecord.h"
+#include "platform/visa.h"
 
 class QComboBox;
 class QGroupBox;

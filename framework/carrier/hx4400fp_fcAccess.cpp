@@ -1,4 +1,4 @@
-#include "hx4400fp_fcAccess.h"
+#include "framework/carrier/hx4400fp_fcAccess.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -9,12 +9,12 @@
 #include <QScopedValueRollback>
 #include <QSpinBox>
 
-#include "driverStatus.h"
-#include "fifoBuffer.h"
-#include "fifoElementBytes.h"
-#include "fifoWorkbench.h"
-#include "hx4400fp_digitCtrl.h"
-#include "panelControls.h"
+#include "framework/shell/driverStatus.h"
+#include "framework/carrier/workbench/fifoBuffer.h"
+#include "framework/carrier/workbench/fifoElementBytes.h"
+#include "framework/carrier/workbench/fifoWorkbench.h"
+#include "framework/widgets/hx4400fp_digitCtrl.h"
+#include "framework/carrier/panelControls.h"
 
 // A register or FIFO access mode; both kinds share numbers, texts, widths and layouts.
 struct hx_accessMode

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "carrierRecord.h"
-#include "visa.h"
+#include "platform/carrierRecord.h"
+#include "platform/visa.h"
 
 class QComboBox;
 class QLayout;

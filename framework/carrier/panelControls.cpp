@@ -1,10 +1,10 @@
-#include "panelControls.h"
+#include "framework/carrier/panelControls.h"
 
 #include <QLabel>
 #include <QString>
 
-#include "hx4400fp_digitCtrl.h"
-#include "intXXL.h"
+#include "framework/widgets/hx4400fp_digitCtrl.h"
+#include "framework/widgets/intXXL.h"
 
 QLabel *newLabel(const char *text)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controlHelp.h"
-#include "visa.h"
+#include "framework/widgets/controlHelp.h"
+#include "platform/visa.h"
 
 class QLabel;
 class QString;

@@ -1,6 +1,6 @@
-#include "carrierIdentification.h"
+#include "framework/connection/carrierIdentification.h"
 
-#include "tracedHx4400.h"
+#include "framework/trace/tracedHx4400.h"
 
 hx_attachRecord attachRecordFor(ViSession resourceManager)
 {

@@ -2,8 +2,8 @@
 
 #include <QtGlobal>
 
-#include "carrierRecord.h"
-#include "visa.h"
+#include "platform/carrierRecord.h"
+#include "platform/visa.h"
 
 // An attach record for identification: the resource manager session and zeros.
 hx_attachRecord attachRecordFor(ViSession resourceManager);

@@ -1,4 +1,4 @@
-#include "connectModule.h"
+#include "framework/connection/connectModule.h"
 
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -8,15 +8,15 @@
 #include <atomic>
 #include <functional>
 
-#include "carrierIdentification.h"
-#include "connectionIcon.h"
-#include "hx4400fp_genMB.h"
-#include "hx4400fp_mbEnterAddress.h"
-#include "hx4400fp_mbSelect.h"
-#include "messageBoxes.h"
-#include "progressWait.h"
-#include "tracedHx4400.h"
-#include "tracedVisa.h"
+#include "framework/connection/carrierIdentification.h"
+#include "framework/connection/connectionIcon.h"
+#include "framework/shell/hx4400fp_genMB.h"
+#include "framework/connection/hx4400fp_mbEnterAddress.h"
+#include "framework/connection/hx4400fp_mbSelect.h"
+#include "framework/shell/messageBoxes.h"
+#include "framework/connection/progressWait.h"
+#include "framework/trace/tracedHx4400.h"
+#include "framework/trace/tracedVisa.h"
 
 namespace {
 // Opens quicker than this show no busy window.

@@ -1,4 +1,4 @@
-#include "connectionIcon.h"
+#include "framework/connection/connectionIcon.h"
 
 #include <QPixmap>
 

@@ -1,4 +1,4 @@
-#include "descriptorHistoryFile.h"
+#include "framework/connection/descriptorHistoryFile.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "descriptorOrder.h"
+#include "framework/connection/descriptorOrder.h"
 
 #include <QStringView>
 #include <algorithm>

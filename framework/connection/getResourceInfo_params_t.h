@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "resourceInfo_t.h"
-#include "visa.h"
+#include "framework/connection/resourceInfo_t.h"
+#include "platform/visa.h"
 
 class hx4400fp_genMB;
 

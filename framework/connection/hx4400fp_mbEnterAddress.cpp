@@ -1,4 +1,4 @@
-#include "hx4400fp_mbEnterAddress.h"
+#include "framework/connection/hx4400fp_mbEnterAddress.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -7,10 +7,10 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-#include "connectionIcon.h"
-#include "controlHelp.h"
-#include "descriptorHistoryFile.h"
-#include "hx4400fp_genMB.h"
+#include "framework/connection/connectionIcon.h"
+#include "framework/widgets/controlHelp.h"
+#include "framework/connection/descriptorHistoryFile.h"
+#include "framework/shell/hx4400fp_genMB.h"
 
 namespace {
 QString settingsFilePath()

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "descriptorHistoryFile.h"
+#include "framework/connection/descriptorHistoryFile.h"
 
 class QComboBox;
 class hx4400fp_genMB;

@@ -1,4 +1,4 @@
-#include "hx4400fp_mbSelect.h"
+#include "framework/connection/hx4400fp_mbSelect.h"
 
 #include <QHBoxLayout>
 #include <QProgressDialog>
@@ -11,14 +11,14 @@
 #include <cstdio>
 #include <memory>
 
-#include "carrierIdentification.h"
-#include "connectionIcon.h"
-#include "controlHelp.h"
-#include "descriptorOrder.h"
-#include "hx4400fp_genMB.h"
-#include "progressWait.h"
-#include "tracedHx4400.h"
-#include "tracedVisa.h"
+#include "framework/connection/carrierIdentification.h"
+#include "framework/connection/connectionIcon.h"
+#include "framework/widgets/controlHelp.h"
+#include "framework/connection/descriptorOrder.h"
+#include "framework/shell/hx4400fp_genMB.h"
+#include "framework/connection/progressWait.h"
+#include "framework/trace/tracedHx4400.h"
+#include "framework/trace/tracedVisa.h"
 
 namespace {
 constexpr int maximumProbeThreads = 128;

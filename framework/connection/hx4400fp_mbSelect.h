@@ -5,9 +5,9 @@
 #include <QString>
 #include <QThreadPool>
 
-#include "getResourceInfo_params_t.h"
-#include "resourceInfo_t.h"
-#include "visa.h"
+#include "framework/connection/getResourceInfo_params_t.h"
+#include "framework/connection/resourceInfo_t.h"
+#include "platform/visa.h"
 
 class QPushButton;
 class QTreeWidget;

@@ -1,4 +1,4 @@
-#include "progressWait.h"
+#include "framework/connection/progressWait.h"
 
 #include <QEventLoop>
 #include <QFutureWatcher>

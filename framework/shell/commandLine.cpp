@@ -1,10 +1,10 @@
-#include "commandLine.h"
+#include "framework/shell/commandLine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
 
-#include "hx4400fp_callTrace.h"
+#include "framework/trace/hx4400fp_callTrace.h"
 
 void applyCommandLine(const QString &description)
 {

@@ -1,4 +1,6 @@
-#include "connectionWatch.h"
+#include "framework/shell/connectionWatch.h"
+
+#include "framework/trace/hx4400fp_callTrace.h"
 
 connectionWatch &connectionWatch::instance()
 {
@@ -6,8 +8,13 @@ connectionWatch &connectionWatch::instance()
     return watch;
 }
 
-void connectionWatch::noteStatus(ViStatus status)
+connectionWatch::connectionWatch()
 {
-    if (status == VI_ERROR_CONN_LOST)
-        emit instance().connectionLost();
+    hx4400fp_callTrace::instance().observe(this, hx4400fp_callTrace::delivery::asMade);
+}
+
+void connectionWatch::callKept(const callRecord_t &call)
+{
+    if (call.status == VI_ERROR_CONN_LOST)
+        emit connectionLost();
 }

@@ -1,4 +1,4 @@
-#include "desktop.h"
+#include "framework/shell/desktop.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
-#include "driverStatus.h"
+#include "framework/shell/driverStatus.h"
 
-#include "messageBoxes.h"
-#include "tracedHx4400.h"
+#include "framework/shell/messageBoxes.h"
+#include "framework/trace/tracedHx4400.h"
 
 void reportDriverStatus(ViStatus status)
 {

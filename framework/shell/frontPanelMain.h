@@ -4,8 +4,8 @@
 #include <QSplashScreen>
 #include <QStyleFactory>
 
-#include "commandLine.h"
-#include "desktop.h"
+#include "framework/shell/commandLine.h"
+#include "framework/shell/desktop.h"
 
 enum class WindowPlacement { CentreAfterContents, KeepFramePosition };
 

@@ -1,4 +1,4 @@
-#include "hx4400fp_About.h"
+#include "framework/shell/hx4400fp_About.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "controlHelp.h"
-#include "tracedHx4400.h"
+#include "framework/widgets/controlHelp.h"
+#include "framework/trace/tracedHx4400.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "hx4400fp_app.h"
+#include "framework/shell/hx4400fp_app.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,11 +15,11 @@
 #include <array>
 #include <functional>
 
-#include "connectionWatch.h"
-#include "controlHelp.h"
-#include "desktop.h"
-#include "hx4400fp_led.h"
-#include "modelCaption.h"
+#include "framework/shell/connectionWatch.h"
+#include "framework/widgets/controlHelp.h"
+#include "framework/shell/desktop.h"
+#include "framework/widgets/hx4400fp_led.h"
+#include "framework/shell/modelCaption.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "hx4400fp_genMB.h"
+#include "framework/shell/hx4400fp_genMB.h"
 
-#include "hx4400_64.h"
-#include "splash.h"
+#include "platform/hx4400_64.h"
+#include "framework/shell/splash.h"
 
 hx4400fp_genMB::hx4400fp_genMB(qint32 modelNumber) : modelNumber(modelNumber) {}
 

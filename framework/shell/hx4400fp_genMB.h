@@ -4,8 +4,8 @@
 #include <QString>
 #include <atomic>
 
-#include "carrierRecord.h"
-#include "visa.h"
+#include "platform/carrierRecord.h"
+#include "platform/visa.h"
 
 // The carrier model: everything model-specific that the shared framework reaches.
 class hx4400fp_genMB

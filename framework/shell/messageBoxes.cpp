@@ -1,11 +1,11 @@
-#include "messageBoxes.h"
+#include "framework/shell/messageBoxes.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
 
-#include "modelCaption.h"
+#include "framework/shell/modelCaption.h"
 
 static QString captionFor(const char *kind)
 {

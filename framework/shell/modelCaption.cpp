@@ -1,3 +1,3 @@
-#include "modelCaption.h"
+#include "framework/shell/modelCaption.h"
 
 QString modelCaption;

@@ -1,11 +1,11 @@
-#include "splash.h"
+#include "framework/shell/splash.h"
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <cstdio>
 
-#include "hx4400fp_genMB.h"
+#include "framework/shell/hx4400fp_genMB.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "urlOpener.h"
+#include "framework/shell/urlOpener.h"
 
 #include <QUrl>
 #include <cstdio>

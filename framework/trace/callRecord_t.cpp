@@ -1,4 +1,4 @@
-#include "callRecord_t.h"
+#include "framework/trace/callRecord_t.h"
 
 #include <algorithm>
 #include <QByteArray>

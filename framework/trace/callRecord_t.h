@@ -3,8 +3,8 @@
 #include <QtGlobal>
 #include <cstddef>
 
-#include "tracedEntry.h"
-#include "visa.h"
+#include "framework/trace/tracedEntry.h"
+#include "platform/visa.h"
 
 // One traced call as the ring keeps it: raw values only, written out when someone reads it, so that
 // recording costs a copy of 128 bytes.

@@ -1,4 +1,4 @@
-#include "callText.h"
+#include "framework/trace/callText.h"
 
 #include <QHash>
 #include <algorithm>
@@ -11,11 +11,11 @@
 #include <mutex>
 #include <string_view>
 
-#include "groupNaming.h"
-#include "hx4400_64.h"
-#include "hx4400fp_callTrace.h"
-#include "hx8800_64.h"
-#include "visaAttributes.h"
+#include "platform/facts/groupNaming.h"
+#include "platform/hx4400_64.h"
+#include "framework/trace/hx4400fp_callTrace.h"
+#include "platform/hx8800_64.h"
+#include "framework/trace/visaAttributes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "callRecord_t.h"
+#include "framework/trace/callRecord_t.h"
 
 // The columns of the trace, as the window shows them and the CSV files hold them.
 enum class callColumn { sequence, start, thread, call, status, message, duration };

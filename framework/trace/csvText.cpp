@@ -1,4 +1,4 @@
-#include "csvText.h"
+#include "framework/trace/csvText.h"
 
 namespace {
 QString csvField(const QString &field)

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "callRecord_t.h"
+#include "framework/trace/callRecord_t.h"
 
 // A bounded ring of finished calls, written from any thread: numbering a call and copying it in is
 // all that happens under its lock. When full, each new call drops the oldest one.

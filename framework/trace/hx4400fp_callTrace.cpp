@@ -1,13 +1,7 @@
-#include "hx4400fp_callTrace.h"
+#include "framework/trace/hx4400fp_callTrace.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
-
-#include "callText.h"
-#include "csvText.h"
 
 namespace {
 // Set while static objects are made, which happens on the thread that runs main().
@@ -53,9 +47,6 @@ hx4400fp_callTrace::~hx4400fp_callTrace()
     d_tick.notify_all();
     if (d_summing.joinable())
         d_summing.join();
-    const std::lock_guard lock(d_fileMutex);
-    if (d_file)
-        std::fclose(d_file);
 }
 
 qint64 hx4400fp_callTrace::localMicrosecondsOfDay(qint64 ticks) const
@@ -78,32 +69,43 @@ void hx4400fp_callTrace::record(callRecord_t &call)
 
 void hx4400fp_callTrace::keep(callRecord_t &call)
 {
-    if (!d_writing.load(std::memory_order_acquire)) {
+    if (d_inSequence.count.load(std::memory_order_acquire) == 0) {
         d_ring.record(call);
-        return;
+    } else {
+        const std::lock_guard lock(d_sequenceMutex);
+        d_ring.record(call);
+        d_inSequence.tell(call);
     }
-    const std::lock_guard lock(d_fileMutex);
-    d_ring.record(call);
-    // Flushed at once, so that every line reaches the system before a crash could lose it.
-    std::fputs(csvLine(callColumnTexts(call)).toUtf8().constData(), d_file);
-    std::fflush(d_file);
+    d_asMade.tell(call);
+}
+
+void hx4400fp_callTrace::observe(callObserver *observer, delivery order)
+{
+    const std::lock_guard lock(d_sequenceMutex);
+    (order == delivery::inSequence ? d_inSequence : d_asMade).add(observer);
+}
+
+void hx4400fp_callTrace::observerList::add(callObserver *observer)
+{
+    const int index = count.load(std::memory_order_relaxed);
+    if (index == maxObservers)
+        qFatal("The call trace has room for %d observers", maxObservers);
+    observers[std::size_t(index)].store(observer, std::memory_order_relaxed);
+    count.store(index + 1, std::memory_order_release);
+}
+
+void hx4400fp_callTrace::observerList::tell(const callRecord_t &call) const
+{
+    const int told = count.load(std::memory_order_acquire);
+    for (int i = 0; i < told; ++i)
+        observers[std::size_t(i)].load(std::memory_order_relaxed)->callKept(call);
 }
 
 bool hx4400fp_callTrace::writeTo(const QString &path, QString *error)
 {
-    const std::lock_guard lock(d_fileMutex);
-    d_writing.store(false, std::memory_order_release);
-    if (d_file)
-        std::fclose(d_file);
-    d_file = std::fopen(QFile::encodeName(path).constData(), "wb");
-    if (!d_file) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    std::fputs(csvLine(callColumnTitles()).toUtf8().constData(), d_file);
-    std::fflush(d_file);
-    d_writing.store(true, std::memory_order_release);
-    return true;
+    const std::lock_guard lock(d_sequenceMutex);
+    std::call_once(d_fileObserved, [this] { d_inSequence.add(&d_file); });
+    return d_file.open(path, error);
 }
 
 void hx4400fp_callTrace::countInterrupt(ViUInt16 group, ViUInt16 line)

@@ -4,22 +4,25 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
-#include <cstdio>
 #include <mutex>
 #include <thread>
 
-#include "callRecord_t.h"
-#include "hx4400fp_callRing.h"
-#include "hx4400fp_traceClock.h"
+#include "framework/trace/callObserver.h"
+#include "framework/trace/callRecord_t.h"
+#include "framework/trace/hx4400fp_callRing.h"
+#include "framework/trace/hx4400fp_traceClock.h"
+#include "framework/trace/traceFile.h"
 
-// The process-wide trace of VISA and driver calls: the ring the window reads, the optional trace
-// file, and the counts of interrupt handler runs, summed up once a second.
+// The process-wide trace of VISA and driver calls: the ring the window reads, the observers told of
+// every call kept (the optional trace file among them), and the counts of interrupt handler runs,
+// summed up once a second.
 class hx4400fp_callTrace
 {
 public:
     static constexpr qsizetype capacity = 100000;
     static constexpr int countedGroups = 16;
     static constexpr int countedLines = 16;
+    static constexpr int maxObservers = 4;
 
     static hx4400fp_callTrace &instance();
 
@@ -31,9 +34,15 @@ public:
     // 0 on the GUI thread; other threads are numbered from 1 in the order of their first call.
     static quint16 currentThread();
 
-    // Keeps a finished call, and writes it to the trace file when there is one.
+    // Keeps a finished call and tells the observers of it.
     void record(callRecord_t &call);
     const hx4400fp_callRing &ring() const { return d_ring; }
+
+    enum class delivery { asMade, inSequence };
+    // From now on the observer learns of every call kept. In sequence, calls from all threads reach
+    // it one at a time in sequence order, at the cost of a lock per call; as made, they reach it
+    // at once, from any thread. At most maxObservers, for the process's life.
+    void observe(callObserver *observer, delivery order);
 
     // From now on every call is also written to this file, one CSV line each, flushed at once.
     // False, with the reason, when the file cannot be written.
@@ -54,6 +63,15 @@ private:
     hx4400fp_callTrace();
     ~hx4400fp_callTrace();
 
+    struct observerList
+    {
+        std::array<std::atomic<callObserver *>, maxObservers> observers{};
+        std::atomic<int> count{0};
+
+        void add(callObserver *observer);
+        void tell(const callRecord_t &call) const;
+    };
+
     void keep(callRecord_t &call);
     void sumUpEverySecond();
 
@@ -68,9 +86,11 @@ private:
     const qint64 d_localEpochUs; // the clock's start
     hx4400fp_callRing d_ring{capacity};
 
-    std::atomic<bool> d_writing{false};
-    std::mutex d_fileMutex; // keeps the file's lines in sequence order
-    std::FILE *d_file = nullptr;
+    std::mutex d_sequenceMutex; // keeps the calls told to observers in sequence order
+    observerList d_inSequence;
+    observerList d_asMade;
+    traceFile d_file;
+    std::once_flag d_fileObserved;
 
     std::array<lineCount, countedGroups * countedLines> d_counts;
     std::once_flag d_watching;

@@ -1,4 +1,4 @@
-#include "hx4400fp_traceClock.h"
+#include "framework/trace/hx4400fp_traceClock.h"
 
 #include <cmath>
 

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "callRecord_t.h"
-#include "connectionWatch.h"
-#include "hx4400fp_callTrace.h"
+#include "framework/trace/callRecord_t.h"
+#include "framework/trace/hx4400fp_callTrace.h"
 
 // Makes a VISA or driver call and records it: `fill` writes the call's arguments, and, once the
-// status is known, its results, into the record. The call's own status is returned unchanged;
-// a lost connection is also told to the panel.
+// status is known, its results, into the record. The call's own status is returned unchanged.
 template <class Call, class Fill>
 ViStatus traceCall(tracedEntry entry, Call &&call, Fill &&fill)
 {
@@ -16,7 +14,6 @@ ViStatus traceCall(tracedEntry entry, Call &&call, Fill &&fill)
     record.start = trace.now();
     record.status = call();
     record.duration = trace.now() - record.start;
-    connectionWatch::noteStatus(record.status);
     fill(record);
     trace.record(record);
     return record.status;

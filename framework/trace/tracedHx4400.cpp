@@ -1,6 +1,6 @@
-#include "tracedHx4400.h"
+#include "framework/trace/tracedHx4400.h"
 
-#include "tracedCall.h"
+#include "framework/trace/tracedCall.h"
 
 ViStatus traced::hx4400_library_revision(ViChar revision[hx4400_LIBRARY_REVISION_LEN])
 {

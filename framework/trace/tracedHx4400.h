@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hx4400_64.h"
+#include "platform/hx4400_64.h"
 
 // The generic carrier driver's functions the programs call, and the identification entry of an
 // attached carrier's instrument handle, each recorded in the call trace on its way through.

@@ -1,6 +1,6 @@
-#include "tracedHx8800.h"
+#include "framework/trace/tracedHx8800.h"
 
-#include "tracedCall.h"
+#include "framework/trace/tracedCall.h"
 
 namespace {
 // The room the callers give a string attribute: PTP texts are shorter than the others.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hx8800_64.h"
+#include "platform/hx8800_64.h"
 
 // The LXI carrier driver's functions the LXI program calls, each recorded in the call trace on its
 // way through.

@@ -1,4 +1,4 @@
-#include "tracedRecord.h"
+#include "framework/trace/tracedRecord.h"
 
 #include <QObject>
 #include <array>
@@ -7,7 +7,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "tracedCall.h"
+#include "framework/trace/tracedCall.h"
 
 namespace {
 

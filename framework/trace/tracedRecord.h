@@ -1,6 +1,6 @@
 #pragma once
 
-#include "carrierRecord.h"
+#include "platform/carrierRecord.h"
 
 class QObject;
 

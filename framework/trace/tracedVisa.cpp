@@ -1,7 +1,7 @@
-#include "tracedVisa.h"
+#include "framework/trace/tracedVisa.h"
 
-#include "tracedCall.h"
-#include "visaAttributes.h"
+#include "framework/trace/tracedCall.h"
+#include "framework/trace/visaAttributes.h"
 
 namespace {
 // The value an attribute read left, as its kind keeps it.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "visa.h"
+#include "platform/visa.h"
 
 // The VISA functions the programs call, each recorded in the call trace on its way through.
 namespace traced {

@@ -1,4 +1,4 @@
-#include "visaAttributes.h"
+#include "framework/trace/visaAttributes.h"
 
 visaValue visaAttributeKind(ViAttr attribute)
 {

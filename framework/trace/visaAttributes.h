@@ -1,6 +1,6 @@
 #pragma once
 
-#include "visa.h"
+#include "platform/visa.h"
 
 // What viGetAttribute writes for an attribute of the VISA subset.
 enum class visaValue { signed16, interfaceType, pointer, text, unsigned32 };

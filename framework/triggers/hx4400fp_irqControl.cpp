@@ -1,4 +1,4 @@
-#include "hx4400fp_irqControl.h"
+#include "framework/triggers/hx4400fp_irqControl.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -18,10 +18,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "controlHelp.h"
-#include "driverStatus.h"
-#include "groupNaming.h"
-#include "triggerLists.h"
+#include "framework/widgets/controlHelp.h"
+#include "framework/shell/driverStatus.h"
+#include "platform/facts/groupNaming.h"
+#include "framework/triggers/triggerLists.h"
 
 namespace {
 constexpr int displayIntervalMs = 100;

@@ -2,9 +2,9 @@
 
 #include <QDialog>
 
-#include "carrierRecord.h"
-#include "hx4400fp_irqLog.h"
-#include "visa.h"
+#include "platform/carrierRecord.h"
+#include "framework/triggers/hx4400fp_irqLog.h"
+#include "platform/visa.h"
 
 class QComboBox;
 class QGroupBox;

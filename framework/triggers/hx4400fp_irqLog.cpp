@@ -1,4 +1,4 @@
-#include "hx4400fp_irqLog.h"
+#include "framework/triggers/hx4400fp_irqLog.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "hx4400fp_trgControl.h"
+#include "framework/triggers/hx4400fp_trgControl.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -11,12 +11,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "controlHelp.h"
-#include "driverStatus.h"
-#include "fieldWidth.h"
-#include "groupNaming.h"
-#include "hx4400fp_led.h"
-#include "triggerLists.h"
+#include "framework/widgets/controlHelp.h"
+#include "framework/shell/driverStatus.h"
+#include "framework/widgets/fieldWidth.h"
+#include "platform/facts/groupNaming.h"
+#include "framework/widgets/hx4400fp_led.h"
+#include "framework/triggers/triggerLists.h"
 
 namespace {
 constexpr int pollIntervalMs = 100;

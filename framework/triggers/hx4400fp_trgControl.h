@@ -5,8 +5,8 @@
 
 #include <utility>
 
-#include "carrierRecord.h"
-#include "visa.h"
+#include "platform/carrierRecord.h"
+#include "platform/visa.h"
 
 class QComboBox;
 class QGroupBox;

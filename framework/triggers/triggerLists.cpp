@@ -1,8 +1,8 @@
-#include "triggerLists.h"
+#include "framework/triggers/triggerLists.h"
 
 #include <QComboBox>
 
-#include "groupNaming.h"
+#include "platform/facts/groupNaming.h"
 
 void fillGroupList(QComboBox *list, const std::function<bool(int group)> &offered)
 {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "carrierRecord.h"
+#include "platform/carrierRecord.h"
 
 class QComboBox;
 

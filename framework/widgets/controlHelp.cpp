@@ -1,4 +1,4 @@
-#include "controlHelp.h"
+#include "framework/widgets/controlHelp.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "fieldWidth.h"
+#include "framework/widgets/fieldWidth.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

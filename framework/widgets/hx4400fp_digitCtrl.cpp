@@ -1,4 +1,4 @@
-#include "hx4400fp_digitCtrl.h"
+#include "framework/widgets/hx4400fp_digitCtrl.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -12,9 +12,9 @@
 #include <cctype>
 #include <cstdio>
 
-#include "fieldWidth.h"
-#include "hx4400fp_newPushButton.h"
-#include "hx4400fp_newlineEdit.h"
+#include "framework/widgets/fieldWidth.h"
+#include "framework/widgets/hx4400fp_newPushButton.h"
+#include "framework/widgets/hx4400fp_newlineEdit.h"
 
 namespace {
 enum offeredTo { signedInteger = 1, unsignedInteger = 2, floating = 4 };

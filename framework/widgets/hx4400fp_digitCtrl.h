@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "intXXL.h"
+#include "framework/widgets/intXXL.h"
 
 class QAction;
 class QActionGroup;

@@ -1,4 +1,4 @@
-#include "hx4400fp_led.h"
+#include "framework/widgets/hx4400fp_led.h"
 
 #include <QPainter>
 

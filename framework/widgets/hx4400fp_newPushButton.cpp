@@ -1,4 +1,4 @@
-#include "hx4400fp_newPushButton.h"
+#include "framework/widgets/hx4400fp_newPushButton.h"
 
 #include <QCursor>
 #include <QEvent>

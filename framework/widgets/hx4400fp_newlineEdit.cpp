@@ -1,4 +1,4 @@
-#include "hx4400fp_newlineEdit.h"
+#include "framework/widgets/hx4400fp_newlineEdit.h"
 
 hx4400fp_newlineEdit::hx4400fp_newlineEdit(QWidget *parent) : QLineEdit(parent) {}
 

@@ -1,4 +1,4 @@
-#include "benchFile.h"
+#include "platform/simulator/benchFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <limits>
 
-#include "carrierModels.h"
-#include "entryNames.h"
-#include "lxiAttributes.h"
-#include "resourceNames.h"
+#include "platform/simulator/carrierModels.h"
+#include "platform/simulator/entryNames.h"
+#include "platform/simulator/lxiAttributes.h"
+#include "platform/simulator/resourceNames.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "simBenchSetup.h"
+#include "platform/simulator/simBenchSetup.h"
 
 // Reads a bench from its JSON text; on a fault, nothing and the fault in *error, on one line.
 std::optional<simBenchSetup> parseBench(const QByteArray &json, QString *error);

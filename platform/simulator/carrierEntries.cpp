@@ -1,7 +1,7 @@
-#include "carrierEntries.h"
+#include "platform/simulator/carrierEntries.h"
 
-#include "hx4400_64.h"
-#include "simBench.h"
+#include "platform/hx4400_64.h"
+#include "platform/simulator/simBench.h"
 
 namespace {
 

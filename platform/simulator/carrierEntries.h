@@ -1,6 +1,6 @@
 #pragma once
 
-#include "carrierRecord.h"
+#include "platform/carrierRecord.h"
 
 // The operation entries of a live carrier session record.
 namespace carrierEntries {

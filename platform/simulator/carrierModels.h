@@ -1,6 +1,6 @@
 #pragma once
 
-#include "simModel.h"
+#include "platform/simulator/simModel.h"
 
 // The models the simulated carriers can be: 4400 (generic) and 8800 (LXI). Null for others.
 const simModel *carrierModel(int modelNumber);

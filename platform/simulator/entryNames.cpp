@@ -1,4 +1,4 @@
-#include "entryNames.h"
+#include "platform/simulator/entryNames.h"
 
 const QStringList &simEntryNames()
 {

@@ -1,9 +1,9 @@
 // The generic carrier driver library, over the simulated bench.
-#include "hx4400_64.h"
-#include "revisionQuery.h"
-#include "simBench.h"
-#include "statusMessages.h"
-#include "textBuffers.h"
+#include "platform/hx4400_64.h"
+#include "platform/simulator/revisionQuery.h"
+#include "platform/simulator/simBench.h"
+#include "platform/simulator/statusMessages.h"
+#include "platform/simulator/textBuffers.h"
 
 namespace {
 const char libraryRevisionText[] = "1.5.0.812";

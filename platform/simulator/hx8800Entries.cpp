@@ -1,10 +1,10 @@
 // The LXI carrier driver library, over the simulated bench.
-#include "hx8800_64.h"
-#include "lxiAttributes.h"
-#include "revisionQuery.h"
-#include "simBench.h"
-#include "statusMessages.h"
-#include "textBuffers.h"
+#include "platform/hx8800_64.h"
+#include "platform/simulator/lxiAttributes.h"
+#include "platform/simulator/revisionQuery.h"
+#include "platform/simulator/simBench.h"
+#include "platform/simulator/statusMessages.h"
+#include "platform/simulator/textBuffers.h"
 
 namespace {
 

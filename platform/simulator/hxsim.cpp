@@ -1,7 +1,7 @@
-#include "hxsim.h"
+#include "platform/simulator/hxsim.h"
 
-#include "benchFile.h"
-#include "simBench.h"
+#include "platform/simulator/benchFile.h"
+#include "platform/simulator/simBench.h"
 
 namespace hxsim {
 

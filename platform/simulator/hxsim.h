@@ -17,7 +17,7 @@
 #include <QStringList>
 #include <array>
 
-#include "visa.h"
+#include "platform/visa.h"
 
 namespace hxsim {
 

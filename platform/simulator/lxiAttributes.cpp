@@ -1,6 +1,6 @@
-#include "lxiAttributes.h"
+#include "platform/simulator/lxiAttributes.h"
 
-#include "hx8800_64.h"
+#include "platform/hx8800_64.h"
 
 const std::vector<simLxiTextField> &lxiTextFields()
 {

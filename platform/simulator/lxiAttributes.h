@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "simLxiSetup.h"
-#include "simLxiTextField.h"
-#include "simPtpStatus.h"
-#include "visa.h"
+#include "platform/simulator/simLxiSetup.h"
+#include "platform/simulator/simLxiTextField.h"
+#include "platform/simulator/simPtpStatus.h"
+#include "platform/visa.h"
 
 // The fixed text attributes of an LXI carrier, with their bench keys.
 const std::vector<simLxiTextField> &lxiTextFields();

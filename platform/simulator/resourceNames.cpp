@@ -1,4 +1,4 @@
-#include "resourceNames.h"
+#include "platform/simulator/resourceNames.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 #include <QString>
 
-#include "simResourceName.h"
-#include "visa.h"
+#include "platform/simulator/simResourceName.h"
+#include "platform/visa.h"
 
 // Takes a VISA resource name apart, regardless of case and of surrounding blanks:
 //   ASRL[board][::INSTR]

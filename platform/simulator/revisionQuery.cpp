@@ -1,8 +1,8 @@
-#include "revisionQuery.h"
+#include "platform/simulator/revisionQuery.h"
 
-#include "hx4400_64.h"
-#include "simBench.h"
-#include "textBuffers.h"
+#include "platform/hx4400_64.h"
+#include "platform/simulator/simBench.h"
+#include "platform/simulator/textBuffers.h"
 
 ViStatus queryRevisions(const char *entry, ViSession session, int requiredModel,
                         const char *driverRevisionText, ViChar *driverRevision,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "visa.h"
+#include "platform/visa.h"
 
 // The revision query of both drivers: the driver's own revision into driverRevision and the
 // carrier's into instrumentRevision, each optional and cut to hx4400_REVISION_LEN. Without a

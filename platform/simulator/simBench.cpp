@@ -1,15 +1,15 @@
-#include "simBench.h"
+#include "platform/simulator/simBench.h"
 
 #include <algorithm>
 #include <cstring>
 #include <thread>
 
-#include "benchFile.h"
-#include "carrierModels.h"
-#include "hx4400_64.h"
-#include "hx8800_64.h"
-#include "resourceNames.h"
-#include "textBuffers.h"
+#include "platform/simulator/benchFile.h"
+#include "platform/simulator/carrierModels.h"
+#include "platform/hx4400_64.h"
+#include "platform/hx8800_64.h"
+#include "platform/simulator/resourceNames.h"
+#include "platform/simulator/textBuffers.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "carrierRecord.h"
-#include "simBenchSetup.h"
-#include "simCarrier.h"
-#include "simInstrHandle.h"
-#include "simInterruptDispatcher.h"
-#include "simParseOutput.h"
-#include "simSession.h"
+#include "platform/carrierRecord.h"
+#include "platform/simulator/simBenchSetup.h"
+#include "platform/simulator/simCarrier.h"
+#include "platform/simulator/simInstrHandle.h"
+#include "platform/simulator/simInterruptDispatcher.h"
+#include "platform/simulator/simParseOutput.h"
+#include "platform/simulator/simSession.h"
 
 // The simulated bench behind the VISA and driver entries: its resources and carriers, every open
 // VISA object, forced statuses and call counts. One lock guards it all; handlers run on the

@@ -4,7 +4,7 @@
 #include <QString>
 #include <vector>
 
-#include "simResource.h"
+#include "platform/simulator/simResource.h"
 
 // A whole bench: its resources in file order and the forced statuses of the VISA functions that
 // concern no resource (viOpenDefaultRM, viFindRsrc, viFindNext, hx4400_error_message, ...).

@@ -1,12 +1,12 @@
-#include "simCarrier.h"
+#include "platform/simulator/simCarrier.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 
-#include "carrierModels.h"
-#include "hx4400_64.h"
+#include "platform/simulator/carrierModels.h"
+#include "platform/hx4400_64.h"
 
 namespace {
 

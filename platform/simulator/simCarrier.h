@@ -8,12 +8,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "carrierRecord.h"
-#include "simCarrierSetup.h"
-#include "simFifoQueue.h"
-#include "simModel.h"
-#include "simPtpStatus.h"
-#include "simRegisterFile.h"
+#include "platform/carrierRecord.h"
+#include "platform/simulator/simCarrierSetup.h"
+#include "platform/simulator/simFifoQueue.h"
+#include "platform/simulator/simModel.h"
+#include "platform/simulator/simPtpStatus.h"
+#include "platform/simulator/simRegisterFile.h"
 
 // The state of one simulated carrier: card registers and FIFOs, trigger lines and routes,
 // reference level, VXI interrupt line, identification light and PTP figures. Not locked itself:

@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QMap>
 
-#include "simLxiSetup.h"
-#include "visa.h"
+#include "platform/simulator/simLxiSetup.h"
+#include "platform/visa.h"
 
 // A carrier of the bench: its model's capability set, what identification reads and its cards.
 struct simCarrierSetup

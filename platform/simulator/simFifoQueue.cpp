@@ -1,4 +1,4 @@
-#include "simFifoQueue.h"
+#include "platform/simulator/simFifoQueue.h"
 
 #include <bit>
 

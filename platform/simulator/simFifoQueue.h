@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "visa.h"
+#include "platform/visa.h"
 
 // One FIFO queue of 16-bit words: a ring that grows as it fills, up to its capacity, so that
 // queues nobody uses cost nothing. Words go in and come out as at most two contiguous runs per

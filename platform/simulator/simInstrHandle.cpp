@@ -1,4 +1,4 @@
-#include "simInstrHandle.h"
+#include "platform/simulator/simInstrHandle.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "carrierRecord.h"
-#include "simCarrierSetup.h"
+#include "platform/carrierRecord.h"
+#include "platform/simulator/simCarrierSetup.h"
 
 // An instrument handle with the carrier configuration it points to, as attach and init hand out.
 class simInstrHandle

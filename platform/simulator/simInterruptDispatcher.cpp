@@ -1,4 +1,4 @@
-#include "simInterruptDispatcher.h"
+#include "platform/simulator/simInterruptDispatcher.h"
 
 #include <algorithm>
 #include <chrono>

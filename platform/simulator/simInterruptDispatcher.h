@@ -9,7 +9,7 @@
 #include <set>
 #include <thread>
 
-#include "carrierRecord.h"
+#include "platform/carrierRecord.h"
 
 // The driver's interrupt thread: calls installed handlers one interrupt at a time, in the order
 // the interrupts were raised. Posting never waits for a handler.

@@ -1,7 +1,7 @@
-#include "simLiveRecord.h"
+#include "platform/simulator/simLiveRecord.h"
 
-#include "carrierEntries.h"
-#include "carrierModels.h"
+#include "platform/simulator/carrierEntries.h"
+#include "platform/simulator/carrierModels.h"
 
 simLiveRecord::simLiveRecord(const simModel &model, const simCarrierSetup &carrier,
                              const ViInt16 *currentVxiIrqLine)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "carrierRecord.h"
-#include "simCarrierSetup.h"
-#include "simInstrHandle.h"
-#include "simModel.h"
+#include "platform/carrierRecord.h"
+#include "platform/simulator/simCarrierSetup.h"
+#include "platform/simulator/simInstrHandle.h"
+#include "platform/simulator/simModel.h"
 
 // The carrier session record that init hangs on a VISA session, with everything it points to.
 // The current VXI interrupt line lives in the carrier, so every record of it shows the same.

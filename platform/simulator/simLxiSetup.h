@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include "visa.h"
+#include "platform/visa.h"
 
 // What an LXI carrier of the bench answers for its driver attributes. Texts are Latin-1.
 struct simLxiSetup

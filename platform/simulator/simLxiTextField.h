@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 
-#include "simLxiSetup.h"
-#include "visa.h"
+#include "platform/simulator/simLxiSetup.h"
+#include "platform/visa.h"
 
 // A text attribute of the LXI driver with the bench key that sets it.
 struct simLxiTextField

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "carrierRecord.h"
+#include "platform/carrierRecord.h"
 
 // The capability set of one carrier model: what its live session record announces.
 struct simModel

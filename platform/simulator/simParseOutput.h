@@ -1,6 +1,6 @@
 #pragma once
 
-#include "visa.h"
+#include "platform/visa.h"
 
 // Where viParseRsrc and viParseRsrcEx put what they learn of a resource name; what is null is
 // not asked for. Text buffers hold VI_FIND_BUFLEN characters.

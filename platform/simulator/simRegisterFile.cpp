@@ -1,4 +1,4 @@
-#include "simRegisterFile.h"
+#include "platform/simulator/simRegisterFile.h"
 
 template <typename PageOf, typename Visit>
 void simRegisterFile::forEachWord(ViUInt32 address, int words, bool height, PageOf pageOf,

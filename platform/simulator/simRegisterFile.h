@@ -4,7 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "visa.h"
+#include "platform/visa.h"
 
 // The registers of one function card: four planes of 16-bit words at 32-bit addresses, all 0
 // until written. A value of n words (least significant first) occupies addresses a to a+n-1 of

@@ -5,8 +5,8 @@
 #include <QString>
 #include <optional>
 
-#include "simCarrierSetup.h"
-#include "visa.h"
+#include "platform/simulator/simCarrierSetup.h"
+#include "platform/visa.h"
 
 // One VISA resource of the bench.
 struct simResource

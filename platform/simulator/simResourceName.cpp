@@ -1,4 +1,4 @@
-#include "simResourceName.h"
+#include "platform/simulator/simResourceName.h"
 
 QString simResourceName::expanded() const
 {

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "visa.h"
+#include "platform/visa.h"
 
 // A VISA resource name taken apart, with every part a name may leave out filled in: the board
 // number, the class and address defaults (the LAN device "inst0", USB interface 0, PXI

@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "carrierRecord.h"
-#include "simLiveRecord.h"
+#include "platform/carrierRecord.h"
+#include "platform/simulator/simLiveRecord.h"
 
 // A VISA object of the simulator: a resource manager, a find list or an instrument session
 // (which init makes a driver session by giving it a live carrier record).

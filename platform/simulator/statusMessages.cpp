@@ -1,8 +1,8 @@
-#include "statusMessages.h"
+#include "platform/simulator/statusMessages.h"
 
-#include "hx4400_64.h"
-#include "hx8800_64.h"
-#include "textBuffers.h"
+#include "platform/hx4400_64.h"
+#include "platform/hx8800_64.h"
+#include "platform/simulator/textBuffers.h"
 
 namespace {
 

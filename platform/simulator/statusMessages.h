@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include "visa.h"
+#include "platform/visa.h"
 
 // The text both drivers give for a status, or an empty text for a status they do not know.
 QByteArray statusMessage(ViStatus status);

@@ -1,4 +1,4 @@
-#include "textBuffers.h"
+#include "platform/simulator/textBuffers.h"
 
 #include <algorithm>
 #include <cstring>

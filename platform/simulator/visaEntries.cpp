@@ -1,6 +1,6 @@
 // The VISA functions, answered by the simulated bench.
-#include "simBench.h"
-#include "visa.h"
+#include "platform/simulator/simBench.h"
+#include "platform/visa.h"
 
 extern "C" {
 

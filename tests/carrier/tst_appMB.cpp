@@ -10,21 +10,21 @@
 #include <cstdio>
 #include <memory>
 
-#include "carrierDescriptors.h"
-#include "driverTexts.h"
-#include "hx4400_64.h"
-#include "hx4400_mb.h"
-#include "hx4400fp_AppMB.h"
-#include "hx4400fp_About.h"
-#include "hx4400fp_digitCtrl.h"
-#include "hx4400fp_irqControl.h"
-#include "hx4400fp_led.h"
-#include "hx4400fp_trgControl.h"
-#include "hx8800_mb.h"
-#include "hxsim.h"
-#include "modalAnswer.h"
-#include "modelCaption.h"
-#include "widgetInput.h"
+#include "framework/carrier/carrierDescriptors.h"
+#include "tests/support/driverTexts.h"
+#include "platform/hx4400_64.h"
+#include "generic/hx4400_mb.h"
+#include "framework/carrier/hx4400fp_AppMB.h"
+#include "framework/shell/hx4400fp_About.h"
+#include "framework/widgets/hx4400fp_digitCtrl.h"
+#include "framework/triggers/hx4400fp_irqControl.h"
+#include "framework/widgets/hx4400fp_led.h"
+#include "framework/triggers/hx4400fp_trgControl.h"
+#include "lxi/hx8800_mb.h"
+#include "platform/simulator/hxsim.h"
+#include "tests/support/modalAnswer.h"
+#include "framework/shell/modelCaption.h"
+#include "tests/support/widgetInput.h"
 
 namespace {
 

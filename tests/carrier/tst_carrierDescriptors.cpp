@@ -2,7 +2,7 @@
 #include <QTest>
 #include <cstring>
 
-#include "carrierDescriptors.h"
+#include "framework/carrier/carrierDescriptors.h"
 
 namespace {
 

@@ -10,15 +10,15 @@
 #include <memory>
 #include <vector>
 
-#include "carrierDescriptors.h"
-#include "driverTexts.h"
-#include "hx4400_64.h"
-#include "hx4400_mb.h"
-#include "hx4400fp_digitCtrl.h"
-#include "hx4400fp_fcAccess.h"
-#include "hxsim.h"
-#include "modalAnswer.h"
-#include "widgetInput.h"
+#include "framework/carrier/carrierDescriptors.h"
+#include "tests/support/driverTexts.h"
+#include "platform/hx4400_64.h"
+#include "generic/hx4400_mb.h"
+#include "framework/widgets/hx4400fp_digitCtrl.h"
+#include "framework/carrier/hx4400fp_fcAccess.h"
+#include "platform/simulator/hxsim.h"
+#include "tests/support/modalAnswer.h"
+#include "tests/support/widgetInput.h"
 
 namespace {
 

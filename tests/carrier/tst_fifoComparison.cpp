@@ -1,9 +1,9 @@
 #include <QTest>
 #include <vector>
 
-#include "fifoBuffer.h"
-#include "fifoComparison.h"
-#include "fifoElementBytes.h"
+#include "framework/carrier/workbench/fifoBuffer.h"
+#include "framework/carrier/workbench/fifoComparison.h"
+#include "framework/carrier/workbench/fifoElementBytes.h"
 
 namespace {
 

@@ -9,19 +9,19 @@
 #include <random>
 #include <vector>
 
-#include "carrierUnderTest.h"
-#include "fifoBuffer.h"
-#include "fifoBufferFile.h"
-#include "fifoBufferModel.h"
-#include "fifoElementBytes.h"
-#include "fifoPlot.h"
-#include "fifoWorkbench.h"
-#include "hx4400_mb.h"
-#include "hx4400fp_digitCtrl.h"
-#include "hx4400fp_fcAccess.h"
-#include "hxsim.h"
-#include "modalAnswer.h"
-#include "widgetInput.h"
+#include "tests/support/carrierUnderTest.h"
+#include "framework/carrier/workbench/fifoBuffer.h"
+#include "framework/carrier/workbench/fifoBufferFile.h"
+#include "framework/carrier/workbench/fifoBufferModel.h"
+#include "framework/carrier/workbench/fifoElementBytes.h"
+#include "framework/carrier/workbench/fifoPlot.h"
+#include "framework/carrier/workbench/fifoWorkbench.h"
+#include "generic/hx4400_mb.h"
+#include "framework/widgets/hx4400fp_digitCtrl.h"
+#include "framework/carrier/hx4400fp_fcAccess.h"
+#include "platform/simulator/hxsim.h"
+#include "tests/support/modalAnswer.h"
+#include "tests/support/widgetInput.h"
 
 Q_DECLARE_METATYPE(fifoPattern)
 

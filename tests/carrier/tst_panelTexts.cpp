@@ -7,20 +7,20 @@
 #include <QTest>
 #include <memory>
 
-#include "boxAnswerer.h"
-#include "hx4400_mb.h"
-#include "hx4400fp_App.h"
-#include "hx4400fp_digitCtrl.h"
-#include "hx4400fp_fcAccess.h"
-#include "hx4400fp_trgControl.h"
-#include "hx8800_mb.h"
-#include "hx8800fp_App.h"
-#include "hxsim.h"
-#include "moduleChoice.h"
-#include "textVisibility.h"
-#include "urlRecorder.h"
-#include "widestValues.h"
-#include "widgetInput.h"
+#include "tests/support/boxAnswerer.h"
+#include "generic/hx4400_mb.h"
+#include "generic/hx4400fp_App.h"
+#include "framework/widgets/hx4400fp_digitCtrl.h"
+#include "framework/carrier/hx4400fp_fcAccess.h"
+#include "framework/triggers/hx4400fp_trgControl.h"
+#include "lxi/hx8800_mb.h"
+#include "lxi/hx8800fp_App.h"
+#include "platform/simulator/hxsim.h"
+#include "tests/support/moduleChoice.h"
+#include "tests/support/textVisibility.h"
+#include "tests/support/urlRecorder.h"
+#include "tests/support/widestValues.h"
+#include "tests/support/widgetInput.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include <memory>
 #include <sys/resource.h>
 
-#include "descriptorHistoryFile.h"
-#include "hx4400_mb.h"
-#include "hx4400fp_mbEnterAddress.h"
-#include "hx8800_mb.h"
-#include "widgetInput.h"
+#include "framework/connection/descriptorHistoryFile.h"
+#include "generic/hx4400_mb.h"
+#include "framework/connection/hx4400fp_mbEnterAddress.h"
+#include "lxi/hx8800_mb.h"
+#include "tests/support/widgetInput.h"
 
 namespace {
 QByteArray fileContents(const QString &path)

@@ -16,16 +16,16 @@
 #include <memory>
 #include <optional>
 
-#include "concurrentMapSuppressions.h"
-#include "connectModule.h"
-#include "driverTexts.h"
-#include "hx4400_mb.h"
-#include "hx4400fp_mbEnterAddress.h"
-#include "hx4400fp_mbSelect.h"
-#include "hx8800_mb.h"
-#include "hxsim.h"
-#include "modalButtons.h"
-#include "modalScript.h"
+#include "tests/support/concurrentMapSuppressions.h"
+#include "framework/connection/connectModule.h"
+#include "tests/support/driverTexts.h"
+#include "generic/hx4400_mb.h"
+#include "framework/connection/hx4400fp_mbEnterAddress.h"
+#include "framework/connection/hx4400fp_mbSelect.h"
+#include "lxi/hx8800_mb.h"
+#include "platform/simulator/hxsim.h"
+#include "tests/support/modalButtons.h"
+#include "tests/support/modalScript.h"
 
 namespace {
 // A model that records how the workflow opens the carrier, and can make the open fail.

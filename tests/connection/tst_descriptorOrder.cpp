@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-#include "descriptorOrder.h"
+#include "framework/connection/descriptorOrder.h"
 
 class tst_descriptorOrder : public QObject
 {

@@ -14,11 +14,11 @@
 #include <limits>
 #include <unistd.h>
 
-#include "concurrentMapSuppressions.h"
-#include "hx4400_mb.h"
-#include "hx4400fp_mbSelect.h"
-#include "hx8800_mb.h"
-#include "hxsim.h"
+#include "tests/support/concurrentMapSuppressions.h"
+#include "generic/hx4400_mb.h"
+#include "framework/connection/hx4400fp_mbSelect.h"
+#include "lxi/hx8800_mb.h"
+#include "platform/simulator/hxsim.h"
 
 namespace {
 // What the process writes to standard output meanwhile, from any thread.

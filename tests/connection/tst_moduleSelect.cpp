@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "connectionIcon.h"
-#include "hx4400_mb.h"
-#include "hx4400fp_mbSelect.h"
-#include "hx8800_mb.h"
-#include "hxsim.h"
-#include "modalScript.h"
+#include "framework/connection/connectionIcon.h"
+#include "generic/hx4400_mb.h"
+#include "framework/connection/hx4400fp_mbSelect.h"
+#include "lxi/hx8800_mb.h"
+#include "platform/simulator/hxsim.h"
+#include "tests/support/modalScript.h"
 
 namespace {
 QTreeWidgetItem *rowOf(QTreeWidget *tree, const QString &descriptor)

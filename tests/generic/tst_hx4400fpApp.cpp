@@ -5,14 +5,14 @@
 #include <QTest>
 #include <memory>
 
-#include "aboutHardwarePage.h"
-#include "boxAnswerer.h"
-#include "buttonLookup.h"
-#include "hx4400_mb.h"
-#include "hx4400fp_App.h"
-#include "hxsim.h"
-#include "moduleChoice.h"
-#include "urlRecorder.h"
+#include "tests/support/aboutHardwarePage.h"
+#include "tests/support/boxAnswerer.h"
+#include "tests/support/buttonLookup.h"
+#include "generic/hx4400_mb.h"
+#include "generic/hx4400fp_App.h"
+#include "platform/simulator/hxsim.h"
+#include "tests/support/moduleChoice.h"
+#include "tests/support/urlRecorder.h"
 
 namespace {
 const char vxiCarrier[] = "VXI0::1::INSTR";

@@ -9,12 +9,12 @@
 #include <QTimer>
 #include <functional>
 
-#include "boxAnswerer.h"
-#include "driverTexts.h"
-#include "hx8800_64.h"
-#include "hx8800fp_devConfig.h"
-#include "hxsim.h"
-#include "urlRecorder.h"
+#include "tests/support/boxAnswerer.h"
+#include "tests/support/driverTexts.h"
+#include "platform/hx8800_64.h"
+#include "lxi/hx8800fp_devConfig.h"
+#include "platform/simulator/hxsim.h"
+#include "tests/support/urlRecorder.h"
 
 namespace {
 const char carrier[] = "TCPIP0::127.0.0.1::inst0::INSTR";

@@ -8,15 +8,15 @@
 #include <QTest>
 #include <memory>
 
-#include "aboutHardwarePage.h"
-#include "boxAnswerer.h"
-#include "buttonLookup.h"
-#include "driverTexts.h"
-#include "hx8800_mb.h"
-#include "hx8800fp_App.h"
-#include "hx8800fp_devConfig.h"
-#include "hxsim.h"
-#include "urlRecorder.h"
+#include "tests/support/aboutHardwarePage.h"
+#include "tests/support/boxAnswerer.h"
+#include "tests/support/buttonLookup.h"
+#include "tests/support/driverTexts.h"
+#include "lxi/hx8800_mb.h"
+#include "lxi/hx8800fp_App.h"
+#include "lxi/hx8800fp_devConfig.h"
+#include "platform/simulator/hxsim.h"
+#include "tests/support/urlRecorder.h"
 
 namespace {
 const char carrier[] = "TCPIP0::127.0.0.1::inst0::INSTR";

@@ -1,7 +1,7 @@
 #include <QTest>
 
-#include "resourceNames.h"
-#include "visa.h"
+#include "platform/simulator/resourceNames.h"
+#include "platform/visa.h"
 
 class tst_resourceNames : public QObject
 {

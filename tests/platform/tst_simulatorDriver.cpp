@@ -2,12 +2,12 @@
 #include <QTest>
 #include <cstring>
 
-#include "carrierDescriptors.h"
-#include "driverTexts.h"
-#include "hx4400_64.h"
-#include "hx8800_64.h"
-#include "hxsim.h"
-#include "visa.h"
+#include "framework/carrier/carrierDescriptors.h"
+#include "tests/support/driverTexts.h"
+#include "platform/hx4400_64.h"
+#include "platform/hx8800_64.h"
+#include "platform/simulator/hxsim.h"
+#include "platform/visa.h"
 
 namespace {
 

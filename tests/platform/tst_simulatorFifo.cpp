@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "carrierUnderTest.h"
-#include "hx4400_64.h"
-#include "hxsim.h"
+#include "tests/support/carrierUnderTest.h"
+#include "platform/hx4400_64.h"
+#include "platform/simulator/hxsim.h"
 
 namespace {
 

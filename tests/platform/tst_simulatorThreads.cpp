@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "hx4400_64.h"
-#include "hxsim.h"
-#include "visa.h"
+#include "platform/hx4400_64.h"
+#include "platform/simulator/hxsim.h"
+#include "platform/visa.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #endif
 
-#include "hx4400_64.h"
-#include "hxsim.h"
-#include "visa.h"
+#include "platform/hx4400_64.h"
+#include "platform/simulator/hxsim.h"
+#include "platform/visa.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // names, the event operations, the timeout attribute and closing the null object.
 #include <QTest>
 
-#include "hxsim.h"
-#include "visa.h"
+#include "platform/simulator/hxsim.h"
+#include "platform/visa.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "programRun.h"
+#include "tests/programs/programRun.h"
 
 #include <QProcess>
 

@@ -1,4 +1,4 @@
-#include "scriptedUser.h"
+#include "tests/programs/scriptedUser.h"
 
 #include <QAbstractButton>
 #include <QApplication>

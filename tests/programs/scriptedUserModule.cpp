@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "scriptedUser.h"
+#include "tests/programs/scriptedUser.h"
 
 namespace {
 

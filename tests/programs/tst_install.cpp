@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "programRun.h"
+#include "tests/programs/programRun.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // the default bench, through whichever VISA library and carrier drivers they were linked with.
 #include <QTest>
 
-#include "programRun.h"
-#include "scriptedUser.h"
+#include "tests/programs/programRun.h"
+#include "tests/programs/scriptedUser.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "buttonLookup.h"
-#include "hx4400_64.h"
-#include "hx4400fp_About.h"
+#include "tests/support/buttonLookup.h"
+#include "platform/hx4400_64.h"
+#include "framework/shell/hx4400fp_About.h"
 
 namespace {
 

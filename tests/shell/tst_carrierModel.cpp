@@ -1,9 +1,9 @@
 #include <QTest>
 
-#include "carrierDescriptors.h"
-#include "hx4400_mb.h"
-#include "hx8800_mb.h"
-#include "hxsim.h"
+#include "framework/carrier/carrierDescriptors.h"
+#include "generic/hx4400_mb.h"
+#include "lxi/hx8800_mb.h"
+#include "platform/simulator/hxsim.h"
 
 namespace {
 // A model of any number, to see the number text's padding.

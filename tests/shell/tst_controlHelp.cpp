@@ -12,11 +12,11 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "hx4400_mb.h"
-#include "hx4400fp_mbEnterAddress.h"
-#include "hx4400fp_mbSelect.h"
-#include "hx8800_mb.h"
-#include "panelUnderTest.h"
+#include "generic/hx4400_mb.h"
+#include "framework/connection/hx4400fp_mbEnterAddress.h"
+#include "framework/connection/hx4400fp_mbSelect.h"
+#include "lxi/hx8800_mb.h"
+#include "tests/support/panelUnderTest.h"
 
 namespace {
 

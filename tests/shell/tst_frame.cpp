@@ -12,11 +12,11 @@
 #include <QWindow>
 #include <cstdio>
 
-#include "hx4400fp_app.h"
-#include "hx4400fp_led.h"
-#include "messageBoxes.h"
-#include "modalAnswer.h"
-#include "modelCaption.h"
+#include "framework/shell/hx4400fp_app.h"
+#include "framework/widgets/hx4400fp_led.h"
+#include "framework/shell/messageBoxes.h"
+#include "tests/support/modalAnswer.h"
+#include "framework/shell/modelCaption.h"
 
 namespace {
 

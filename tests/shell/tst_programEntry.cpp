@@ -8,12 +8,12 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "frontPanelMain.h"
-#include "hx4400_mb.h"
-#include "hx4400fp_App.h"
-#include "hx8800_mb.h"
-#include "hx8800fp_App.h"
-#include "modalButtons.h"
+#include "framework/shell/frontPanelMain.h"
+#include "generic/hx4400_mb.h"
+#include "generic/hx4400fp_App.h"
+#include "lxi/hx8800_mb.h"
+#include "lxi/hx8800fp_App.h"
+#include "tests/support/modalButtons.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "hx4400_mb.h"
-#include "hx8800_mb.h"
-#include "splash.h"
+#include "generic/hx4400_mb.h"
+#include "lxi/hx8800_mb.h"
+#include "framework/shell/splash.h"
 
 namespace {
 

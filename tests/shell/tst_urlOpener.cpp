@@ -1,8 +1,8 @@
 #include <QStringList>
 #include <QTest>
 
-#include "urlOpener.h"
-#include "urlRecorder.h"
+#include "framework/shell/urlOpener.h"
+#include "tests/support/urlRecorder.h"
 
 class tst_urlOpener : public QObject
 {

@@ -5,14 +5,14 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "boxAnswerer.h"
-#include "buttonLookup.h"
-#include "hx4400fp_irqControl.h"
-#include "hx4400fp_led.h"
-#include "hx4400fp_trgControl.h"
-#include "hxsim.h"
-#include "panelUnderTest.h"
-#include "widgetInput.h"
+#include "tests/support/boxAnswerer.h"
+#include "tests/support/buttonLookup.h"
+#include "framework/triggers/hx4400fp_irqControl.h"
+#include "framework/widgets/hx4400fp_led.h"
+#include "framework/triggers/hx4400fp_trgControl.h"
+#include "platform/simulator/hxsim.h"
+#include "tests/support/panelUnderTest.h"
+#include "tests/support/widgetInput.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <QTest>
 #include <memory>
 
-#include "hx4400_mb.h"
-#include "hx4400fp_mbEnterAddress.h"
-#include "hx4400fp_mbSelect.h"
-#include "hx8800_mb.h"
-#include "hxsim.h"
-#include "panelUnderTest.h"
-#include "textVisibility.h"
+#include "generic/hx4400_mb.h"
+#include "framework/connection/hx4400fp_mbEnterAddress.h"
+#include "framework/connection/hx4400fp_mbSelect.h"
+#include "lxi/hx8800_mb.h"
+#include "platform/simulator/hxsim.h"
+#include "tests/support/panelUnderTest.h"
+#include "tests/support/textVisibility.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "aboutHardwarePage.h"
+#include "tests/support/aboutHardwarePage.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QWidget>
 
-#include "hx4400fp_About.h"
+#include "framework/shell/hx4400fp_About.h"
 
 QString aboutHardwareRow(const QWidget *window, const QString &rowLabel)
 {

@@ -1,8 +1,8 @@
-#include "boxAnswerer.h"
+#include "tests/support/boxAnswerer.h"
 
 #include <QApplication>
 
-#include "modalButtons.h"
+#include "tests/support/modalButtons.h"
 
 boxAnswerer::boxAnswerer(const QStringList &buttons, int delayMs)
     : buttons(buttons), delayMs(delayMs)

@@ -1,4 +1,4 @@
-#include "buttonLookup.h"
+#include "tests/support/buttonLookup.h"
 
 #include <QPushButton>
 

@@ -1,7 +1,7 @@
-#include "carrierUnderTest.h"
+#include "tests/support/carrierUnderTest.h"
 
-#include "carrierDescriptors.h"
-#include "hx4400_64.h"
+#include "framework/carrier/carrierDescriptors.h"
+#include "platform/hx4400_64.h"
 
 namespace {
 const char *const genericResource = "VXI0::1::INSTR";

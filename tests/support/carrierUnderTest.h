@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "carrierRecord.h"
+#include "platform/carrierRecord.h"
 
 // The record a dialog is made with: a model's demo record, or the live record of a carrier of
 // the default bench opened for the test and closed after it.

@@ -1,4 +1,4 @@
-#include "csvReader.h"
+#include "tests/support/csvReader.h"
 
 namespace {
 class csvParser

@@ -1,4 +1,4 @@
-#include "dialogTick.h"
+#include "tests/support/dialogTick.h"
 
 #include <QTest>
 

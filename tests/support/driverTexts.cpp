@@ -1,7 +1,7 @@
-#include "driverTexts.h"
+#include "tests/support/driverTexts.h"
 
-#include "hx4400_64.h"
-#include "hx8800_64.h"
+#include "platform/hx4400_64.h"
+#include "platform/hx8800_64.h"
 
 QString driverText(ViStatus status)
 {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "visa.h"
+#include "platform/visa.h"
 
 // What the generic driver's hx4400_error_message says for a status.
 QString driverText(ViStatus status);

@@ -1,4 +1,4 @@
-#include "intXXLPrinting.h"
+#include "tests/support/intXXLPrinting.h"
 
 #include <QByteArray>
 

@@ -2,7 +2,7 @@
 
 #include <QMetaType>
 
-#include "intXXL.h"
+#include "framework/widgets/intXXL.h"
 
 Q_DECLARE_METATYPE(intXXL)
 

@@ -1,11 +1,11 @@
-#include "modalAnswer.h"
+#include "tests/support/modalAnswer.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QTimer>
 
-#include "modalButtons.h"
+#include "tests/support/modalButtons.h"
 
 namespace {
 QString lastText;

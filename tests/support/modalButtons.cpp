@@ -1,4 +1,4 @@
-#include "modalButtons.h"
+#include "tests/support/modalButtons.h"
 
 #include <QAbstractButton>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "modalScript.h"
+#include "tests/support/modalScript.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -7,7 +7,7 @@
 #include <QProgressDialog>
 #include <QTimer>
 
-#include "modalButtons.h"
+#include "tests/support/modalButtons.h"
 
 modalScript::modalScript() : poller(new QTimer)
 {

@@ -1,12 +1,12 @@
-#include "moduleChoice.h"
+#include "tests/support/moduleChoice.h"
 
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-#include "hx4400fp_mbSelect.h"
-#include "modalAnswer.h"
+#include "framework/connection/hx4400fp_mbSelect.h"
+#include "tests/support/modalAnswer.h"
 
 void chooseInSelectionDialog(const QString &descriptor)
 {

@@ -1,4 +1,4 @@
-#include "numberedNames.h"
+#include "tests/support/numberedNames.h"
 
 QStringList numberedNames(const QString &prefix, int first, int count)
 {

@@ -1,14 +1,14 @@
-#include "panelUnderTest.h"
+#include "tests/support/panelUnderTest.h"
 
 #include <QPushButton>
 #include <QWidget>
 
-#include "boxAnswerer.h"
-#include "hx4400_mb.h"
-#include "hx4400fp_App.h"
-#include "hx8800_mb.h"
-#include "hx8800fp_App.h"
-#include "hxsim.h"
+#include "tests/support/boxAnswerer.h"
+#include "generic/hx4400_mb.h"
+#include "generic/hx4400fp_App.h"
+#include "lxi/hx8800_mb.h"
+#include "lxi/hx8800fp_App.h"
+#include "platform/simulator/hxsim.h"
 
 namespace {
 

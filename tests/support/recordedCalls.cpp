@@ -1,7 +1,7 @@
-#include "recordedCalls.h"
+#include "tests/support/recordedCalls.h"
 
-#include "callText.h"
-#include "hx4400fp_callTrace.h"
+#include "framework/trace/callText.h"
+#include "framework/trace/hx4400fp_callTrace.h"
 
 quint64 lastSequence()
 {

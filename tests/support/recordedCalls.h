@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "callRecord_t.h"
+#include "framework/trace/callRecord_t.h"
 
 // The sequence number of the newest call the process-wide trace holds.
 quint64 lastSequence();

@@ -1,4 +1,4 @@
-#include "textVisibility.h"
+#include "tests/support/textVisibility.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

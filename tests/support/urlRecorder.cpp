@@ -1,6 +1,6 @@
-#include "urlRecorder.h"
+#include "tests/support/urlRecorder.h"
 
-#include "urlOpener.h"
+#include "framework/shell/urlOpener.h"
 
 void urlRecorder::start()
 {

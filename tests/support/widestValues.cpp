@@ -1,4 +1,4 @@
-#include "widestValues.h"
+#include "tests/support/widestValues.h"
 
 QList<intXXL> widestValueCandidates(int bits)
 {

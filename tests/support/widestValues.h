@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "intXXL.h"
+#include "framework/widgets/intXXL.h"
 
 // Values among which a numeric control of this width finds its widest text in any format: the
 // signed minimum, and every bit pattern of the width made of one hexadecimal digit (so the widest

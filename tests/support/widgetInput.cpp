@@ -1,10 +1,10 @@
-#include "widgetInput.h"
+#include "tests/support/widgetInput.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
-#include "hx4400fp_digitCtrl.h"
+#include "framework/widgets/hx4400fp_digitCtrl.h"
 
 void type(hx4400fp_digitCtrl *control, const QString &text)
 {

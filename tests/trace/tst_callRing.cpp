@@ -2,10 +2,10 @@
 #include <QTest>
 #include <vector>
 
-#include "hx4400fp_callRing.h"
-#include "hx4400fp_callTrace.h"
-#include "recordedCalls.h"
-#include "tracedVisa.h"
+#include "framework/trace/hx4400fp_callRing.h"
+#include "framework/trace/hx4400fp_callTrace.h"
+#include "tests/support/recordedCalls.h"
+#include "framework/trace/tracedVisa.h"
 
 namespace {
 void recordCalls(hx4400fp_callRing &ring, int count)

@@ -6,17 +6,17 @@
 #include <functional>
 #include <optional>
 
-#include "callText.h"
-#include "carrierUnderTest.h"
-#include "csvReader.h"
-#include "csvText.h"
-#include "driverTexts.h"
-#include "hxsim.h"
-#include "recordedCalls.h"
-#include "tracedHx4400.h"
-#include "tracedHx8800.h"
-#include "tracedRecord.h"
-#include "tracedVisa.h"
+#include "framework/trace/callText.h"
+#include "tests/support/carrierUnderTest.h"
+#include "tests/support/csvReader.h"
+#include "framework/trace/csvText.h"
+#include "tests/support/driverTexts.h"
+#include "platform/simulator/hxsim.h"
+#include "tests/support/recordedCalls.h"
+#include "framework/trace/tracedHx4400.h"
+#include "framework/trace/tracedHx8800.h"
+#include "framework/trace/tracedRecord.h"
+#include "framework/trace/tracedVisa.h"
 
 namespace {
 struct tracedCase

@@ -12,16 +12,16 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "csvReader.h"
-#include "callText.h"
-#include "frontPanelMain.h"
-#include "hx4400_mb.h"
-#include "hx4400fp_App.h"
-#include "hx4400fp_callTraceWindow.h"
-#include "hx8800_mb.h"
-#include "hx8800fp_App.h"
-#include "modalButtons.h"
-#include "moduleChoice.h"
+#include "tests/support/csvReader.h"
+#include "framework/trace/callText.h"
+#include "framework/shell/frontPanelMain.h"
+#include "generic/hx4400_mb.h"
+#include "generic/hx4400fp_App.h"
+#include "framework/traceWindow/hx4400fp_callTraceWindow.h"
+#include "lxi/hx8800_mb.h"
+#include "lxi/hx8800fp_App.h"
+#include "tests/support/modalButtons.h"
+#include "tests/support/moduleChoice.h"
 
 namespace {
 

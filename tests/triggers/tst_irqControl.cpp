@@ -12,17 +12,17 @@
 #include <algorithm>
 #include <memory>
 
-#include "buttonLookup.h"
-#include "carrierDescriptors.h"
-#include "carrierUnderTest.h"
-#include "dialogTick.h"
-#include "driverTexts.h"
-#include "hx4400fp_irqControl.h"
-#include "hx4400fp_irqLog.h"
-#include "hxsim.h"
-#include "modalAnswer.h"
-#include "numberedNames.h"
-#include "widgetInput.h"
+#include "tests/support/buttonLookup.h"
+#include "framework/carrier/carrierDescriptors.h"
+#include "tests/support/carrierUnderTest.h"
+#include "tests/support/dialogTick.h"
+#include "tests/support/driverTexts.h"
+#include "framework/triggers/hx4400fp_irqControl.h"
+#include "framework/triggers/hx4400fp_irqLog.h"
+#include "platform/simulator/hxsim.h"
+#include "tests/support/modalAnswer.h"
+#include "tests/support/numberedNames.h"
+#include "tests/support/widgetInput.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "hx4400fp_irqLog.h"
+#include "framework/triggers/hx4400fp_irqLog.h"
 
 namespace {
 using Log = hx4400fp_irqLog;

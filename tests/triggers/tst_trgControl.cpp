@@ -9,19 +9,19 @@
 #include <QTimer>
 #include <memory>
 
-#include "boxAnswerer.h"
-#include "buttonLookup.h"
-#include "carrierDescriptors.h"
-#include "carrierUnderTest.h"
-#include "dialogTick.h"
-#include "driverTexts.h"
-#include "groupNaming.h"
-#include "hx4400fp_led.h"
-#include "hx4400fp_trgControl.h"
-#include "hxsim.h"
-#include "modalAnswer.h"
-#include "numberedNames.h"
-#include "widgetInput.h"
+#include "tests/support/boxAnswerer.h"
+#include "tests/support/buttonLookup.h"
+#include "framework/carrier/carrierDescriptors.h"
+#include "tests/support/carrierUnderTest.h"
+#include "tests/support/dialogTick.h"
+#include "tests/support/driverTexts.h"
+#include "platform/facts/groupNaming.h"
+#include "framework/widgets/hx4400fp_led.h"
+#include "framework/triggers/hx4400fp_trgControl.h"
+#include "platform/simulator/hxsim.h"
+#include "tests/support/modalAnswer.h"
+#include "tests/support/numberedNames.h"
+#include "tests/support/widgetInput.h"
 
 namespace {
 

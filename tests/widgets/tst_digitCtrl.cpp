@@ -13,11 +13,11 @@
 #include <limits>
 #include <memory>
 
-#include "hx4400fp_digitCtrl.h"
-#include "intXXLPrinting.h"
-#include "modalAnswer.h"
-#include "textVisibility.h"
-#include "widestValues.h"
+#include "framework/widgets/hx4400fp_digitCtrl.h"
+#include "tests/support/intXXLPrinting.h"
+#include "tests/support/modalAnswer.h"
+#include "tests/support/textVisibility.h"
+#include "tests/support/widestValues.h"
 
 namespace {
 // Opens the protected step flags for the tests.

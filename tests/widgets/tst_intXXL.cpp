@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "intXXL.h"
-#include "intXXLPrinting.h"
+#include "framework/widgets/intXXL.h"
+#include "tests/support/intXXLPrinting.h"
 
 namespace {
 // Builds a value from its five words, most significant first.

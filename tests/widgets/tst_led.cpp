@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-#include "hx4400fp_led.h"
+#include "framework/widgets/hx4400fp_led.h"
 
 namespace {
 QFont fontOfPixels(int pixels)

@@ -3,7 +3,7 @@
 
 #include <QVBoxLayout>
 
-#include "hx4400fp_newlineEdit.h"
+#include "framework/widgets/hx4400fp_newlineEdit.h"
 
 class tst_newlineEdit : public QObject
 {

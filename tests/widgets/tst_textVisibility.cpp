@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QVariant>
 
-#include "textVisibility.h"
+#include "tests/support/textVisibility.h"
 
 namespace {
 

@@ -20,18 +20,18 @@
 #include <QTreeWidgetItemIterator>
 #include <cstdio>
 
-#include "fifoBuffer.h"
-#include "fifoBufferModel.h"
-#include "fifoPlot.h"
-#include "fifoWorkbench.h"
-#include "frontPanelMain.h"
-#include "hx4400_mb.h"
-#include "hx4400fp_App.h"
-#include "hx4400fp_callTraceWindow.h"
-#include "hx4400fp_fcAccess.h"
-#include "hx4400fp_mbSelect.h"
-#include "hx4400fp_trgControl.h"
-#include "hx8800_mb.h"
+#include "framework/carrier/workbench/fifoBuffer.h"
+#include "framework/carrier/workbench/fifoBufferModel.h"
+#include "framework/carrier/workbench/fifoPlot.h"
+#include "framework/carrier/workbench/fifoWorkbench.h"
+#include "framework/shell/frontPanelMain.h"
+#include "generic/hx4400_mb.h"
+#include "generic/hx4400fp_App.h"
+#include "framework/traceWindow/hx4400fp_callTraceWindow.h"
+#include "framework/carrier/hx4400fp_fcAccess.h"
+#include "framework/connection/hx4400fp_mbSelect.h"
+#include "framework/triggers/hx4400fp_trgControl.h"
+#include "lxi/hx8800_mb.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "fifoBuffer.h"
+#include "framework/carrier/workbench/fifoBuffer.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "fifoElementBytes.h"
+#include "framework/carrier/workbench/fifoElementBytes.h"
 
 fifoBuffer::fifoBuffer(unsigned char *bytes, int elements, QObject *parent)
     : QObject(parent), d_bytes(bytes), d_elements(elements)

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QObject>
 
-#include "fifoComparison.h"
+#include "framework/carrier/workbench/fifoComparison.h"
 
 // A function card tab's FIFO transfer buffer as the workbench sees it: the bytes stay the tab's,
 // seen as elements of the current FIFO mode's width. Every change made through it, or announced

@@ -1,4 +1,4 @@
-#include "fifoBufferFile.h"
+#include "framework/carrier/workbench/fifoBufferFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -7,8 +7,8 @@
 #include <QtEndian>
 #include <cstring>
 
-#include "fifoBuffer.h"
-#include "fifoElementBytes.h"
+#include "framework/carrier/workbench/fifoBuffer.h"
+#include "framework/carrier/workbench/fifoElementBytes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include "fifoElementFormat.h"
+#include "framework/carrier/workbench/fifoElementFormat.h"
 
 class fifoBuffer;
 

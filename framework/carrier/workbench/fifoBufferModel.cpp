@@ -1,9 +1,9 @@
-#include "fifoBufferModel.h"
+#include "framework/carrier/workbench/fifoBufferModel.h"
 
 #include <QBrush>
 #include <QColor>
 
-#include "fifoBuffer.h"
+#include "framework/carrier/workbench/fifoBuffer.h"
 
 fifoBufferModel::fifoBufferModel(fifoBuffer *buffer, QObject *parent)
     : QAbstractTableModel(parent), d_buffer(buffer)

@@ -2,7 +2,7 @@
 
 #include <QAbstractTableModel>
 
-#include "fifoElementFormat.h"
+#include "framework/carrier/workbench/fifoElementFormat.h"
 
 class fifoBuffer;
 

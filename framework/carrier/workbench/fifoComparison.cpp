@@ -1,9 +1,9 @@
-#include "fifoComparison.h"
+#include "framework/carrier/workbench/fifoComparison.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "fifoElementBytes.h"
+#include "framework/carrier/workbench/fifoElementBytes.h"
 
 fifoComparison fifoComparison::of(const unsigned char *expected, const unsigned char *read,
                                   int count, int width)

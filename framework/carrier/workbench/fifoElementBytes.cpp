@@ -1,4 +1,4 @@
-#include "fifoElementBytes.h"
+#include "framework/carrier/workbench/fifoElementBytes.h"
 
 #include <cstring>
 #include <type_traits>

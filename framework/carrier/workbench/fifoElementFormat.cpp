@@ -1,11 +1,11 @@
-#include "fifoElementFormat.h"
+#include "framework/carrier/workbench/fifoElementFormat.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
 
-#include "fifoElementBytes.h"
+#include "framework/carrier/workbench/fifoElementBytes.h"
 
 namespace {
 

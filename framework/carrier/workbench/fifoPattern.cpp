@@ -1,8 +1,8 @@
-#include "fifoPattern.h"
+#include "framework/carrier/workbench/fifoPattern.h"
 
 #include <random>
 
-#include "fifoElementBytes.h"
+#include "framework/carrier/workbench/fifoElementBytes.h"
 
 namespace {
 

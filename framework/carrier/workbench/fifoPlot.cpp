@@ -1,4 +1,4 @@
-#include "fifoPlot.h"
+#include "framework/carrier/workbench/fifoPlot.h"
 
 #include <QLineSeries>
 #include <QMouseEvent>
@@ -7,7 +7,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "fifoBuffer.h"
+#include "framework/carrier/workbench/fifoBuffer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "fifoWorkbench.h"
+#include "framework/carrier/workbench/fifoWorkbench.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -17,12 +17,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "fifoBuffer.h"
-#include "fifoBufferFile.h"
-#include "fifoBufferModel.h"
-#include "fifoElementBytes.h"
-#include "fifoPlot.h"
-#include "panelControls.h"
+#include "framework/carrier/workbench/fifoBuffer.h"
+#include "framework/carrier/workbench/fifoBufferFile.h"
+#include "framework/carrier/workbench/fifoBufferModel.h"
+#include "framework/carrier/workbench/fifoElementBytes.h"
+#include "framework/carrier/workbench/fifoPlot.h"
+#include "framework/widgets/controlHelp.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "fifoPattern.h"
+#include "framework/carrier/workbench/fifoPattern.h"
 
 class QComboBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "groupNaming.h"
+#include "platform/facts/groupNaming.h"
 
 #include <QCoreApplication>
 

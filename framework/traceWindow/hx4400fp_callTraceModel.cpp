@@ -1,11 +1,11 @@
-#include "hx4400fp_callTraceModel.h"
+#include "framework/traceWindow/hx4400fp_callTraceModel.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QStyle>
 
-#include "callText.h"
-#include "hx4400fp_callRing.h"
+#include "framework/trace/callText.h"
+#include "framework/trace/hx4400fp_callRing.h"
 
 namespace {
 const QColor errorBackground(0xff, 0xd6, 0xd6);

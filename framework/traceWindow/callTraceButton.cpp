@@ -1,8 +1,8 @@
-#include "callTraceButton.h"
+#include "framework/traceWindow/callTraceButton.h"
 
 #include <QPushButton>
 
-#include "hx4400fp_callTraceWindow.h"
+#include "framework/traceWindow/hx4400fp_callTraceWindow.h"
 
 QPushButton *callTraceButton(QWidget *panel)
 {

@@ -1,4 +1,4 @@
-#include "hx4400fp_callTraceWindow.h"
+#include "framework/traceWindow/hx4400fp_callTraceWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,14 +18,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "callText.h"
-#include "controlHelp.h"
-#include "csvText.h"
-#include "hx4400fp_callRing.h"
-#include "hx4400fp_callTrace.h"
-#include "hx4400fp_callTraceModel.h"
-#include "messageBoxes.h"
-#include "modelCaption.h"
+#include "framework/trace/callText.h"
+#include "framework/widgets/controlHelp.h"
+#include "framework/trace/csvText.h"
+#include "framework/trace/hx4400fp_callRing.h"
+#include "framework/trace/hx4400fp_callTrace.h"
+#include "framework/traceWindow/hx4400fp_callTraceModel.h"
+#include "framework/shell/messageBoxes.h"
+#include "framework/shell/modelCaption.h"
 
 namespace {
 QPushButton *rowButton(const QString &text, const QString &objectName, const QString &help)

@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-#include "callRecord_t.h"
+#include "framework/trace/callRecord_t.h"
 
 class hx4400fp_callRing;
 
