@@ -23,12 +23,47 @@ function(hx_stage_headers target scope)
     target_include_directories(${target} ${scope} ${stage})
 endfunction()
 
-# hx_add_library(<target> FOLDERS <folders...> [LINKS <targets...>] [RESOURCES <folder>])
+# The Qt headers most sources include, compiled once per target: parsing them is most of the time
+# a source takes to compile.
+set(hx_precompiled_core <QByteArray> <QList> <QMap> <QHash> <QString> <QStringList> <QtGlobal>
+    <algorithm> <memory> <vector>)
+set(hx_precompiled_widgets ${hx_precompiled_core} <QApplication> <QComboBox> <QDialog>
+    <QGroupBox> <QHBoxLayout> <QLabel> <QLineEdit> <QMessageBox> <QPainter> <QPushButton> <QTimer>
+    <QVBoxLayout> <QWidget>)
+set(hx_precompiled_tests ${hx_precompiled_widgets} <QTest> <QSignalSpy> <QProcess> <QTemporaryDir>
+    <QTabWidget> <QAbstractButton> <QTreeWidget> <QSpinBox>)
+
+# hx_precompile(<target> core|widgets|tests): the widgets kind shares one precompiled header made
+# once for the build, the tests kind one for the tests' folder. A shared header serves only where
+# the compiler finds the macros it was made with; the targets' own macros come on top.
+function(hx_precompile target kind)
+    if(NOT HX_PRECOMPILED_HEADERS)
+        return()
+    endif()
+    if(kind STREQUAL "core")
+        target_precompile_headers(${target} PRIVATE ${hx_precompiled_core})
+        return()
+    endif()
+    set(holder hxprecompiled_${kind})
+    if(NOT TARGET ${holder})
+        add_library(${holder} STATIC ${PROJECT_SOURCE_DIR}/cmake/precompiled.cpp)
+        target_link_libraries(${holder} PRIVATE Qt6::Widgets)
+        if(kind STREQUAL "tests")
+            target_link_libraries(${holder} PRIVATE Qt6::Test)
+        endif()
+        target_precompile_headers(${holder} PRIVATE ${hx_precompiled_${kind}})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${holder})
+endfunction()
+
+# hx_add_library(<target> FOLDERS <folders...> [LINKS <targets...>] [RESOURCES <folder>]
+#                [PRECOMPILE core|widgets|tests])
 # A static library of the sources in the folders (relative to the current one; not their
 # subfolders), without main.cpp, linking the targets it may use. Images in the RESOURCES folder
-# are compiled in under ":/<file name>".
+# are compiled in under ":/<file name>". PRECOMPILE names the headers precompiled for it (widgets
+# when not given).
 function(hx_add_library target)
-    cmake_parse_arguments(ARG "" "RESOURCES" "FOLDERS;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "RESOURCES;PRECOMPILE" "FOLDERS;LINKS" ${ARGN})
     set(sources)
     set(headers)
     foreach(folder IN LISTS ARG_FOLDERS)
@@ -42,6 +77,10 @@ function(hx_add_library target)
     add_library(${target} STATIC ${sources} ${headers})
     hx_stage_headers(${target} PUBLIC ${headers})
     target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+    if(NOT ARG_PRECOMPILE)
+        set(ARG_PRECOMPILE widgets)
+    endif()
+    hx_precompile(${target} ${ARG_PRECOMPILE})
     if(ARG_RESOURCES)
         file(GLOB images CONFIGURE_DEPENDS
             ${ARG_RESOURCES}/*.png ${ARG_RESOURCES}/*.bmp ${ARG_RESOURCES}/*.xpm)
