@@ -6,6 +6,3 @@
 // every operation entry null. Alive for the whole process, the same address on every call.
 const hx_carrierRecord *genericCarrierDescriptor();
 const hx_carrierRecord *lxiCarrierDescriptor();
-
-constexpr int hx_REFERENCE_LEVEL_COUNT = 17;
-extern const ViReal64 hx_referenceLevels[hx_REFERENCE_LEVEL_COUNT];

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "platform/simulator/carrierModels.h"
+#include "platform/facts/carrierCapabilities.h"
 #include "platform/simulator/entryNames.h"
 #include "platform/simulator/lxiAttributes.h"
 #include "platform/simulator/resourceNames.h"
@@ -174,10 +174,11 @@ public:
         checkKeys(where, object,
                   {"model", "hardwareCode", "slots", "cards", "revision", "faults", "lxi"});
         integer(where, object, "model", &carrier.model, 0, 65535);
-        if (!carrierModel(carrier.model))
+        if (const carrierCapabilities *model = carrierCapabilitiesOf(carrier.model))
+            carrier.slotCount = model->slotCount;
+        else
             fail(where, QStringLiteral("\"model\" must be 4400 or 8800"));
         carrier.hardwareCode = ViUInt16(carrier.model);
-        carrier.slotCount = carrier.model == 8800 ? 4 : 8;
         integer(where, object, "hardwareCode", &carrier.hardwareCode, 0, 65535);
         integer(where, object, "slots", &carrier.slotCount, 0, 16);
         text(where, object, "revision", &carrier.revision, longestText);

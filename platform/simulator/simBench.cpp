@@ -4,8 +4,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/facts/carrierCapabilities.h"
 #include "platform/simulator/benchFile.h"
-#include "platform/simulator/carrierModels.h"
 #include "platform/hx4400_64.h"
 #include "platform/hx8800_64.h"
 #include "platform/simulator/resourceNames.h"
@@ -105,7 +105,7 @@ void simBench::replace(simBenchSetup setup)
                 continue;
             }
             d_carriers.push_back(std::make_unique<simCarrier>(
-                *resource.carrier, *carrierModel(resource.carrier->model),
+                *resource.carrier, *carrierCapabilitiesOf(resource.carrier->model),
                 [this, index](int group, int line, quint64 count) {
                     deliver(index, group, line, count);
                 }));

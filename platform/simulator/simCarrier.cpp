@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/simulator/carrierModels.h"
+#include "platform/facts/groupNaming.h"
 #include "platform/hx4400_64.h"
 
 namespace {
@@ -68,8 +68,10 @@ void joinPlane(Element *elements, const ViUInt16 *words, int plane, size_t count
 
 } // namespace
 
-simCarrier::simCarrier(const simCarrierSetup &setup, const simModel &model, InterruptSink sink)
-    : d_setup(setup), d_model(model), d_sink(std::move(sink)), d_cards(size_t(setup.slotCount))
+simCarrier::simCarrier(const simCarrierSetup &setup, const carrierCapabilities &model,
+                       InterruptSink sink)
+    : d_setup(setup), d_model(model), d_sink(std::move(sink)), d_cards(size_t(setup.slotCount)),
+      d_vxiIrqLine(model.vxiIrqLine)
 {
     for (int card = 1; card <= setup.slotCount; ++card)
         cardAt(card).installed = setup.cards.value(card, 0) != 0;
@@ -286,7 +288,7 @@ bool simCarrier::lineExists(int group, int line) const
     if (line >= g.lineCount)
         return false;
     // Only the clock lines that the source mask names exist.
-    return group != 3 || (g.sourceMask & lineBit(line));
+    return group != hx_CLOCK_GROUP || (g.sourceMask & lineBit(line));
 }
 
 ViStatus simCarrier::routeTrigger(int sourceGroup, int sourceLine, int destinationGroup,
@@ -361,7 +363,7 @@ ViStatus simCarrier::readTriggerStates(int group, ViUInt32 *firstMask, ViUInt32 
 
 ViStatus simCarrier::checkInterruptLine(int group, int line) const
 {
-    const hx_triggerGroup &irqGroup = d_model.groups[9];
+    const hx_triggerGroup &irqGroup = d_model.groups[hx_IRQ_GROUP];
     if (group >= hx_TRIGGER_GROUPS || !(d_model.groups[group].flags & hx_TRIGGER_SOURCE)
         || !(irqGroup.sourceMask & lineBit(group)))
         return hx_ERROR_NOT_INTERRUPT_LINE;
@@ -381,7 +383,7 @@ void simCarrier::raiseInterrupts(int group, int line, quint64 count)
 
 ViStatus simCarrier::setReference(ViReal64 volts)
 {
-    for (ViReal64 level : simReferenceLevels) {
+    for (ViReal64 level : hx_referenceLevels) {
         if (std::fabs(level - volts) < 1e-9) {
             d_reference = level;
             return VI_SUCCESS;

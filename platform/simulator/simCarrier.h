@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/carrierRecord.h"
+#include "platform/facts/carrierCapabilities.h"
 #include "platform/simulator/simCarrierSetup.h"
 #include "platform/simulator/simFifoQueue.h"
-#include "platform/simulator/simModel.h"
 #include "platform/simulator/simPtpStatus.h"
 #include "platform/simulator/simRegisterFile.h"
 
@@ -34,10 +34,10 @@ public:
     static constexpr ViUInt32 burstRegisterA = 0x7FF0;
     static constexpr ViUInt32 burstRegisterB = 0x7FF1;
 
-    simCarrier(const simCarrierSetup &setup, const simModel &model, InterruptSink sink);
+    simCarrier(const simCarrierSetup &setup, const carrierCapabilities &model, InterruptSink sink);
 
     const simCarrierSetup &setup() const { return d_setup; }
-    const simModel &model() const { return d_model; }
+    const carrierCapabilities &model() const { return d_model; }
 
     ViStatus readRegister(ViUInt16 card, ViInt32 layout, ViUInt32 address, int words,
                           ViUInt64 *value) const;
@@ -101,7 +101,7 @@ private:
     static void clearCard(Card &card);
 
     simCarrierSetup d_setup;
-    const simModel &d_model;
+    const carrierCapabilities &d_model;
     InterruptSink d_sink;
     std::vector<Card> d_cards; // per slot
     std::set<Route> d_routes;
@@ -109,7 +109,7 @@ private:
     ViUInt32 d_pulsedSources[hx_TRIGGER_GROUPS]{};
     ViUInt32 d_pulsedDestinations[hx_TRIGGER_GROUPS]{};
     ViReal64 d_reference = 0;
-    ViInt16 d_vxiIrqLine = 1;
+    ViInt16 d_vxiIrqLine;
     bool d_identifying = false;
     simPtpStatus d_ptp;
     quint64 d_ptpAcquisitions = 0;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/facts/carrierCapabilities.h"
 #include "framework/carrier/carrierDescriptors.h"
 #include "tests/support/driverTexts.h"
 #include "platform/hx4400_64.h"
