@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "platform/hx4400_64.h"
-#include "generic/hx4400_mb.h"
 #include "framework/carrier/hx4400fp_fcAccess.h"
 #include "platform/simulator/hxsim.h"
 
@@ -67,7 +66,8 @@ public:
         d_functionCard.header.capabilities |= everyFifoMode;
         d_record = *live;
         d_record.functionCard = &d_functionCard;
-        d_tab = std::make_unique<hx4400fp_fcAccess>(nullptr, d_vi, 0, &d_model, &d_record, card,
+        const carrierSession session{d_vi, &d_record, false};
+        d_tab = std::make_unique<hx4400fp_fcAccess>(nullptr, session, card,
                                                     live->handle->config->cardId[card - 1]);
         d_tab->findChild<QSpinBox *>(QStringLiteral("wordCount"))->setValue(elements);
         d_writeBlock = button("writeBlockButton");
@@ -141,7 +141,6 @@ private:
         return d_tab->findChild<QPushButton *>(QLatin1String(name));
     }
 
-    hx4400_mb d_model;
     ViSession d_vi = VI_NULL;
     hx_functionCardBlock d_functionCard{};
     hx_carrierRecord d_record{};

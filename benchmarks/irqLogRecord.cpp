@@ -75,7 +75,7 @@ void refreshFullLog(benchmark::State &state)
 {
     const bool paint = state.range(0);
     Log::instance().clear();
-    hx4400fp_irqControl dialog(nullptr, 0, 1, nullptr, genericCarrierDescriptor());
+    hx4400fp_irqControl dialog(nullptr, carrierSession{VI_NULL, genericCarrierDescriptor(), true});
     dialog.show();
     for (int i = 0; i < Log::capacity; ++i)
         Log::logCallback(nullptr, contextOf(i % 2, i % 8));
@@ -202,7 +202,7 @@ struct LoggedStorm
 LoggedStorm loggedStorm(StormCarrier &carrier, int count)
 {
     Log::instance().clear();
-    hx4400fp_irqControl dialog(nullptr, 0, 1, nullptr, lxiCarrierDescriptor());
+    hx4400fp_irqControl dialog(nullptr, carrierSession{VI_NULL, lxiCarrierDescriptor(), true});
     dialog.show();
     QCoreApplication::processEvents();
     dialog.findChild<QTimer *>(QStringLiteral("displayTimer"))->stop();

@@ -21,7 +21,7 @@ QString identityText(ViSession vi, ViAttr attribute)
 } // namespace
 
 hx8800fp_App::hx8800fp_App(hx4400fp_genMB *model)
-    : hx4400fp_AppMB(model), devConfig(new hx8800fp_devConfig(this, d_vi, d_demo))
+    : hx4400fp_AppMB(model), devConfig(new hx8800fp_devConfig(this, session()))
 {
     devConfig->setObjectName(QStringLiteral("devConfig"));
     showIdentify(true);

@@ -79,8 +79,8 @@ QGroupBox *groupOf(const QString &title, QLayout *layout)
 }
 } // namespace
 
-hx8800fp_devConfig::hx8800fp_devConfig(QWidget *parent, ViSession vi, int demo)
-    : QDialog(parent), d_vi(vi), d_demo(demo), tabs(new QTabWidget), refreshTimer(new QTimer(this))
+hx8800fp_devConfig::hx8800fp_devConfig(QWidget *parent, const carrierSession &session)
+    : QDialog(parent), d_session(session), tabs(new QTabWidget), refreshTimer(new QTimer(this))
 {
     if (parent)
         setWindowIcon(parent->windowIcon());
@@ -108,7 +108,7 @@ hx8800fp_devConfig::hx8800fp_devConfig(QWidget *parent, ViSession vi, int demo)
     tabs->addTab(buildPtpTab(), QStringLiteral("PTP"));
     // Live values replace these at once or on the first refresh; a live panel whose reads fail
     // must not show invented figures, so it starts empty.
-    if (d_demo)
+    if (d_session.demo)
         showDemoValues();
     loadDevInfo();
 }
@@ -297,11 +297,12 @@ void hx8800fp_devConfig::closePanel()
 
 void hx8800fp_devConfig::openWebInterface()
 {
-    if (d_demo) {
+    if (d_session.demo) {
         openWebInterfaceAt(QStringLiteral("192.168.2.60"));
         return;
     }
-    reportStatus(traced::hx8800_acquireCurrentIPConfig(d_vi), "hx8800_acquireCurrentIPConfig(d_vi)");
+    reportStatus(traced::hx8800_acquireCurrentIPConfig(d_session.vi),
+                 "hx8800_acquireCurrentIPConfig(d_vi)");
     openWebInterfaceAt(instrumentText(currentIpAddr));
 }
 
@@ -309,7 +310,7 @@ void hx8800fp_devConfig::openWebInterface()
 QString hx8800fp_devConfig::instrumentText(const StringAttribute &attribute) const
 {
     QString text;
-    reportStatus(readStringAttribute<hx8800_STRING_ATTR_LEN>(d_vi, attribute.id, &text),
+    reportStatus(readStringAttribute<hx8800_STRING_ATTR_LEN>(d_session.vi, attribute.id, &text),
                  attribute.callText);
     return text;
 }
@@ -323,22 +324,24 @@ void hx8800fp_devConfig::loadInstrumentFields(std::initializer_list<FieldAttribu
 QString hx8800fp_devConfig::serialText() const
 {
     ViUInt32 serial = 0;
-    reportStatus(traced::hx8800_getAttribute(d_vi, hx4400_ATTR_SER_NUM, &serial),
+    reportStatus(traced::hx8800_getAttribute(d_session.vi, hx4400_ATTR_SER_NUM, &serial),
                  "hx8800_getAttribute(d_vi, hx4400_ATTR_SER_NUM, &val)");
     return QStringLiteral("%1").arg(serial, 8, 16, QLatin1Char('0'));
 }
 
 void hx8800fp_devConfig::loadDevInfo()
 {
-    if (d_demo)
+    if (d_session.demo)
         return;
     modelName->setText(QStringLiteral("8800-%1").arg(instrumentText(subType)));
     serialNumber->setText(serialText());
     macAddress->setText(instrumentText(ethAddr).toUpper());
     lxiClass->setText(QStringLiteral("Class %1").arg(instrumentText(lxiClassAttribute)));
-    reportStatus(traced::hx8800_loadDeviceConfig(d_vi), "hx8800_loadDeviceConfig(d_vi)");
+    reportStatus(traced::hx8800_loadDeviceConfig(d_session.vi),
+                 "hx8800_loadDeviceConfig(d_vi)");
     loadInstrumentFields({{descriptionAttribute, description}, {assetNo, assetNumber}});
-    reportStatus(traced::hx8800_acquireCurrentIPConfig(d_vi), "hx8800_acquireCurrentIPConfig(d_vi)");
+    reportStatus(traced::hx8800_acquireCurrentIPConfig(d_session.vi),
+                 "hx8800_acquireCurrentIPConfig(d_vi)");
     loadInstrumentFields({{currentHostname, hostname},
                           {currentIpAddr, ipAddress},
                           {currentNetmask, subnetMask},
@@ -362,13 +365,14 @@ void hx8800fp_devConfig::tabChg(int)
 void hx8800fp_devConfig::refreshPtp()
 {
     const int tab = tabs->currentIndex();
-    if (!isVisible() || d_demo || (tab != 0 && tab != 1))
+    if (!isVisible() || d_session.demo || (tab != 0 && tab != 1))
         return;
-    if (!ptpStepSucceeds(traced::hx8800_load1588Config(d_vi), "hx8800_load1588Config(d_vi)"))
+    if (!ptpStepSucceeds(traced::hx8800_load1588Config(d_session.vi),
+                         "hx8800_load1588Config(d_vi)"))
         return;
     if (!loadPtpFields({{ptpDomain, domain}, {ptpMode, mode}, {ptpDelayAsymmetry, delayAsymmetry}}))
         return;
-    if (traced::hx8800_acquire1588Status(d_vi) != VI_SUCCESS) {
+    if (traced::hx8800_acquire1588Status(d_session.vi) != VI_SUCCESS) {
         showPtpStatusUnavailable();
         return;
     }
@@ -403,7 +407,7 @@ bool hx8800fp_devConfig::ptpStepSucceeds(ViStatus status, const char *callText)
 bool hx8800fp_devConfig::readPtpText(const StringAttribute &attribute, QString *text)
 {
     const ViStatus status =
-        readStringAttribute<hx8800_PTP_STRING_ATTR_LEN>(d_vi, attribute.id, text);
+        readStringAttribute<hx8800_PTP_STRING_ATTR_LEN>(d_session.vi, attribute.id, text);
     return ptpStepSucceeds(status, attribute.callText);
 }
 

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "framework/shell/carrierSession.h"
 #include "platform/visa.h"
 
 class QLabel;
@@ -18,7 +19,7 @@ class hx8800fp_devConfig : public QDialog
 {
     Q_OBJECT
 public:
-    hx8800fp_devConfig(QWidget *parent, ViSession vi, int demo);
+    hx8800fp_devConfig(QWidget *parent, const carrierSession &session);
 
     // The LXI windows' report of a driver status: 0 silent, negative "<call> failed due to [...]"
     // with the offer to exit, positive "Warning: [...]". Returns whether the status was 0.
@@ -40,8 +41,7 @@ public slots:
     void tabChg(int index);
 
 protected:
-    ViSession d_vi;
-    int d_demo;
+    const carrierSession d_session;
     QTabWidget *tabs;
     QTimer *refreshTimer;
 

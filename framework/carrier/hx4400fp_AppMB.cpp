@@ -64,8 +64,8 @@ hx4400fp_AppMB::hx4400fp_AppMB(hx4400fp_genMB *model) : d_model(model)
     showConnection(connection);
     buildAboutDialog();
     buildCardTabs(mainLayout);
-    triggerDialog = new hx4400fp_trgControl(this, d_vi, d_demo, d_model, d_record);
-    interruptDialog = new hx4400fp_irqControl(this, d_vi, d_demo, d_model, d_record);
+    triggerDialog = new hx4400fp_trgControl(this, session());
+    interruptDialog = new hx4400fp_irqControl(this, session());
     buildBottomArea(mainLayout);
     bottomRow = new QHBoxLayout;
     mainLayout->addLayout(bottomRow);
@@ -79,6 +79,11 @@ hx4400fp_AppMB::~hx4400fp_AppMB()
         const ViStatus status = d_model->close(d_vi);
         Q_UNUSED(status);
     }
+}
+
+carrierSession hx4400fp_AppMB::session() const
+{
+    return {d_vi, d_record, d_demo != 0};
 }
 
 void hx4400fp_AppMB::addBottomWidget(QWidget *widget)
@@ -170,7 +175,7 @@ void hx4400fp_AppMB::buildCardTabs(QVBoxLayout *mainLayout)
     const int slotCount = std::min<int>(config.slotCount, int(std::size(config.cardId)));
     for (int card = 1; card <= slotCount; ++card) {
         const ViUInt16 cardId = config.cardId[card - 1];
-        auto *tab = new hx4400fp_fcAccess(cardTabs, d_vi, d_demo, d_model, d_record, card, cardId);
+        auto *tab = new hx4400fp_fcAccess(cardTabs, session(), card, cardId);
         const int index = cardTabs->addTab(tab, tr("FC %1").arg(card));
         if (d_demo || cardId != 0)
             cardTabs->setCurrentIndex(index);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/shell/carrierSession.h"
 #include "framework/shell/hx4400fp_app.h"
 
 #include "platform/carrierRecord.h"
@@ -38,6 +39,9 @@ public slots:
     void bcast();
 
 protected:
+    // The connected carrier, or the model's demo record, as the panels are given it.
+    carrierSession session() const;
+
     hx4400fp_genMB *d_model;
     ViSession d_vi = VI_NULL;
     int d_demo = 0;

@@ -67,11 +67,9 @@ ViUInt16 cardMask(int card)
 
 } // namespace
 
-hx4400fp_fcAccess::hx4400fp_fcAccess(QWidget *parent, ViSession vi, int demo,
-                                     hx4400fp_genMB *model, const hx_carrierRecord *record,
-                                     int card, int cardId)
-    : QWidget(parent), d_vi(vi), d_demo(demo), d_model(model), d_record(record), d_card(card),
-      d_buffer{}
+hx4400fp_fcAccess::hx4400fp_fcAccess(QWidget *parent, const carrierSession &session, int card,
+                                     int cardId)
+    : QWidget(parent), d_session(session), d_card(card), d_buffer{}
 {
     for (int i = 0; i < fifoElements; ++i)
         storeElement(d_buffer + 2 * i, 16, i);
@@ -92,12 +90,12 @@ hx4400fp_fcAccess::hx4400fp_fcAccess(QWidget *parent, ViSession vi, int demo,
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     d_fifo->setWidth(currentMode(fifoMode).width);
-    if (!d_demo)
+    if (!d_session.demo)
         connectDriverButtons();
     for (QPushButton *button :
          {readButton, writeButton, resetCardButton, readBlockButton, writeBlockButton})
         if (button)
-            noteDemoMode(button, d_demo);
+            noteDemoMode(button, d_session.demo);
 }
 
 // The workbench goes first: its views still read the buffer while they close.
@@ -108,7 +106,12 @@ hx4400fp_fcAccess::~hx4400fp_fcAccess()
 
 ViUInt32 hx4400fp_fcAccess::capabilities() const
 {
-    return d_record->functionCard->header.capabilities;
+    return d_session.record->functionCard->header.capabilities;
+}
+
+hx_instrHandle *hx4400fp_fcAccess::handle() const
+{
+    return d_session.record->handle;
 }
 
 QWidget *hx4400fp_fcAccess::buildRegisterGroup()
@@ -277,7 +280,7 @@ void hx4400fp_fcAccess::fcWrite()
 void hx4400fp_fcAccess::fcReset()
 {
     reportDriverStatus(
-        d_record->functionCard->resetCards(d_record->handle, cardMask(d_card), 2));
+        d_session.record->functionCard->resetCards(handle(), cardMask(d_card), 2));
 }
 
 void hx4400fp_fcAccess::fcReadBlock()
@@ -359,55 +362,55 @@ void hx4400fp_fcAccess::blkModeChanged(int index)
 ViStatus hx4400fp_fcAccess::readRegister(const hx_accessMode &mode, ViUInt32 address,
                                          ViUInt64 *value) const
 {
-    const hx_functionCardBlock &fc = *d_record->functionCard;
+    const hx_functionCardBlock &fc = *d_session.record->functionCard;
     const auto card = static_cast<ViUInt16>(d_card);
     switch (mode.width) {
     case 16: {
         ViUInt16 element = 0;
-        const ViStatus status = fc.readReg16(d_record->handle, card, address, &element);
+        const ViStatus status = fc.readReg16(handle(), card, address, &element);
         *value = element;
         return status;
     }
     case 32: {
         ViUInt32 element = 0;
-        const ViStatus status = fc.readReg32(d_record->handle, mode.layout, card, address, &element);
+        const ViStatus status = fc.readReg32(handle(), mode.layout, card, address, &element);
         *value = element;
         return status;
     }
     default:
-        return fc.readReg64(d_record->handle, mode.layout, card, address, value);
+        return fc.readReg64(handle(), mode.layout, card, address, value);
     }
 }
 
 ViStatus hx4400fp_fcAccess::writeRegister(const hx_accessMode &mode, ViUInt32 address,
                                           ViUInt64 value) const
 {
-    const hx_functionCardBlock &fc = *d_record->functionCard;
+    const hx_functionCardBlock &fc = *d_session.record->functionCard;
     const auto card = static_cast<ViUInt16>(d_card);
     switch (mode.width) {
     case 16:
-        return fc.writeReg16(d_record->handle, card, address, static_cast<ViUInt16>(value));
+        return fc.writeReg16(handle(), card, address, static_cast<ViUInt16>(value));
     case 32:
-        return fc.writeReg32(d_record->handle, mode.layout, card, address,
+        return fc.writeReg32(handle(), mode.layout, card, address,
                              static_cast<ViUInt32>(value));
     default:
-        return fc.writeReg64(d_record->handle, mode.layout, card, address, value);
+        return fc.writeReg64(handle(), mode.layout, card, address, value);
     }
 }
 
 ViStatus hx4400fp_fcAccess::readBlock(const hx_accessMode &mode, ViUInt32 port, ViUInt32 count)
 {
-    const hx_functionCardBlock &fc = *d_record->functionCard;
+    const hx_functionCardBlock &fc = *d_session.record->functionCard;
     const auto card = static_cast<ViUInt16>(d_card);
     switch (mode.width) {
     case 16:
-        return fc.readFifo16(d_record->handle, card, port, count,
+        return fc.readFifo16(handle(), card, port, count,
                              reinterpret_cast<ViUInt16 *>(d_buffer));
     case 32:
-        return fc.readFifo32(d_record->handle, mode.layout, card, port, count,
+        return fc.readFifo32(handle(), mode.layout, card, port, count,
                              reinterpret_cast<ViUInt32 *>(d_buffer));
     default:
-        return fc.readFifo64(d_record->handle, mode.layout, card, port, count,
+        return fc.readFifo64(handle(), mode.layout, card, port, count,
                              reinterpret_cast<ViUInt64 *>(d_buffer));
     }
 }
@@ -415,17 +418,17 @@ ViStatus hx4400fp_fcAccess::readBlock(const hx_accessMode &mode, ViUInt32 port, 
 ViStatus hx4400fp_fcAccess::writeBlock(const hx_accessMode &mode, ViUInt32 port,
                                        ViUInt32 count) const
 {
-    const hx_functionCardBlock &fc = *d_record->functionCard;
+    const hx_functionCardBlock &fc = *d_session.record->functionCard;
     const auto card = static_cast<ViUInt16>(d_card);
     switch (mode.width) {
     case 16:
-        return fc.writeFifo16(d_record->handle, card, port, count,
+        return fc.writeFifo16(handle(), card, port, count,
                               reinterpret_cast<const ViUInt16 *>(d_buffer));
     case 32:
-        return fc.writeFifo32(d_record->handle, mode.layout, card, port, count,
+        return fc.writeFifo32(handle(), mode.layout, card, port, count,
                               reinterpret_cast<const ViUInt32 *>(d_buffer));
     default:
-        return fc.writeFifo64(d_record->handle, mode.layout, card, port, count,
+        return fc.writeFifo64(handle(), mode.layout, card, port, count,
                               reinterpret_cast<const ViUInt64 *>(d_buffer));
     }
 }

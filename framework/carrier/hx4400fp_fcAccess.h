@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "framework/shell/carrierSession.h"
 #include "platform/carrierRecord.h"
 #include "platform/visa.h"
 
@@ -12,7 +13,6 @@ class QSpinBox;
 class hx4400fp_digitCtrl;
 class fifoBuffer;
 class fifoWorkbench;
-class hx4400fp_genMB;
 struct hx_accessMode;
 
 // The tab of one function card slot: single register access in the widths the carrier offers,
@@ -24,8 +24,7 @@ public:
     static constexpr int fifoElements = 65536;
     static constexpr int fifoBytes = fifoElements * 8;
 
-    hx4400fp_fcAccess(QWidget *parent, ViSession vi, int demo, hx4400fp_genMB *model,
-                      const hx_carrierRecord *record, int card, int cardId);
+    hx4400fp_fcAccess(QWidget *parent, const carrierSession &session, int card, int cardId);
     ~hx4400fp_fcAccess() override;
 
     // The transfer buffer as bytes, in the carrier's native element order.
@@ -47,12 +46,6 @@ public slots:
     void swModeChanged(int index);
     void blkModeChanged(int index);
 
-protected:
-    ViSession d_vi;
-    int d_demo;
-    hx4400fp_genMB *d_model;
-    const hx_carrierRecord *d_record;
-
 private:
     QWidget *buildRegisterGroup();
     QWidget *buildFifoGroup();
@@ -64,8 +57,10 @@ private:
     ViStatus writeBlock(const hx_accessMode &mode, ViUInt32 port, ViUInt32 count) const;
     void showElement(int index, const hx_accessMode &mode);
     ViUInt32 capabilities() const;
+    hx_instrHandle *handle() const;
     void elementsChanged(int first, int last);
 
+    const carrierSession d_session;
     const int d_card;
     QComboBox *registerMode = nullptr;
     hx4400fp_digitCtrl *registerAddress = nullptr;

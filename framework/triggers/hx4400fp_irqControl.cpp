@@ -56,18 +56,14 @@ QString widestTimeText(const QFontMetrics &metrics)
 }
 } // namespace
 
-hx4400fp_irqControl::hx4400fp_irqControl(QWidget *parent, ViSession vi, int demo,
-                                         hx4400fp_genMB *model, const hx_carrierRecord *record)
+hx4400fp_irqControl::hx4400fp_irqControl(QWidget *parent, const carrierSession &session)
     : QDialog(parent),
       groupList(new QComboBox(this)),
       lineList(new QComboBox(this)),
       logArea(new QPlainTextEdit(this)),
       eventCountLabel(new QLabel(QStringLiteral("0"), this)),
       handlerList(new QListWidget(this)),
-      d_vi(vi),
-      d_demo(demo),
-      d_model(model),
-      d_record(record),
+      d_session(session),
       displayTimer(new QTimer(this))
 {
     groupList->setObjectName(QStringLiteral("groupList"));
@@ -124,7 +120,7 @@ QGroupBox *hx4400fp_irqControl::handlersBox()
                     tr("Removes the handler of the selected line\n"
                        "A line without a handler is reported as a warning"),
                     &hx4400fp_irqControl::irqUninstall, 3)})
-        noteDemoMode(button, d_demo);
+        noteDemoMode(button, d_session.demo);
     addButton(tr("Clear Log"), tr("Empties the log and sets Total Events to 0"),
               &hx4400fp_irqControl::clearLog, 4);
     QLabel *countCaption = addCaptioned(tr("Total Events"), eventCountLabel, 5);
@@ -164,7 +160,7 @@ QGroupBox *hx4400fp_irqControl::handlersBox()
 QHBoxLayout *hx4400fp_irqControl::bottomRow()
 {
     auto *row = new QHBoxLayout;
-    const hx_interruptBlock *interrupt = d_record->interrupt;
+    const hx_interruptBlock *interrupt = d_session.record->interrupt;
     if (interrupt->header.capabilities & hx_IRQ_VXI_LINE) {
         row->addWidget(new QLabel(tr("VXI IRQ Line"), this));
         vxiIrqLineList = new QComboBox(this);
@@ -175,7 +171,7 @@ QHBoxLayout *hx4400fp_irqControl::bottomRow()
         vxiIrqLineList->setCurrentIndex(*interrupt->currentVxiIrqLine);
         setHelp(vxiIrqLineList, tr("Selects the VXI interrupt line the carrier signals on\n"
                                    "NONE: no line; a refused line is reported"));
-        noteDemoMode(vxiIrqLineList, d_demo);
+        noteDemoMode(vxiIrqLineList, d_session.demo);
         connect(vxiIrqLineList, &QComboBox::activated, this, &hx4400fp_irqControl::irqLineSelect);
         row->addWidget(vxiIrqLineList);
     }
@@ -190,7 +186,7 @@ QHBoxLayout *hx4400fp_irqControl::bottomRow()
 
 bool hx4400fp_irqControl::raisesInterrupts(int group) const
 {
-    const hx_triggerGroup *groups = d_record->trigger->groups;
+    const hx_triggerGroup *groups = d_session.record->trigger->groups;
     return (groups[group].flags & hx_TRIGGER_SOURCE)
            && (groups[hx_IRQ_GROUP].sourceMask & (1u << group));
 }
@@ -198,7 +194,8 @@ bool hx4400fp_irqControl::raisesInterrupts(int group) const
 int hx4400fp_irqControl::interruptLines(int group) const
 {
     // A handler's context names one of 16 lines per group.
-    return std::min(d_record->trigger->groups[group].lineCount, hx4400fp_irqLog::contextLines);
+    return std::min(d_session.record->trigger->groups[group].lineCount,
+                    hx4400fp_irqLog::contextLines);
 }
 
 void hx4400fp_irqControl::irqGroupChanged(int idx)
@@ -233,12 +230,13 @@ void hx4400fp_irqControl::irqInstall()
 {
     const ViUInt16 group = currentItemData(groupList);
     const ViUInt16 line = currentItemData(lineList);
-    if (d_demo)
+    if (d_session.demo)
         return;
     // The driver only hands the context back; the table itself is never written.
     void *context = const_cast<hx_irqContext *>(hx4400fp_irqLog::context(group, line));
-    const ViStatus status = d_record->interrupt->installInterruptHandler(
-        d_record->handle, d_vi, group, line, &hx4400fp_irqLog::logCallback, context);
+    const hx_carrierRecord &record = *d_session.record;
+    const ViStatus status = record.interrupt->installInterruptHandler(
+        record.handle, d_session.vi, group, line, &hx4400fp_irqLog::logCallback, context);
     if (status >= VI_SUCCESS)
         keepHandler(true);
     reportDriverStatus(status);
@@ -248,9 +246,10 @@ void hx4400fp_irqControl::irqUninstall()
 {
     const ViUInt16 group = currentItemData(groupList);
     const ViUInt16 line = currentItemData(lineList);
-    if (d_demo)
+    if (d_session.demo)
         return;
-    const ViStatus status = d_record->interrupt->removeInterruptHandler(d_record->handle, group, line);
+    const hx_carrierRecord &record = *d_session.record;
+    const ViStatus status = record.interrupt->removeInterruptHandler(record.handle, group, line);
     // A warning that the line had no handler leaves it without one as well.
     if (status >= VI_SUCCESS)
         keepHandler(false);
@@ -269,9 +268,10 @@ void hx4400fp_irqControl::keepHandler(bool installed)
 
 void hx4400fp_irqControl::irqLineSelect(int index)
 {
-    if (d_demo)
+    if (d_session.demo)
         return;
-    reportDriverStatus(d_record->interrupt->setVxiIrqLine(d_record->handle, index));
+    const hx_carrierRecord &record = *d_session.record;
+    reportDriverStatus(record.interrupt->setVxiIrqLine(record.handle, index));
 }
 
 void hx4400fp_irqControl::timerCallback()

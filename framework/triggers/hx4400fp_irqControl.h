@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "framework/shell/carrierSession.h"
 #include "platform/carrierRecord.h"
 #include "framework/triggers/hx4400fp_irqLog.h"
 #include "platform/visa.h"
@@ -13,7 +14,6 @@ class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QTimer;
-class hx4400fp_genMB;
 
 // The modeless "Interrupts Panel": installs and removes the carrier's interrupt handlers, selects
 // its VXI interrupt line where offered, and shows the process-wide interrupt log.
@@ -22,8 +22,7 @@ class hx4400fp_irqControl : public QDialog
     Q_OBJECT
 
 public:
-    hx4400fp_irqControl(QWidget *parent, ViSession vi, int demo, hx4400fp_genMB *model,
-                        const hx_carrierRecord *record);
+    hx4400fp_irqControl(QWidget *parent, const carrierSession &session);
 
 private slots:
     void irqGroupChanged(int idx);
@@ -57,10 +56,7 @@ private:
     QLabel *eventCountLabel;
     QListWidget *handlerList;
     QComboBox *vxiIrqLineList = nullptr;
-    ViSession d_vi;
-    int d_demo;
-    hx4400fp_genMB *d_model;
-    const hx_carrierRecord *d_record;
+    const carrierSession d_session;
     QTimer *displayTimer;
     // The entries new since the last refresh, copied out of the log under its lock.
     hx4400fp_irqLog::Snapshot d_shown;

@@ -42,8 +42,7 @@ QStringList lineNames(int group, int count)
 }
 } // namespace
 
-hx4400fp_trgControl::hx4400fp_trgControl(QWidget *parent, ViSession vi, int demo,
-                                         hx4400fp_genMB *model, const hx_carrierRecord *record)
+hx4400fp_trgControl::hx4400fp_trgControl(QWidget *parent, const carrierSession &session)
     : QDialog(parent),
       srcGroupList(list("srcGroupList")),
       srcLineList(list("srcLineList")),
@@ -52,10 +51,7 @@ hx4400fp_trgControl::hx4400fp_trgControl(QWidget *parent, ViSession vi, int demo
       monGroupList(list("monGroupList")),
       trgGroupList(list("trgGroupList")),
       trgLineList(list("trgLineList")),
-      d_vi(vi),
-      d_demo(demo),
-      d_model(model),
-      d_record(record),
+      d_session(session),
       pollTimer(new QTimer(this))
 {
     setWindowTitle(tr("Triggers Panel"));
@@ -126,7 +122,7 @@ QPushButton *hx4400fp_trgControl::button(const QString &text, const QString &hel
 {
     auto *pushButton = new QPushButton(text, this);
     setHelp(pushButton, help);
-    noteDemoMode(pushButton, d_demo);
+    noteDemoMode(pushButton, d_session.demo);
     connect(pushButton, &QPushButton::clicked, this, slot);
     return pushButton;
 }
@@ -213,7 +209,7 @@ QGroupBox *hx4400fp_trgControl::monitorBox()
     setHelp(monitorButton, tr("While checked, reads the monitored group's lines every 100 ms\n"
                               "and blinks the LED below; a failed read is reported\n"
                               "once and ends the monitoring"));
-    noteDemoMode(monitorButton, d_demo);
+    noteDemoMode(monitorButton, d_session.demo);
     grid->addWidget(monitorButton, 3, 1);
     monitorLed = newLed(box, QStringLiteral("monitorLed"));
     grid->addWidget(monitorLed, 4, 1, Qt::AlignHCenter);
@@ -249,7 +245,7 @@ QGroupBox *hx4400fp_trgControl::ledRowBox(const QString &title, const QString &r
 
 const hx_triggerGroup &hx4400fp_trgControl::group(int g) const
 {
-    return d_record->trigger->groups[g];
+    return d_session.record->trigger->groups[g];
 }
 
 void hx4400fp_trgControl::trgConn()
@@ -279,13 +275,13 @@ void hx4400fp_trgControl::trgPulse()
 
 void hx4400fp_trgControl::route(ViUInt16 connect)
 {
-    if (d_demo)
+    if (d_session.demo)
         return;
     const QString text = tr("%1 %2 to %3 %4")
                              .arg(srcGroupList->currentText(), srcLineList->currentText(),
                                   destGroupList->currentText(), destLineList->currentText());
-    const ViStatus status = d_record->trigger->routeTrigger(
-        d_record->handle, currentItemData(srcGroupList), currentItemData(srcLineList),
+    const ViStatus status = d_session.record->trigger->routeTrigger(
+        d_session.record->handle, currentItemData(srcGroupList), currentItemData(srcLineList),
         currentItemData(destGroupList), currentItemData(destLineList), connect);
     // A disconnect that warns the route was not connected leaves it not connected as well.
     if (status >= VI_SUCCESS)
@@ -309,11 +305,11 @@ void hx4400fp_trgControl::forgetRoutes()
 
 void hx4400fp_trgControl::drive(ViInt32 action)
 {
-    if (d_demo)
+    if (d_session.demo)
         return;
-    report(d_record->trigger->driveTrigger(d_record->handle, currentItemData(trgGroupList),
-                                           ViUInt16(trgLineList->currentIndex()), action, 0.0,
-                                           0.0));
+    const hx_carrierRecord &record = *d_session.record;
+    report(record.trigger->driveTrigger(record.handle, currentItemData(trgGroupList),
+                                        ViUInt16(trgLineList->currentIndex()), action, 0.0, 0.0));
 }
 
 void hx4400fp_trgControl::srcGroupChanged(int idx)
@@ -408,12 +404,12 @@ void hx4400fp_trgControl::trgUpdate()
 
 ViStatus hx4400fp_trgControl::readMonitoredLines()
 {
-    if (d_demo)
+    if (d_session.demo)
         return VI_SUCCESS;
     ViUInt32 sources = 0;
     ViUInt32 destinations = 0;
-    const ViStatus status = d_record->trigger->readTriggerStates(
-        d_record->handle, currentItemData(monGroupList), &sources, &destinations);
+    const ViStatus status = d_session.record->trigger->readTriggerStates(
+        d_session.record->handle, currentItemData(monGroupList), &sources, &destinations);
     report(status);
     for (int n = 0; n < ledCount; ++n) {
         srcLeds[n]->setValue((sources >> n) & 1);

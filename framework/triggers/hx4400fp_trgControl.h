@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "framework/shell/carrierSession.h"
 #include "platform/carrierRecord.h"
 #include "platform/visa.h"
 
@@ -14,7 +15,6 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QTimer;
-class hx4400fp_genMB;
 class hx4400fp_led;
 
 // The modeless "Triggers Panel": routes, drives and monitors the carrier's trigger lines.
@@ -23,8 +23,7 @@ class hx4400fp_trgControl : public QDialog
     Q_OBJECT
 
 public:
-    hx4400fp_trgControl(QWidget *parent, ViSession vi, int demo, hx4400fp_genMB *model,
-                        const hx_carrierRecord *record);
+    hx4400fp_trgControl(QWidget *parent, const carrierSession &session);
 
     // The carrier was reset: no route of this panel is connected any more.
     void forgetRoutes();
@@ -79,10 +78,7 @@ private:
     QPushButton *monitorButton;
     QComboBox *trgGroupList;
     QComboBox *trgLineList;
-    ViSession d_vi;
-    int d_demo;
-    hx4400fp_genMB *d_model;
-    const hx_carrierRecord *d_record;
+    const carrierSession d_session;
     QTimer *pollTimer;
     // While a driver message of this dialog is open the poll waits, so failures never stack boxes.
     bool d_reportOpen = false;

@@ -71,13 +71,14 @@ std::unique_ptr<hx4400fp_fcAccess> liveTab(LiveCarrier &live, const hx_carrierRe
                                            int card)
 {
     const ViUInt16 cardId = record->handle->config->cardId[card - 1];
-    return std::make_unique<hx4400fp_fcAccess>(nullptr, live.vi, 0, &live.model, record, card,
-                                               cardId);
+    const carrierSession session{live.vi, record, false};
+    return std::make_unique<hx4400fp_fcAccess>(nullptr, session, card, cardId);
 }
 
-std::unique_ptr<hx4400fp_fcAccess> demoTab(hx4400_mb *model, const hx_carrierRecord *record)
+std::unique_ptr<hx4400fp_fcAccess> demoTab(const hx_carrierRecord *record)
 {
-    return std::make_unique<hx4400fp_fcAccess>(nullptr, VI_NULL, 1, model, record, 1, 0);
+    const carrierSession demo{VI_NULL, record, true};
+    return std::make_unique<hx4400fp_fcAccess>(nullptr, demo, 1, 0);
 }
 
 template <class Widget>
@@ -127,9 +128,8 @@ private slots:
 
     void textsAndLimits()
     {
-        hx4400_mb model;
-        auto tab = std::make_unique<hx4400fp_fcAccess>(nullptr, VI_NULL, 1, &model,
-                                                       genericCarrierDescriptor(), 3, 0xA02);
+        auto tab = std::make_unique<hx4400fp_fcAccess>(
+            nullptr, carrierSession{VI_NULL, genericCarrierDescriptor(), true}, 3, 0xA02);
         QCOMPARE(tab->whatsThis(), QStringLiteral("This Tab allows to access the registers of Function Card 3"));
         QCOMPARE(tab->toolTip(), tab->whatsThis());
         bool idShown = false;
@@ -177,9 +177,8 @@ private slots:
         QFETCH(bool, resetButton);
         const QStringList names{"Single Width", "Double Width", "Double Height", "Quadro Width",
                                 "Quadro Height"};
-        hx4400_mb model;
         EditedRecord edited(genericCarrierDescriptor(), capabilities);
-        auto tab = demoTab(&model, &edited.record);
+        auto tab = demoTab(&edited.record);
         const auto namesOf = [&names](const QList<int> &modes) {
             QStringList result;
             for (int mode : modes)
@@ -198,9 +197,8 @@ private slots:
     // In demo mode no button reaches the driver, but the controls work on the tab's own state.
     void demoTransfersNothing()
     {
-        hx4400_mb model;
         EditedRecord edited(genericCarrierDescriptor(), allModes);
-        auto tab = demoTab(&model, &edited.record);
+        auto tab = demoTab(&edited.record);
         choose(child<QComboBox>(tab.get(), "registerMode"), QStringLiteral("Double Width"));
         type(control(tab.get(), "registerValue"), QStringLiteral("12345678"));
         QCOMPARE(shown(tab.get(), "registerValue"), qint64(0x12345678));
@@ -368,8 +366,7 @@ private slots:
 
     void initialBuffer()
     {
-        hx4400_mb model;
-        auto tab = demoTab(&model, genericCarrierDescriptor());
+        auto tab = demoTab(genericCarrierDescriptor());
         QCOMPARE(reinterpret_cast<quintptr>(tab->fifoBuffer()) % 256, quintptr(0));
         std::vector<unsigned char> expected(hx4400fp_fcAccess::fifoBytes, 0);
         for (int i = 0; i < 65536; ++i) {
@@ -387,8 +384,7 @@ private slots:
 
     void wordCountLimitsIndex()
     {
-        hx4400_mb model;
-        auto tab = demoTab(&model, genericCarrierDescriptor());
+        auto tab = demoTab(genericCarrierDescriptor());
         QSpinBox *count = child<QSpinBox>(tab.get(), "wordCount");
         QSpinBox *index = child<QSpinBox>(tab.get(), "elementIndex");
         count->setValue(1);
@@ -414,9 +410,8 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(int, index);
         QFETCH(qint64, value);
-        hx4400_mb model;
         EditedRecord edited(genericCarrierDescriptor(), allModes);
-        auto tab = demoTab(&model, &edited.record);
+        auto tab = demoTab(&edited.record);
         child<QSpinBox>(tab.get(), "wordCount")->setValue(65536);
         child<QSpinBox>(tab.get(), "elementIndex")->setValue(index);
         choose(child<QComboBox>(tab.get(), "fifoMode"), mode);
@@ -425,9 +420,8 @@ private slots:
 
     void editSeenAsHalves()
     {
-        hx4400_mb model;
         EditedRecord edited(genericCarrierDescriptor(), allModes);
-        auto tab = demoTab(&model, &edited.record);
+        auto tab = demoTab(&edited.record);
         QComboBox *modes = child<QComboBox>(tab.get(), "fifoMode");
         QSpinBox *index = child<QSpinBox>(tab.get(), "elementIndex");
         choose(modes, QStringLiteral("Double Width"));
@@ -445,9 +439,8 @@ private slots:
     // edit by the user does.
     void modeAndIndexLeaveBufferAlone()
     {
-        hx4400_mb model;
         EditedRecord edited(genericCarrierDescriptor(), allModes);
-        auto tab = demoTab(&model, &edited.record);
+        auto tab = demoTab(&edited.record);
         QComboBox *modes = child<QComboBox>(tab.get(), "fifoMode");
         QSpinBox *index = child<QSpinBox>(tab.get(), "elementIndex");
         QSpinBox *count = child<QSpinBox>(tab.get(), "wordCount");

@@ -16,7 +16,6 @@
 #include "framework/carrier/workbench/fifoElementBytes.h"
 #include "framework/carrier/workbench/fifoPlot.h"
 #include "framework/carrier/workbench/fifoWorkbench.h"
-#include "generic/hx4400_mb.h"
 #include "framework/widgets/hx4400fp_digitCtrl.h"
 #include "framework/carrier/hx4400fp_fcAccess.h"
 #include "platform/simulator/hxsim.h"
@@ -40,10 +39,10 @@ struct ownBuffer
     explicit ownBuffer(int width) { buffer.setWidth(width); }
 };
 
-std::unique_ptr<hx4400fp_fcAccess> tabOn(const carrierUnderTest &carrier, hx4400_mb *model)
+std::unique_ptr<hx4400fp_fcAccess> tabOn(const carrierUnderTest &carrier)
 {
-    return std::make_unique<hx4400fp_fcAccess>(nullptr, carrier.vi, carrier.demo, model,
-                                               carrier.record, card, 0x0B01);
+    return std::make_unique<hx4400fp_fcAccess>(
+        nullptr, carrierSession{carrier.vi, carrier.record, carrier.demo != 0}, card, 0x0B01);
 }
 
 fifoWorkbench *openedWorkbench(hx4400fp_fcAccess *tab)
@@ -258,8 +257,7 @@ private slots:
     void tableEditChangesOneElement()
     {
         carrierUnderTest carrier(QStringLiteral("lxi"));
-        hx4400_mb model;
-        auto tab = tabOn(carrier, &model);
+        auto tab = tabOn(carrier);
         chooseMode(tab.get(), modeOfWidth[1]);
         tab->findChild<QSpinBox *>(QStringLiteral("elementIndex"))->setValue(7);
         fifoWorkbench *workbench = openedWorkbench(tab.get());
@@ -283,8 +281,7 @@ private slots:
     void tableFollowsTheTab()
     {
         carrierUnderTest carrier(QStringLiteral("lxi"));
-        hx4400_mb model;
-        auto tab = tabOn(carrier, &model);
+        auto tab = tabOn(carrier);
         fifoWorkbench *workbench = openedWorkbench(tab.get());
         fifoBufferModel *table = workbench->model();
         QCOMPARE(table->rowCount(), elements);
@@ -316,8 +313,7 @@ private slots:
         QFETCH(int, wordsPerElement);
         carrierUnderTest carrier(QStringLiteral("lxi live"));
         QVERIFY(carrier.record);
-        hx4400_mb model;
-        auto tab = tabOn(carrier, &model);
+        auto tab = tabOn(carrier);
         chooseMode(tab.get(), modeOfWidth[mode]);
         tab->findChild<QSpinBox *>(QStringLiteral("wordCount"))->setValue(100);
         fifoWorkbench *workbench = openedWorkbench(tab.get());
@@ -356,8 +352,7 @@ private slots:
     void plotHoldsTheBuffer()
     {
         carrierUnderTest carrier(QStringLiteral("lxi"));
-        hx4400_mb model;
-        auto tab = tabOn(carrier, &model);
+        auto tab = tabOn(carrier);
         chooseMode(tab.get(), modeOfWidth[2]);
         fifoWorkbench *workbench = openedWorkbench(tab.get());
         workbench->findChild<QSpinBox *>(QStringLiteral("elementCount"))->setValue(300);
@@ -377,8 +372,7 @@ private slots:
     void demoWorkbench()
     {
         carrierUnderTest carrier(QStringLiteral("generic"));
-        hx4400_mb model;
-        auto tab = tabOn(carrier, &model);
+        auto tab = tabOn(carrier);
         hxsim::resetCallCounts();
         fifoWorkbench *workbench = openedWorkbench(tab.get());
         QVERIFY(workbench && workbench->isVisible());

@@ -88,7 +88,7 @@ private slots:
         openCarrier();
         hxsim::resetCallCounts();
         // A live session beside the demo flag shows that demo mode leaves the driver alone.
-        hx8800fp_devConfig panel(nullptr, vi, 1);
+        hx8800fp_devConfig panel(nullptr, carrierSession{vi, nullptr, true});
         showPanelFor(panel, 1200, [&] { panel.findChild<QTabWidget *>()->setCurrentIndex(1); });
         panel.openWebInterface();
 
@@ -133,7 +133,7 @@ private slots:
         openCarrier();
         QWidget parent;
         parent.setWindowIcon(QIcon(QPixmap(16, 16)));
-        auto *panel = new hx8800fp_devConfig(&parent, vi, 0);
+        auto *panel = new hx8800fp_devConfig(&parent, carrierSession{vi, nullptr, false});
         QCOMPARE(panel->windowTitle(), QStringLiteral("Tessaro 8800 Device Information & Status"));
         QCOMPARE(panel->windowIcon().cacheKey(), parent.windowIcon().cacheKey());
         const auto *tabs = panel->findChild<QTabWidget *>();
@@ -179,7 +179,7 @@ private slots:
                      {"gateway", "127.0.0.2"},
                      {"dns1", "127.0.0.3"},
                      {"dns2", "127.0.0.4"}});
-        hx8800fp_devConfig panel(nullptr, vi, 0);
+        hx8800fp_devConfig panel(nullptr, carrierSession{vi, nullptr, false});
         QCOMPARE(fieldText(&panel, field.toLatin1()), text);
     }
 
@@ -197,7 +197,7 @@ private slots:
         QFETCH(qint64, serial);
         QFETCH(QString, text);
         openCarrier({{"serial", serial}});
-        hx8800fp_devConfig panel(nullptr, vi, 0);
+        hx8800fp_devConfig panel(nullptr, carrierSession{vi, nullptr, false});
         QCOMPARE(fieldText(&panel, "serialNumber"), text);
     }
 
@@ -231,7 +231,7 @@ private slots:
         openCarrier({{"description", "Bench carrier"}, {"ipAddress", "127.0.0.1"}});
         hxsim::forceStatus(carrier, entry, status);
         boxAnswerer answerer({"No", "OK"});
-        hx8800fp_devConfig panel(nullptr, vi, 0);
+        hx8800fp_devConfig panel(nullptr, carrierSession{vi, nullptr, false});
         QCOMPARE(answerer.reports, QStringList{report.arg(lxiDriverText(status))});
         QCOMPARE(fieldText(&panel, field.toLatin1()), text);
         QCOMPARE(fieldText(&panel, "dns2"), QStringLiteral("127.0.0.53"));
@@ -242,7 +242,7 @@ private slots:
         openCarrier({{"subType", "CC"}, {"lxiClass", "C"}});
         hxsim::forceStatus(carrier, "hx8800_getStringAttribute", VI_ERROR_NSUP_ATTR);
         boxAnswerer answerer({"No"});
-        hx8800fp_devConfig panel(nullptr, vi, 0);
+        hx8800fp_devConfig panel(nullptr, carrierSession{vi, nullptr, false});
         QCOMPARE(answerer.reports.size(), 11);
         QCOMPARE(answerer.reports.first(),
                  QStringLiteral("hx8800_getStringAttribute(d_vi, hx8800_ATTR_SUB_TYPE, strVal) "
@@ -269,7 +269,7 @@ private slots:
         QFETCH(QString, synchronisation);
         QFETCH(QString, label);
         openCarrier({{"ptpState", "SLAVE"}, {"ptpSyncState", synchronisation}});
-        hx8800fp_devConfig panel(nullptr, vi, 0);
+        hx8800fp_devConfig panel(nullptr, carrierSession{vi, nullptr, false});
         panel.show();
         panel.tmCallback();
         QCOMPARE(fieldText(&panel, "ptpState"), label);
@@ -287,7 +287,7 @@ private slots:
                      {"meanPathDelayNs", 900},
                      {"driftNs", -7},
                      {"jitterNs", 0}});
-        hx8800fp_devConfig panel(nullptr, vi, 0);
+        hx8800fp_devConfig panel(nullptr, carrierSession{vi, nullptr, false});
         showPanelFor(panel, 700, [] {});
         const char *const texts[][2] = {
             {"domain", "3"},
@@ -309,7 +309,7 @@ private slots:
     void hiddenPanelDoesNotRefresh()
     {
         openCarrier();
-        hx8800fp_devConfig panel(nullptr, vi, 0);
+        hx8800fp_devConfig panel(nullptr, carrierSession{vi, nullptr, false});
         showPanelFor(panel, 100, [] {});
         const int loads = hxsim::callCount(carrier, "hx8800_load1588Config");
         QVERIFY(refreshTimer(&panel)->isActive());
@@ -323,7 +323,7 @@ private slots:
     void tabChangeRefreshes()
     {
         openCarrier();
-        hx8800fp_devConfig panel(nullptr, vi, 0);
+        hx8800fp_devConfig panel(nullptr, carrierSession{vi, nullptr, false});
         showPanelFor(panel, 100, [&] {
             panel.findChild<QTabWidget *>()->setCurrentIndex(1);
             QCOMPARE(hxsim::callCount(carrier, "hx8800_acquire1588Status"), 1);
@@ -335,7 +335,7 @@ private slots:
     void failingTabChangeRaisesOneBox()
     {
         openCarrier();
-        hx8800fp_devConfig panel(nullptr, vi, 0);
+        hx8800fp_devConfig panel(nullptr, carrierSession{vi, nullptr, false});
         hxsim::forceStatus(carrier, "hx8800_load1588Config", VI_ERROR_CONN_LOST);
         boxAnswerer answerer({"No", "OK"}, 1100);
         auto *tabs = panel.findChild<QTabWidget *>();
@@ -348,7 +348,7 @@ private slots:
     void failingStatusAcquisitionShowsDashesAndRetries()
     {
         openCarrier();
-        hx8800fp_devConfig panel(nullptr, vi, 0);
+        hx8800fp_devConfig panel(nullptr, carrierSession{vi, nullptr, false});
         hxsim::forceStatus(carrier, "hx8800_acquire1588Status", VI_ERROR_TMO);
         boxAnswerer answerer({"No", "OK"});
         showPanelFor(panel, 1300, [&] {
@@ -386,7 +386,7 @@ private slots:
         QFETCH(ViStatus, status);
         QFETCH(QString, report);
         openCarrier();
-        hx8800fp_devConfig panel(nullptr, vi, 0);
+        hx8800fp_devConfig panel(nullptr, carrierSession{vi, nullptr, false});
         hxsim::forceStatus(carrier, entry, status);
         // The first tick (500 ms) fails; its box stays open over two more ticks and the panel
         // stays shown well past them.
@@ -407,7 +407,7 @@ private slots:
     void closing()
     {
         openCarrier();
-        hx8800fp_devConfig panel(nullptr, vi, 0);
+        hx8800fp_devConfig panel(nullptr, carrierSession{vi, nullptr, false});
         QTimer::singleShot(50, &panel, [&] { panel.closePanel(); });
         panel.showPanel();
         QCOMPARE(panel.result(), int(QDialog::Accepted));
@@ -450,7 +450,7 @@ private slots:
         QFETCH(QStringList, reports);
         QFETCH(QString, address);
         openCarrier({{"ipAddress", "127.0.0.1"}});
-        hx8800fp_devConfig panel(nullptr, vi, 0);
+        hx8800fp_devConfig panel(nullptr, carrierSession{vi, nullptr, false});
         if (!entry.isEmpty())
             hxsim::forceStatus(carrier, entry, status);
         boxAnswerer answerer({"No", "OK"});

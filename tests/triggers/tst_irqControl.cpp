@@ -107,7 +107,8 @@ class tst_irqControl : public QObject
 
     void open(const hx_carrierRecord *record, int demo = 1, ViSession vi = 0)
     {
-        dialog = std::make_unique<hx4400fp_irqControl>(nullptr, vi, demo, nullptr, record);
+        const carrierSession session{vi, record, demo != 0};
+        dialog = std::make_unique<hx4400fp_irqControl>(nullptr, session);
     }
     void openLive(const QString &name, int demo = 0)
     {

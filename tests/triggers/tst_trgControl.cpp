@@ -90,7 +90,8 @@ class tst_trgControl : public QObject
     }
     void open(const hx_carrierRecord *record, int demo = 1, ViSession vi = 0)
     {
-        dialog = std::make_unique<hx4400fp_trgControl>(nullptr, vi, demo, nullptr, record);
+        const carrierSession session{vi, record, demo != 0};
+        dialog = std::make_unique<hx4400fp_trgControl>(nullptr, session);
     }
     QComboBox *list(const char *name) const { return dialog->findChild<QComboBox *>(name); }
     hx4400fp_led *led(const QString &name) const

@@ -101,7 +101,7 @@ void photographWorkbench()
         return;
     }
     {
-        hx4400fp_fcAccess tab(nullptr, vi, 0, &model, record, 1, 0x0B01);
+        hx4400fp_fcAccess tab(nullptr, carrierSession{vi, record, false}, 1, 0x0B01);
         auto *mode = tab.findChild<QComboBox *>(QStringLiteral("fifoMode"));
         mode->setCurrentIndex(mode->findText(QStringLiteral("Double Width")));
         tab.blkModeChanged(mode->currentIndex());
