@@ -14,6 +14,7 @@
 #include "framework/widgets/fieldWidth.h"
 #include "framework/shell/messageBoxes.h"
 #include "framework/carrier/panelControls.h"
+#include "framework/trace/driverMessage.h"
 #include "framework/trace/tracedHx8800.h"
 #include "framework/shell/urlOpener.h"
 
@@ -273,9 +274,10 @@ bool hx8800fp_devConfig::reportStatus(ViStatus status, const char *callText)
 {
     if (status == VI_SUCCESS)
         return true;
-    ViChar message[hx8800_ERROR_MESSAGE_LEN] = {};
-    traced::hx8800_error_message(VI_NULL, status, message);
-    const QString text = QString::fromLatin1(message, qstrnlen(message, sizeof message));
+    const auto askLxiDriver = [](ViStatus asked, ViChar *message) {
+        return traced::hx8800_error_message(VI_NULL, asked, message);
+    };
+    const QString text = driverMessage(status, askLxiDriver).value_or(QString());
     if (status < 0)
         showError(QStringLiteral("%1 failed due to [%2]").arg(QLatin1String(callText), text));
     else

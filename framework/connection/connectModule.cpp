@@ -15,6 +15,7 @@
 #include "framework/connection/hx4400fp_mbSelect.h"
 #include "framework/shell/messageBoxes.h"
 #include "framework/connection/progressWait.h"
+#include "framework/trace/driverMessage.h"
 #include "framework/trace/tracedHx4400.h"
 #include "framework/trace/tracedVisa.h"
 
@@ -44,10 +45,9 @@ int askWithoutEscape(hx4400fp_mbSelect *select, const QString &text, const QStri
 
 QString driverErrorText(ViStatus status)
 {
-    ViChar message[hx4400_ERROR_MESSAGE_LEN] = {};
-    if (traced::hx4400_error_message(status, message) < VI_SUCCESS)
-        return QStringLiteral("0x%1").arg(quint32(status), 8, 16, QLatin1Char('0'));
-    return QString::fromLatin1(message, qstrnlen(message, sizeof message));
+    if (std::optional<QString> message = driverMessage(status, traced::hx4400_error_message))
+        return *message;
+    return QStringLiteral("0x%1").arg(quint32(status), 8, 16, QLatin1Char('0'));
 }
 
 // The model code of an entered address, read the way discovery reads it; 0 when it cannot be read.
