@@ -11,14 +11,14 @@
 #include <functional>
 #include <vector>
 
-#include "platform/hx4400_64.h"
 #include "framework/trace/hx4400fp_callRing.h"
 #include "framework/trace/hx4400fp_callTrace.h"
-#include "framework/traceWindow/hx4400fp_callTraceModel.h"
-#include "framework/traceWindow/hx4400fp_callTraceWindow.h"
-#include "platform/simulator/hxsim.h"
 #include "framework/trace/tracedCall.h"
 #include "framework/trace/tracedRecord.h"
+#include "framework/traceWindow/hx4400fp_callTraceModel.h"
+#include "framework/traceWindow/hx4400fp_callTraceWindow.h"
+#include "platform/hx4400_64.h"
+#include "platform/simulator/hxsim.h"
 
 namespace {
 constexpr int callsPerRun = 200000;

@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "generic/hx4400_mb.h"
 #include "framework/connection/hx4400fp_mbSelect.h"
+#include "generic/hx4400_mb.h"
 #include "platform/simulator/hxsim.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/hx4400_64.h"
 #include "framework/carrier/hx4400fp_fcAccess.h"
+#include "platform/hx4400_64.h"
 #include "platform/simulator/hxsim.h"
 
 namespace {
@@ -117,8 +117,9 @@ private:
         unsigned char *bytes = d_block.data();
         switch (bits) {
         case 16:
-            write ? fc.writeFifo16(handle, card, port, elements, reinterpret_cast<ViUInt16 *>(bytes))
-                  : fc.readFifo16(handle, card, port, elements, reinterpret_cast<ViUInt16 *>(bytes));
+            write
+                ? fc.writeFifo16(handle, card, port, elements, reinterpret_cast<ViUInt16 *>(bytes))
+                : fc.readFifo16(handle, card, port, elements, reinterpret_cast<ViUInt16 *>(bytes));
             break;
         case 32:
             write ? fc.writeFifo32(handle, hx_LAYOUT_WIDTH, card, port, elements,
@@ -243,10 +244,12 @@ void registerBenchmarks()
             for (const bool write : {true, false})
                 benchmark::RegisterBenchmark(nameOf(path, write, width).c_str(), blockTransfer,
                                              width, path, write)
-                    ->UseManualTime()->Unit(benchmark::kMicrosecond);
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMicrosecond);
         }
         benchmark::RegisterBenchmark(nameOf("memcpy", width).c_str(), plainCopy, width)
-            ->UseManualTime()->Unit(benchmark::kMicrosecond);
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
     }
     benchmark::RegisterBenchmark("register/tab", registerReadThroughTab)
         ->Unit(benchmark::kNanosecond);
@@ -296,10 +299,7 @@ public:
     {
         return figure(d_bytesPerSecond, name + "/manual_time") / 1e6;
     }
-    double nanosecondsPerCall(const std::string &name) const
-    {
-        return figure(d_nanoseconds, name);
-    }
+    double nanosecondsPerCall(const std::string &name) const { return figure(d_nanoseconds, name); }
 
 private:
     // The median when the runs were repeated, else the one run.
@@ -319,9 +319,10 @@ private:
 
 void printRatios(const RecordingReporter &reporter)
 {
-    std::printf("\n65536-element FIFO blocks, each against memcpy of its bytes (MB = 10^6 bytes):\n");
-    std::printf("%5s %8s %12s %12s %12s %12s %12s\n", "width", "bytes", "memcpy MB/s",
-                "tab write", "tab read", "entry write", "entry read");
+    std::printf(
+        "\n65536-element FIFO blocks, each against memcpy of its bytes (MB = 10^6 bytes):\n");
+    std::printf("%5s %8s %12s %12s %12s %12s %12s\n", "width", "bytes", "memcpy MB/s", "tab write",
+                "tab read", "entry write", "entry read");
     for (const Width width : widths) {
         const double copy = reporter.megabytesPerSecond(nameOf("memcpy", width));
         if (copy <= 0)
@@ -329,7 +330,8 @@ void printRatios(const RecordingReporter &reporter)
         std::printf("%5d %8d %12.1f", width.bits, bytesOf(width.bits), copy);
         for (const Path path : {Path::tab, Path::entry}) {
             for (const bool write : {true, false})
-                std::printf(" %12.4f", reporter.megabytesPerSecond(nameOf(path, write, width)) / copy);
+                std::printf(" %12.4f",
+                            reporter.megabytesPerSecond(nameOf(path, write, width)) / copy);
         }
         std::printf("\n");
     }

@@ -43,7 +43,8 @@ void save(benchmark::State &state)
     QTemporaryDir dir;
     const QString path = dir.filePath(fileName(csv));
     for (auto _ : state)
-        if (!fifoBufferFile::save(path, filled.buffer, elements, fifoElementFormat::hexadecimal).isEmpty())
+        if (!fifoBufferFile::save(path, filled.buffer, elements, fifoElementFormat::hexadecimal)
+                 .isEmpty())
             state.SkipWithError("save failed");
 }
 
@@ -77,9 +78,19 @@ void tableRefreshAfterReadBlock(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(save)->ArgsProduct({{16, 32, 64}, {0, 1}})->ArgNames({"bits", "csv"})->Unit(benchmark::kMillisecond);
-BENCHMARK(load)->ArgsProduct({{16, 32, 64}, {0, 1}})->ArgNames({"bits", "csv"})->Unit(benchmark::kMillisecond);
-BENCHMARK(tableRefreshAfterReadBlock)->Arg(16)->Arg(64)->ArgName("bits")->Unit(benchmark::kMillisecond);
+BENCHMARK(save)
+    ->ArgsProduct({{16, 32, 64}, {0, 1}})
+    ->ArgNames({"bits", "csv"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(load)
+    ->ArgsProduct({{16, 32, 64}, {0, 1}})
+    ->ArgNames({"bits", "csv"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(tableRefreshAfterReadBlock)
+    ->Arg(16)
+    ->Arg(64)
+    ->ArgName("bits")
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

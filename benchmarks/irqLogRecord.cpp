@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "framework/carrier/carrierDescriptors.h"
-#include "platform/hx4400_64.h"
 #include "framework/triggers/hx4400fp_irqControl.h"
 #include "framework/triggers/hx4400fp_irqLog.h"
+#include "platform/hx4400_64.h"
 #include "platform/simulator/hxsim.h"
 
 namespace {
@@ -152,7 +152,7 @@ public:
         d_record->interrupt->removeInterruptHandler(d_record->handle, group, line);
         return d_record->interrupt->installInterruptHandler(d_record->handle, d_vi, group, line,
                                                             handler, context)
-            == VI_SUCCESS;
+               == VI_SUCCESS;
     }
 
     // Raises `count` interrupts and returns the seconds until a thread of its own, waiting for
@@ -193,7 +193,7 @@ struct LoggedStorm
 {
     double seconds;
     double lost;
-    double refreshMs;     // median of the display refreshes during the storm
+    double refreshMs;      // median of the display refreshes during the storm
     double guiThreadShare; // the GUI thread's CPU time over the storm's wall time
 };
 

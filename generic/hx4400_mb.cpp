@@ -3,7 +3,8 @@
 #include "framework/carrier/carrierDescriptors.h"
 #include "framework/trace/tracedHx4400.h"
 
-hx4400_mb::hx4400_mb() : hx4400fp_genMB(4400) {}
+hx4400_mb::hx4400_mb() : hx4400fp_genMB(4400)
+{ }
 
 ViStatus hx4400_mb::init(ViRsrc resourceName, ViBoolean idQuery, ViBoolean reset,
                          ViSession *session)

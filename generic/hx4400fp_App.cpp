@@ -4,9 +4,9 @@
 
 #include "framework/shell/hx4400fp_About.h"
 #include "framework/shell/hx4400fp_genMB.h"
+#include "framework/shell/urlOpener.h"
 #include "framework/trace/tracedHx4400.h"
 #include "framework/trace/tracedVisa.h"
-#include "framework/shell/urlOpener.h"
 
 namespace {
 constexpr qint32 lxiCarrierModel = 8800;

@@ -3,7 +3,8 @@
 #include "framework/carrier/carrierDescriptors.h"
 #include "framework/trace/tracedHx8800.h"
 
-hx8800_mb::hx8800_mb() : hx4400fp_genMB(8800) {}
+hx8800_mb::hx8800_mb() : hx4400fp_genMB(8800)
+{ }
 
 ViStatus hx8800_mb::init(ViRsrc resourceName, ViBoolean idQuery, ViBoolean reset,
                          ViSession *session)

@@ -2,9 +2,9 @@
 
 #include <QPushButton>
 
-#include "framework/widgets/controlHelp.h"
 #include "framework/shell/hx4400fp_About.h"
 #include "framework/trace/tracedHx8800.h"
+#include "framework/widgets/controlHelp.h"
 #include "lxi/hx8800fp_devConfig.h"
 
 namespace {
@@ -27,10 +27,9 @@ hx8800fp_App::hx8800fp_App(hx4400fp_genMB *model)
     showIdentify(true);
     noteDemoMode(identifyToggle, d_demo);
     connect(this, &hx4400fp_app::identToggled, this, &hx8800fp_App::idPressed);
-    QPushButton *panelButton =
-        addBottomButton(QStringLiteral("Device Information && Status ..."),
-                        QStringLiteral("Opens the Device Information & Status panel."),
-                        "devConfigButton");
+    QPushButton *panelButton = addBottomButton(
+        QStringLiteral("Device Information && Status ..."),
+        QStringLiteral("Opens the Device Information & Status panel."), "devConfigButton");
     connect(panelButton, &QPushButton::clicked, devConfig, &hx8800fp_devConfig::showPanel);
     QPushButton *webButton = addBottomButton(
         QStringLiteral("LXI Web Interface ..."),
@@ -66,7 +65,8 @@ void hx8800fp_App::idPressed(bool state)
 {
     if (d_demo)
         return;
-    hx8800fp_devConfig::reportStatus(traced::hx8800_identify(d_vi, state), "hx8800_identify(d_vi, state)");
+    hx8800fp_devConfig::reportStatus(traced::hx8800_identify(d_vi, state),
+                                     "hx8800_identify(d_vi, state)");
 }
 
 QString hx8800fp_App::serialText() const

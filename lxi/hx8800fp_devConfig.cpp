@@ -11,19 +11,22 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-#include "framework/widgets/fieldWidth.h"
-#include "framework/shell/messageBoxes.h"
 #include "framework/carrier/panelControls.h"
+#include "framework/shell/messageBoxes.h"
+#include "framework/shell/urlOpener.h"
 #include "framework/trace/driverMessage.h"
 #include "framework/trace/tracedHx8800.h"
-#include "framework/shell/urlOpener.h"
+#include "framework/widgets/fieldWidth.h"
 
 namespace {
 using StringAttribute = hx8800fp_devConfig::StringAttribute;
 
 // The call text names the attribute constant and the buffer as the call is written.
+// The formatter would take the braces for a class body.
+// clang-format off
 #define HX_STRING_ATTRIBUTE(attribute, buffer)                                                    \
     StringAttribute { attribute, "hx8800_getStringAttribute(d_vi, " #attribute ", " #buffer ")" }
+// clang-format on
 
 const StringAttribute subType = HX_STRING_ATTRIBUTE(hx8800_ATTR_SUB_TYPE, strVal);
 const StringAttribute ethAddr = HX_STRING_ATTRIBUTE(hx8800_ATTR_ETH_ADDR, strVal);
@@ -95,8 +98,9 @@ hx8800fp_devConfig::hx8800fp_devConfig(QWidget *parent, const carrierSession &se
     auto *closeButton = new QPushButton(QStringLiteral("Close"));
     closeButton->setObjectName(QStringLiteral("closeButton"));
     setHelp(closeButton, QStringLiteral("Closes Device Information & Status Panel"));
-    setHelp(tabs, QStringLiteral("'Instrument' shows the carrier's identity and network configuration\n"
-                                 "'PTP' shows its precision time protocol status, refreshed every 500 ms"));
+    setHelp(tabs, QStringLiteral(
+                      "'Instrument' shows the carrier's identity and network configuration\n"
+                      "'PTP' shows its precision time protocol status, refreshed every 500 ms"));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
     auto *layout = new QVBoxLayout(this);
     // Wider shows longer values; taller would only add blank rows.
@@ -137,38 +141,74 @@ QLineEdit *hx8800fp_devConfig::valueField(const char *name, const QString &help)
 QWidget *hx8800fp_devConfig::buildInstrumentTab()
 {
     auto *information = new QFormLayout;
-    information->addRow(QStringLiteral("Model Name:"), modelName = valueField("modelName",
-                                 QStringLiteral("Shows the carrier's model name, read from the carrier\nEmpty when the driver cannot read it")));
-    information->addRow(QStringLiteral("LXI Class:"), lxiClass = valueField("lxiClass",
-                                 QStringLiteral("Shows the LXI class the carrier conforms to\nEmpty when the driver cannot read it")));
-    information->addRow(QStringLiteral("Serial Number:"),
-                        serialNumber = valueField("serialNumber",
-                                 QStringLiteral("Shows the carrier's serial number in hexadecimal\n00000000 when the driver cannot read it")));
-    information->addRow(QStringLiteral("MAC Address:"), macAddress = valueField("macAddress",
-                                 QStringLiteral("Shows the Ethernet (MAC) address of the carrier's network port\nEmpty when the driver cannot read it")));
+    information->addRow(
+        QStringLiteral("Model Name:"),
+        modelName = valueField("modelName",
+                               QStringLiteral("Shows the carrier's model name, read from the "
+                                              "carrier\nEmpty when the driver cannot read it")));
+    information->addRow(
+        QStringLiteral("LXI Class:"),
+        lxiClass =
+            valueField("lxiClass", QStringLiteral("Shows the LXI class the carrier conforms "
+                                                  "to\nEmpty when the driver cannot read it")));
+    information->addRow(
+        QStringLiteral("Serial Number:"),
+        serialNumber =
+            valueField("serialNumber",
+                       QStringLiteral("Shows the carrier's serial number in hexadecimal\n00000000 "
+                                      "when the driver cannot read it")));
+    information->addRow(
+        QStringLiteral("MAC Address:"),
+        macAddress = valueField(
+            "macAddress", QStringLiteral("Shows the Ethernet (MAC) address of the carrier's "
+                                         "network port\nEmpty when the driver cannot read it")));
 
     auto *ipConfiguration = new QFormLayout;
-    ipConfiguration->addRow(QStringLiteral("Hostname:"), hostname = valueField("hostname",
-                                 QStringLiteral("Shows the host name the carrier uses on the network now\nEmpty when the driver cannot read it")));
-    ipConfiguration->addRow(QStringLiteral("IP Address:"), ipAddress = valueField("ipAddress",
-                                 QStringLiteral("Shows the IP address the carrier uses now\n'LXI Web Interface ...' opens the carrier's web interface at this address")));
-    ipConfiguration->addRow(QStringLiteral("Subnet Mask:"), subnetMask = valueField("subnetMask",
-                                 QStringLiteral("Shows the subnet mask the carrier uses now\nEmpty when the driver cannot read it")));
-    ipConfiguration->addRow(QStringLiteral("Gateway:"), gateway = valueField("gateway",
-                                 QStringLiteral("Shows the default gateway the carrier uses now\nEmpty when the driver cannot read it")));
-    ipConfiguration->addRow(QStringLiteral("DNS Servers:"), dns1 = valueField("dns1",
-                                 QStringLiteral("Shows the first DNS server the carrier uses now\nEmpty when the driver cannot read it")));
-    ipConfiguration->addRow(QString(), dns2 = valueField("dns2",
-                                 QStringLiteral("Shows the second DNS server the carrier uses now\nEmpty when the driver cannot read it")));
+    ipConfiguration->addRow(
+        QStringLiteral("Hostname:"),
+        hostname = valueField("hostname",
+                              QStringLiteral("Shows the host name the carrier uses on the network "
+                                             "now\nEmpty when the driver cannot read it")));
+    ipConfiguration->addRow(
+        QStringLiteral("IP Address:"),
+        ipAddress = valueField(
+            "ipAddress",
+            QStringLiteral("Shows the IP address the carrier uses now\n'LXI Web Interface ...' "
+                           "opens the carrier's web interface at this address")));
+    ipConfiguration->addRow(
+        QStringLiteral("Subnet Mask:"),
+        subnetMask =
+            valueField("subnetMask", QStringLiteral("Shows the subnet mask the carrier uses "
+                                                    "now\nEmpty when the driver cannot read it")));
+    ipConfiguration->addRow(
+        QStringLiteral("Gateway:"),
+        gateway =
+            valueField("gateway", QStringLiteral("Shows the default gateway the carrier uses "
+                                                 "now\nEmpty when the driver cannot read it")));
+    ipConfiguration->addRow(
+        QStringLiteral("DNS Servers:"),
+        dns1 = valueField("dns1", QStringLiteral("Shows the first DNS server the carrier uses "
+                                                 "now\nEmpty when the driver cannot read it")));
+    ipConfiguration->addRow(
+        QString(),
+        dns2 = valueField("dns2", QStringLiteral("Shows the second DNS server the carrier uses "
+                                                 "now\nEmpty when the driver cannot read it")));
 
     auto *userData = new QFormLayout;
-    userData->addRow(QStringLiteral("Description:"), description = valueField("description",
-                                 QStringLiteral("Shows the description the user stored in the carrier\nEmpty when the driver cannot read it")));
+    userData->addRow(
+        QStringLiteral("Description:"),
+        description = valueField("description",
+                                 QStringLiteral("Shows the description the user stored in the "
+                                                "carrier\nEmpty when the driver cannot read it")));
     const QFontMetrics metrics = description->fontMetrics();
     description->setMinimumWidth(metrics.horizontalAdvance(QLatin1String(demoDescription))
                                  + metrics.horizontalAdvance(QStringLiteral("00")));
-    userData->addRow(QStringLiteral("Asset Number:"), assetNumber = valueField("assetNumber",
-                                 QStringLiteral("Shows the asset number the user stored in the carrier\nEmpty when none is stored or the driver cannot read it")));
+    userData->addRow(
+        QStringLiteral("Asset Number:"),
+        assetNumber = valueField(
+            "assetNumber",
+            QStringLiteral("Shows the asset number the user stored in the carrier\nEmpty when none "
+                           "is stored or the driver cannot read it")));
 
     auto *row = new QHBoxLayout;
     row->addWidget(groupOf(QStringLiteral("Instrument Information"), information));
@@ -196,38 +236,71 @@ QWidget *hx8800fp_devConfig::buildPtpTab()
 
     auto *clocks = new QFormLayout;
     clocks->addRow(QStringLiteral("Grandmaster Clock:"),
-                   grandmasterClock = valueField("grandmasterClock",
-                                 QStringLiteral("Shows the identity of the PTP grandmaster clock\nRefreshed every 500 ms; '-' when the PTP status cannot be acquired")));
-    clocks->addRow(QStringLiteral("Parent Clock:"), parentClock = valueField("parentClock",
-                                 QStringLiteral("Shows the identity of the PTP parent clock\nRefreshed every 500 ms; '-' when the PTP status cannot be acquired")));
+                   grandmasterClock = valueField(
+                       "grandmasterClock",
+                       QStringLiteral("Shows the identity of the PTP grandmaster clock\nRefreshed "
+                                      "every 500 ms; '-' when the PTP status cannot be acquired")));
+    clocks->addRow(QStringLiteral("Parent Clock:"),
+                   parentClock = valueField(
+                       "parentClock",
+                       QStringLiteral("Shows the identity of the PTP parent clock\nRefreshed every "
+                                      "500 ms; '-' when the PTP status cannot be acquired")));
     clocks->addRow(QStringLiteral("UTC traceability:"),
-                   utcTraceability = valueField("utcTraceability",
-                                 QStringLiteral("Shows what the carrier's time is traceable to\nRefreshed every 500 ms; '-' when the PTP status cannot be acquired")));
-    clocks->addRow(QStringLiteral("Current time:"), currentTime = valueField("currentTime",
-                                 QStringLiteral("Shows the carrier's PTP time in seconds\nRefreshed every 500 ms; '-' when the PTP status cannot be acquired")));
+                   utcTraceability = valueField(
+                       "utcTraceability",
+                       QStringLiteral("Shows what the carrier's time is traceable to\nRefreshed "
+                                      "every 500 ms; '-' when the PTP status cannot be acquired")));
+    clocks->addRow(QStringLiteral("Current time:"),
+                   currentTime = valueField(
+                       "currentTime",
+                       QStringLiteral("Shows the carrier's PTP time in seconds\nRefreshed every "
+                                      "500 ms; '-' when the PTP status cannot be acquired")));
     auto *timing = new QFormLayout;
-    timing->addRow(QStringLiteral("Offset from Master:"),
-                   offsetFromMaster = valueField("offsetFromMaster",
-                                 QStringLiteral("Shows the offset of the carrier's clock from its master\nRefreshed every 500 ms; '-' when the PTP status cannot be acquired")));
-    timing->addRow(QStringLiteral("Mean Path Delay:"), meanPathDelay = valueField("meanPathDelay",
-                                 QStringLiteral("Shows the mean delay of the path to the master clock\nRefreshed every 500 ms; '-' when the PTP status cannot be acquired")));
-    timing->addRow(QStringLiteral("Observed Drift:"), observedDrift = valueField("observedDrift",
-                                 QStringLiteral("Shows the drift of the carrier's clock against its master\nRefreshed every 500 ms; '-' when the PTP status cannot be acquired")));
+    timing->addRow(
+        QStringLiteral("Offset from Master:"),
+        offsetFromMaster = valueField(
+            "offsetFromMaster",
+            QStringLiteral("Shows the offset of the carrier's clock from its master\nRefreshed "
+                           "every 500 ms; '-' when the PTP status cannot be acquired")));
+    timing->addRow(
+        QStringLiteral("Mean Path Delay:"),
+        meanPathDelay = valueField(
+            "meanPathDelay",
+            QStringLiteral("Shows the mean delay of the path to the master clock\nRefreshed every "
+                           "500 ms; '-' when the PTP status cannot be acquired")));
+    timing->addRow(
+        QStringLiteral("Observed Drift:"),
+        observedDrift = valueField(
+            "observedDrift",
+            QStringLiteral("Shows the drift of the carrier's clock against its master\nRefreshed "
+                           "every 500 ms; '-' when the PTP status cannot be acquired")));
     timing->addRow(QStringLiteral("Sync Elapsed Time:"),
-                   syncElapsedTime = valueField("syncElapsedTime",
-                                 QStringLiteral("Shows how long the carrier has been synchronized\nRefreshed every 500 ms; '-' when the PTP status cannot be acquired")));
+                   syncElapsedTime = valueField(
+                       "syncElapsedTime",
+                       QStringLiteral("Shows how long the carrier has been synchronized\nRefreshed "
+                                      "every 500 ms; '-' when the PTP status cannot be acquired")));
     auto *status = new QHBoxLayout;
     status->addLayout(clocks);
     status->addLayout(timing);
 
     auto *configuration = new QFormLayout;
-    configuration->addRow(QStringLiteral("Domain:"), domain = valueField("domain",
-                                 QStringLiteral("Shows the PTP domain the carrier belongs to\nRefreshed every 500 ms while the panel is shown")));
-    configuration->addRow(QStringLiteral("Mode:"), mode = valueField("mode",
-                                 QStringLiteral("Shows the carrier's PTP mode\nRefreshed every 500 ms while the panel is shown")));
-    configuration->addRow(QStringLiteral("Delay asymmetry:"),
-                          delayAsymmetry = valueField("delayAsymmetry",
-                                 QStringLiteral("Shows the delay asymmetry the carrier corrects for\nRefreshed every 500 ms while the panel is shown")));
+    configuration->addRow(
+        QStringLiteral("Domain:"),
+        domain = valueField("domain",
+                            QStringLiteral("Shows the PTP domain the carrier belongs to\nRefreshed "
+                                           "every 500 ms while the panel is shown")));
+    configuration->addRow(
+        QStringLiteral("Mode:"),
+        mode = valueField(
+            "mode",
+            QStringLiteral(
+                "Shows the carrier's PTP mode\nRefreshed every 500 ms while the panel is shown")));
+    configuration->addRow(
+        QStringLiteral("Delay asymmetry:"),
+        delayAsymmetry =
+            valueField("delayAsymmetry",
+                       QStringLiteral("Shows the delay asymmetry the carrier corrects "
+                                      "for\nRefreshed every 500 ms while the panel is shown")));
 
     auto *tab = new QWidget;
     auto *layout = new QVBoxLayout(tab);
@@ -339,8 +412,7 @@ void hx8800fp_devConfig::loadDevInfo()
     serialNumber->setText(serialText());
     macAddress->setText(instrumentText(ethAddr).toUpper());
     lxiClass->setText(QStringLiteral("Class %1").arg(instrumentText(lxiClassAttribute)));
-    reportStatus(traced::hx8800_loadDeviceConfig(d_session.vi),
-                 "hx8800_loadDeviceConfig(d_vi)");
+    reportStatus(traced::hx8800_loadDeviceConfig(d_session.vi), "hx8800_loadDeviceConfig(d_vi)");
     loadInstrumentFields({{descriptionAttribute, description}, {assetNo, assetNumber}});
     reportStatus(traced::hx8800_acquireCurrentIPConfig(d_session.vi),
                  "hx8800_acquireCurrentIPConfig(d_vi)");

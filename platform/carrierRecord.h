@@ -11,7 +11,7 @@ struct hx_carrierConfig
     ViUInt8 reserved0[0x100];
     ViInt32 slotCount;
     ViUInt16 hardwareModel;
-    ViUInt16 cardId[175]; // slot i+1 at index i; 0 = no card
+    ViUInt16 cardId[175];   // slot i+1 at index i; 0 = no card
     ViUInt16 installedMask; // bit i = slot i+1
     ViUInt8 reserved1[1840 - 0x266];
 };

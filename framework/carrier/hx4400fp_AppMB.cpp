@@ -13,22 +13,22 @@
 #include <iterator>
 #include <memory>
 
-#include "framework/traceWindow/callTraceButton.h"
+#include "framework/carrier/hx4400fp_fcAccess.h"
+#include "framework/carrier/panelControls.h"
 #include "framework/connection/connectModule.h"
+#include "framework/connection/hx4400fp_mbSelect.h"
 #include "framework/shell/desktop.h"
 #include "framework/shell/driverStatus.h"
 #include "framework/shell/hx4400fp_About.h"
-#include "framework/widgets/hx4400fp_digitCtrl.h"
-#include "framework/carrier/hx4400fp_fcAccess.h"
 #include "framework/shell/hx4400fp_genMB.h"
-#include "framework/triggers/hx4400fp_irqControl.h"
-#include "framework/connection/hx4400fp_mbSelect.h"
-#include "framework/triggers/hx4400fp_trgControl.h"
-#include "framework/widgets/intXXL.h"
 #include "framework/shell/modelCaption.h"
-#include "framework/carrier/panelControls.h"
 #include "framework/trace/tracedRecord.h"
 #include "framework/trace/tracedVisa.h"
+#include "framework/traceWindow/callTraceButton.h"
+#include "framework/triggers/hx4400fp_irqControl.h"
+#include "framework/triggers/hx4400fp_trgControl.h"
+#include "framework/widgets/hx4400fp_digitCtrl.h"
+#include "framework/widgets/intXXL.h"
 
 namespace {
 
@@ -137,15 +137,18 @@ QString hx4400fp_AppMB::hostName() const
 void hx4400fp_AppMB::showConnection(const Connection &connection)
 {
     const bool lxi = connection.interfaceType == VI_INTF_TCPIP;
-    const QString title = QStringLiteral("Tessaro ") + modelCaption + QStringLiteral(" Soft Front Panel");
+    const QString title =
+        QStringLiteral("Tessaro ") + modelCaption + QStringLiteral(" Soft Front Panel");
     if (lxi) {
         const QString host = hostName();
         setWindowTitle(title + QStringLiteral(": ") + host);
-        setModuleInfo(host, QStringLiteral("Shows which LXI module is connected to the Soft Front Panel"));
+        setModuleInfo(
+            host, QStringLiteral("Shows which LXI module is connected to the Soft Front Panel"));
     } else {
         setWindowTitle(title);
-        setModuleInfo(tr("Slot %1").arg(connection.slot),
-                      QStringLiteral("Shows which VXI module is connected to the Soft Front Panel"));
+        setModuleInfo(
+            tr("Slot %1").arg(connection.slot),
+            QStringLiteral("Shows which VXI module is connected to the Soft Front Panel"));
     }
     setHeaderText(QStringLiteral("<html>Tessaro ") + modelCaption
                   + QStringLiteral("<br><font size='2'>") + d_model->description()
@@ -215,8 +218,9 @@ QHBoxLayout *hx4400fp_AppMB::buildButtonRow()
     connect(triggersButton, &QPushButton::clicked, triggerDialog, &QWidget::show);
     interruptsButton = new QPushButton(QStringLiteral("Interrupts..."));
     interruptsButton->setObjectName(QStringLiteral("interruptsButton"));
-    setHelp(interruptsButton, QStringLiteral("Opens the Interrupts Panel: installs interrupt handlers\n"
-                                             "and logs the interrupts they receive"));
+    setHelp(interruptsButton,
+            QStringLiteral("Opens the Interrupts Panel: installs interrupt handlers\n"
+                           "and logs the interrupts they receive"));
     connect(interruptsButton, &QPushButton::clicked, interruptDialog, &QWidget::show);
     auto *row = new QHBoxLayout;
     row->addWidget(triggersButton);
@@ -231,9 +235,10 @@ QHBoxLayout *hx4400fp_AppMB::buildReferenceRow()
     referenceSelector->setWhatsThis(QStringLiteral("Sets the output of on-board Voltage Reference "
                                                    "module\nto the selected value (expressed in "
                                                    "Volts)"));
-    referenceSelector->setToolTip(QStringLiteral("Sets the carrier's voltage reference to the selected "
-                                                 "level\nA refused level is reported and the "
-                                                 "carrier's level shown again"));
+    referenceSelector->setToolTip(
+        QStringLiteral("Sets the carrier's voltage reference to the selected "
+                       "level\nA refused level is reported and the "
+                       "carrier's level shown again"));
     noteDemoMode(referenceSelector, d_demo);
     auto *row = new QHBoxLayout;
     row->addWidget(newLabel("Voltage Ref:"));
@@ -258,14 +263,16 @@ QGroupBox *hx4400fp_AppMB::buildBroadcastGroup()
     auto *group = new QGroupBox(QStringLiteral("Function Card Broadcast"));
     broadcastMask = newRegisterControl();
     broadcastMask->setObjectName(QStringLiteral("broadcastMask"));
-    setHelp(broadcastMask, QStringLiteral("Selects the function cards the broadcast writes to:\n"
-                                          "bit 0 is card 1, bit 15 card 16; starts with the installed "
-                                          "cards\nValue should be in hexadecimal format"));
+    setHelp(broadcastMask,
+            QStringLiteral("Selects the function cards the broadcast writes to:\n"
+                           "bit 0 is card 1, bit 15 card 16; starts with the installed "
+                           "cards\nValue should be in hexadecimal format"));
     broadcastMask->setValue(intXXL(qint64(d_record->handle->config->installedMask)));
     broadcastAddress = newRegisterControl();
     broadcastAddress->setObjectName(QStringLiteral("broadcastAddress"));
-    setHelp(broadcastAddress, QStringLiteral("Specifies the address of the 16-bit register the broadcast "
-                                             "writes\nValue should be in hexadecimal format"));
+    setHelp(broadcastAddress,
+            QStringLiteral("Specifies the address of the 16-bit register the broadcast "
+                           "writes\nValue should be in hexadecimal format"));
     broadcastValue = newRegisterControl();
     broadcastValue->setObjectName(QStringLiteral("broadcastValue"));
     setHelp(broadcastValue, QStringLiteral("Specifies the 16-bit value the broadcast writes\n"

@@ -9,12 +9,12 @@
 #include <QScopedValueRollback>
 #include <QSpinBox>
 
-#include "framework/shell/driverStatus.h"
+#include "framework/carrier/panelControls.h"
 #include "framework/carrier/workbench/fifoBuffer.h"
 #include "framework/carrier/workbench/fifoElementBytes.h"
 #include "framework/carrier/workbench/fifoWorkbench.h"
+#include "framework/shell/driverStatus.h"
 #include "framework/widgets/hx4400fp_digitCtrl.h"
-#include "framework/carrier/panelControls.h"
 
 // A register or FIFO access mode; both kinds share numbers, texts, widths and layouts.
 struct hx_accessMode
@@ -26,10 +26,11 @@ struct hx_accessMode
 
 namespace {
 
-constexpr hx_accessMode accessModes[] = {
-    {"Single Width", 16, hx_LAYOUT_WIDTH},  {"Double Width", 32, hx_LAYOUT_WIDTH},
-    {"Double Height", 32, hx_LAYOUT_HEIGHT}, {"Quadro Width", 64, hx_LAYOUT_WIDTH},
-    {"Quadro Height", 64, hx_LAYOUT_HEIGHT}};
+constexpr hx_accessMode accessModes[] = {{"Single Width", 16, hx_LAYOUT_WIDTH},
+                                         {"Double Width", 32, hx_LAYOUT_WIDTH},
+                                         {"Double Height", 32, hx_LAYOUT_HEIGHT},
+                                         {"Quadro Width", 64, hx_LAYOUT_WIDTH},
+                                         {"Quadro Height", 64, hx_LAYOUT_HEIGHT}};
 constexpr int modeCount = int(std::size(accessModes));
 
 constexpr ViUInt32 fifoPorts[] = {0x1000, 0x2000, 0x4000, 0x6000, 0x8000, 0xA000, 0xC000};
@@ -141,10 +142,12 @@ QWidget *hx4400fp_fcAccess::buildRegisterGroup()
 
     readButton = new QPushButton(QStringLiteral("Read"));
     readButton->setObjectName(QStringLiteral("readButton"));
-    setHelp(readButton, QStringLiteral("Reads the value from the\nselected Function Card register"));
+    setHelp(readButton,
+            QStringLiteral("Reads the value from the\nselected Function Card register"));
     writeButton = new QPushButton(QStringLiteral("Write"));
     writeButton->setObjectName(QStringLiteral("writeButton"));
-    setHelp(writeButton, QStringLiteral("Writes specified Value to the\nselected Function Card register"));
+    setHelp(writeButton,
+            QStringLiteral("Writes specified Value to the\nselected Function Card register"));
 
     grid->addWidget(newLabel("Access Mode"), 0, 0);
     grid->addWidget(registerMode, 0, 1);
@@ -187,10 +190,12 @@ QWidget *hx4400fp_fcAccess::buildFifoGroup()
 
     readBlockButton = new QPushButton(QStringLiteral("Read Block"));
     readBlockButton->setObjectName(QStringLiteral("readBlockButton"));
-    setHelp(readBlockButton, tr("Starts the Block Read from the FIFO\nof Function Card %1").arg(d_card));
+    setHelp(readBlockButton,
+            tr("Starts the Block Read from the FIFO\nof Function Card %1").arg(d_card));
     writeBlockButton = new QPushButton(QStringLiteral("Write Block"));
     writeBlockButton->setObjectName(QStringLiteral("writeBlockButton"));
-    setHelp(writeBlockButton, tr("Starts the Block Write to the FIFO\nof Function Card %1").arg(d_card));
+    setHelp(writeBlockButton,
+            tr("Starts the Block Write to the FIFO\nof Function Card %1").arg(d_card));
 
     auto *separator = new QFrame;
     separator->setFrameShape(QFrame::HLine);
@@ -273,14 +278,13 @@ void hx4400fp_fcAccess::fcRead()
 
 void hx4400fp_fcAccess::fcWrite()
 {
-    reportDriverStatus(
-        writeRegister(currentMode(registerMode), shownBits(registerAddress), lowBits(registerValue)));
+    reportDriverStatus(writeRegister(currentMode(registerMode), shownBits(registerAddress),
+                                     lowBits(registerValue)));
 }
 
 void hx4400fp_fcAccess::fcReset()
 {
-    reportDriverStatus(
-        d_session.record->functionCard->resetCards(handle(), cardMask(d_card), 2));
+    reportDriverStatus(d_session.record->functionCard->resetCards(handle(), cardMask(d_card), 2));
 }
 
 void hx4400fp_fcAccess::fcReadBlock()
@@ -377,8 +381,7 @@ ViStatus hx4400fp_fcAccess::readRegister(const hx_accessMode &mode, ViUInt32 add
         *value = element;
         return status;
     }
-    default:
-        return fc.readReg64(handle(), mode.layout, card, address, value);
+    default: return fc.readReg64(handle(), mode.layout, card, address, value);
     }
 }
 
@@ -388,13 +391,10 @@ ViStatus hx4400fp_fcAccess::writeRegister(const hx_accessMode &mode, ViUInt32 ad
     const hx_functionCardBlock &fc = *d_session.record->functionCard;
     const auto card = static_cast<ViUInt16>(d_card);
     switch (mode.width) {
-    case 16:
-        return fc.writeReg16(handle(), card, address, static_cast<ViUInt16>(value));
+    case 16: return fc.writeReg16(handle(), card, address, static_cast<ViUInt16>(value));
     case 32:
-        return fc.writeReg32(handle(), mode.layout, card, address,
-                             static_cast<ViUInt32>(value));
-    default:
-        return fc.writeReg64(handle(), mode.layout, card, address, value);
+        return fc.writeReg32(handle(), mode.layout, card, address, static_cast<ViUInt32>(value));
+    default: return fc.writeReg64(handle(), mode.layout, card, address, value);
     }
 }
 
@@ -404,8 +404,7 @@ ViStatus hx4400fp_fcAccess::readBlock(const hx_accessMode &mode, ViUInt32 port, 
     const auto card = static_cast<ViUInt16>(d_card);
     switch (mode.width) {
     case 16:
-        return fc.readFifo16(handle(), card, port, count,
-                             reinterpret_cast<ViUInt16 *>(d_buffer));
+        return fc.readFifo16(handle(), card, port, count, reinterpret_cast<ViUInt16 *>(d_buffer));
     case 32:
         return fc.readFifo32(handle(), mode.layout, card, port, count,
                              reinterpret_cast<ViUInt32 *>(d_buffer));

@@ -11,7 +11,6 @@ class hx4400fp_digitCtrl;
 // A label with a fixed caption.
 QLabel *newLabel(const char *text);
 
-
 // A signed 16-bit numeric entry control in upper-case hexadecimal, as every register-sized field
 // of the carrier panels starts.
 hx4400fp_digitCtrl *newRegisterControl();

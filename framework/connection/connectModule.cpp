@@ -10,11 +10,11 @@
 
 #include "framework/connection/carrierIdentification.h"
 #include "framework/connection/connectionIcon.h"
-#include "framework/shell/hx4400fp_genMB.h"
 #include "framework/connection/hx4400fp_mbEnterAddress.h"
 #include "framework/connection/hx4400fp_mbSelect.h"
-#include "framework/shell/messageBoxes.h"
 #include "framework/connection/progressWait.h"
+#include "framework/shell/hx4400fp_genMB.h"
+#include "framework/shell/messageBoxes.h"
 #include "framework/trace/driverMessage.h"
 #include "framework/trace/tracedHx4400.h"
 #include "framework/trace/tracedVisa.h"
@@ -28,13 +28,16 @@ enum class nextStep { ask, open, openEntered, connected, demo, giveUp };
 
 QString questionTitle(const hx4400fp_genMB *model)
 {
-    return QStringLiteral("Tessaro ") + model->modelNumberText() + QStringLiteral(" SFP: Select Module");
+    return QStringLiteral("Tessaro ") + model->modelNumberText()
+           + QStringLiteral(" SFP: Select Module");
 }
 
-// A question whose buttons all act and none answers Escape; returns the index of the button clicked.
+// A question whose buttons all act and none answers Escape; returns the index of the button
+// clicked.
 int askWithoutEscape(hx4400fp_mbSelect *select, const QString &text, const QStringList &buttons)
 {
-    QMessageBox box(QMessageBox::Question, questionTitle(select->model), text, QMessageBox::NoButton, select);
+    QMessageBox box(QMessageBox::Question, questionTitle(select->model), text,
+                    QMessageBox::NoButton, select);
     QList<QPushButton *> added;
     for (const QString &caption : buttons)
         added.append(box.addButton(caption, QMessageBox::ActionRole));
@@ -59,7 +62,8 @@ qint32 enteredModelCode(const QByteArray &resourceName)
     qint32 code = 0;
     ViSession instrument = VI_NULL;
     if (traced::viOpen(resourceManager, resourceName.constData(), VI_NO_LOCK, VI_TMO_IMMEDIATE,
-                       &instrument) >= VI_SUCCESS) {
+                       &instrument)
+        >= VI_SUCCESS) {
         hx_attachRecord record = attachRecordFor(resourceManager);
         if (traced::hx4400_attach(instrument, &record) == VI_SUCCESS) {
             code = identifyAttachedCarrier(record);
@@ -79,9 +83,11 @@ nextStep autoFind(hx4400fp_mbSelect *select)
         return select->exec() == QDialog::Accepted ? nextStep::open : nextStep::giveUp;
     if (found == 1)
         return nextStep::open;
-    const QString text = QStringLiteral("No Tessaro %1 Module found on your system.").arg(select->model->modelNumberText());
-    switch (askWithoutEscape(select, text, {QStringLiteral("Try Again"), QStringLiteral("Run In Demo Mode"),
-                                            QStringLiteral("Cancel")})) {
+    const QString text = QStringLiteral("No Tessaro %1 Module found on your system.")
+                             .arg(select->model->modelNumberText());
+    switch (askWithoutEscape(select, text,
+                             {QStringLiteral("Try Again"), QStringLiteral("Run In Demo Mode"),
+                              QStringLiteral("Cancel")})) {
     case 0: return nextStep::ask;
     case 1: return nextStep::demo;
     default: return nextStep::giveUp;
@@ -142,7 +148,8 @@ nextStep openCarrier(hx4400fp_mbSelect *select, bool entered)
         return nextStep::connected;
     const QString text = QStringLiteral("Selected Tessaro %1 Module is unavailable.\nError: %2")
                              .arg(select->model->modelNumberText(), driverErrorText(status));
-    return askWithoutEscape(select, text, {QStringLiteral("Try Again"), QStringLiteral("Cancel")}) == 0
+    return askWithoutEscape(select, text, {QStringLiteral("Try Again"), QStringLiteral("Cancel")})
+                   == 0
                ? nextStep::ask
                : nextStep::giveUp;
 }
@@ -152,12 +159,16 @@ bool connectModule(hx4400fp_mbSelect *select)
 {
     hx4400fp_mbEnterAddress enter(select->model);
     QMessageBox question(QMessageBox::Question, questionTitle(select->model),
-                         QStringLiteral("How to connect to Tessaro %1 Module?").arg(select->model->modelNumberText()),
+                         QStringLiteral("How to connect to Tessaro %1 Module?")
+                             .arg(select->model->modelNumberText()),
                          QMessageBox::NoButton, nullptr);
     question.setWindowIcon(connectionIcon());
-    QPushButton *autoFindButton = question.addButton(QStringLiteral("Auto Find"), QMessageBox::ActionRole);
-    QPushButton *demoButton = question.addButton(QStringLiteral("Run In Demo Mode"), QMessageBox::ActionRole);
-    QPushButton *enterButton = question.addButton(QStringLiteral("Enter Address"), QMessageBox::ActionRole);
+    QPushButton *autoFindButton =
+        question.addButton(QStringLiteral("Auto Find"), QMessageBox::ActionRole);
+    QPushButton *demoButton =
+        question.addButton(QStringLiteral("Run In Demo Mode"), QMessageBox::ActionRole);
+    QPushButton *enterButton =
+        question.addButton(QStringLiteral("Enter Address"), QMessageBox::ActionRole);
     question.setEscapeButton(question.addButton(QMessageBox::Cancel));
 
     for (;;) {

@@ -41,7 +41,9 @@ int historyEntry(QByteArrayView key)
 int digitValue(char c, int base)
 {
     const char lower = char(c | 0x20);
-    const int digit = c >= '0' && c <= '9' ? c - '0' : lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+    const int digit = c >= '0' && c <= '9'           ? c - '0'
+                      : lower >= 'a' && lower <= 'f' ? lower - 'a' + 10
+                                                     : -1;
     return digit < base ? digit : -1;
 }
 
@@ -149,7 +151,8 @@ QByteArray iniText(const QString &text)
     QString escaped;
     bool afterHexEscape = false;
     for (const QChar c : value) {
-        afterHexEscape = c.unicode() < 0x20 || (afterHexEscape && digitValue(c.toLatin1(), 16) >= 0);
+        afterHexEscape =
+            c.unicode() < 0x20 || (afterHexEscape && digitValue(c.toLatin1(), 16) >= 0);
         if (afterHexEscape) {
             escaped += QStringLiteral("\\x") + QString::number(c.unicode(), 16);
             continue;
@@ -159,9 +162,8 @@ QByteArray iniText(const QString &text)
         escaped += c;
     }
     const bool quoted = value.startsWith(u' ') || value.endsWith(u' ')
-                        || std::any_of(value.begin(), value.end(), [](QChar c) {
-                               return c == u';' || c == u',' || c == u'=';
-                           });
+                        || std::any_of(value.begin(), value.end(),
+                                       [](QChar c) { return c == u';' || c == u',' || c == u'='; });
     return (quoted ? u'"' + escaped + u'"' : escaped).toUtf8();
 }
 
@@ -299,15 +301,14 @@ bool lockSoon(QLockFile &lock)
 } // namespace
 
 descriptorHistoryFile::descriptorHistoryFile(const QString &path, const QString &section)
-    : path(path),
-      section(section)
-{
-}
+    : path(path), section(section)
+{ }
 
 QStringList descriptorHistoryFile::read() const
 {
     const std::optional<QByteArray> data = contents(path);
-    const std::optional<sectionLayout> layout = data ? layoutOf(*data, section.toUtf8()) : std::nullopt;
+    const std::optional<sectionLayout> layout =
+        data ? layoutOf(*data, section.toUtf8()) : std::nullopt;
     return layout ? layout->values : QStringList(length);
 }
 

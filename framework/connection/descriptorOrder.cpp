@@ -86,9 +86,9 @@ bool isWord(QStringView word, QLatin1StringView name)
 
 bool comparesByBoardOnly(QStringView word)
 {
-    static const QLatin1StringView words[] = {QLatin1StringView("VXI"), QLatin1StringView("GPIB"),
-                                              QLatin1StringView("SOCKET"), QLatin1StringView("BACKPLANE"),
-                                              QLatin1StringView("PXI"), QLatin1StringView("ASRL")};
+    static const QLatin1StringView words[] = {
+        QLatin1StringView("VXI"),       QLatin1StringView("GPIB"), QLatin1StringView("SOCKET"),
+        QLatin1StringView("BACKPLANE"), QLatin1StringView("PXI"),  QLatin1StringView("ASRL")};
     return std::any_of(std::begin(words), std::end(words),
                        [word](QLatin1StringView name) { return isWord(word, name); });
 }
@@ -110,7 +110,8 @@ void mergeRuns(const std::vector<qsizetype> &from, std::vector<qsizetype> &to, s
     std::size_t right = middle;
     std::size_t out = begin;
     while (left < middle && right < end) {
-        const bool rightFirst = descriptorLessThan(descriptors[from[right]], descriptors[from[left]]);
+        const bool rightFirst =
+            descriptorLessThan(descriptors[from[right]], descriptors[from[left]]);
         to[out++] = rightFirst ? from[right++] : from[left++];
     }
     std::copy(from.begin() + left, from.begin() + middle, to.begin() + out);

@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 
 #include "framework/connection/connectionIcon.h"
-#include "framework/widgets/controlHelp.h"
 #include "framework/connection/descriptorHistoryFile.h"
 #include "framework/shell/hx4400fp_genMB.h"
+#include "framework/widgets/controlHelp.h"
 
 namespace {
 QString settingsFilePath()
@@ -20,9 +20,9 @@ QString settingsFilePath()
     const QString folder = base.isEmpty() ? QStringLiteral("c:\\vxipnp") : base;
     return folder + QStringLiteral("\\Halvorn\\DefaultInstrDescr.ini");
 #else
-    const QString folder = base.isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                               : base;
+    const QString folder =
+        base.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                       : base;
     return folder + QStringLiteral("/Halvorn/DefaultInstrDescr.ini");
 #endif
 }
@@ -34,9 +34,7 @@ const char toolTipText[] =
 } // namespace
 
 hx4400fp_mbEnterAddress::hx4400fp_mbEnterAddress(hx4400fp_genMB *model)
-    : QDialog(nullptr),
-      comboBox(new QComboBox(this)),
-      settingsPath(settingsFilePath())
+    : QDialog(nullptr), comboBox(new QComboBox(this)), settingsPath(settingsFilePath())
 {
     group = model->modelNumberText();
     setWindowTitle(QStringLiteral("Tessaro ") + model->modelNumberText()

@@ -13,12 +13,12 @@
 
 #include "framework/connection/carrierIdentification.h"
 #include "framework/connection/connectionIcon.h"
-#include "framework/widgets/controlHelp.h"
 #include "framework/connection/descriptorOrder.h"
-#include "framework/shell/hx4400fp_genMB.h"
 #include "framework/connection/progressWait.h"
+#include "framework/shell/hx4400fp_genMB.h"
 #include "framework/trace/tracedHx4400.h"
 #include "framework/trace/tracedVisa.h"
+#include "framework/widgets/controlHelp.h"
 
 namespace {
 constexpr int maximumProbeThreads = 128;
@@ -101,7 +101,8 @@ void probeResource(getResourceInfo_params_t &params)
     resourceInfo_t info = params.info;
     const QByteArray name = info.descriptor.toLatin1();
     ViSession instrument = VI_NULL;
-    const ViStatus openStatus = traced::viOpen(params.rm, name.constData(), VI_NO_LOCK, VI_TMO_IMMEDIATE, &instrument);
+    const ViStatus openStatus =
+        traced::viOpen(params.rm, name.constData(), VI_NO_LOCK, VI_TMO_IMMEDIATE, &instrument);
     if (openStatus < VI_SUCCESS) {
         if (openStatus == VI_ERROR_RSRC_BUSY)
             reportBusy("viOpen() for %s failed with VI_ERROR_RSRC_BUSY!\n", name);
@@ -111,7 +112,9 @@ void probeResource(getResourceInfo_params_t &params)
     const ViStatus attachStatus = traced::hx4400_attach(instrument, &record);
     if (attachStatus < VI_SUCCESS) {
         if (attachStatus == VI_ERROR_RSRC_BUSY)
-            reportBusy("hx4400_attach() for %s failed with VI_ERROR_RSRC_BUSY while previous viOpen succeeded!\n", name);
+            reportBusy("hx4400_attach() for %s failed with VI_ERROR_RSRC_BUSY while previous "
+                       "viOpen succeeded!\n",
+                       name);
         closeVisaObject(instrument);
         return;
     }
@@ -135,12 +138,9 @@ void probeResource(getResourceInfo_params_t &params)
 } // namespace
 
 hx4400fp_mbSelect::hx4400fp_mbSelect(hx4400fp_genMB *model)
-    : QDialog(nullptr, Qt::WindowFlags()),
-      okButton(new QPushButton(QStringLiteral("OK"), this)),
-      tree(new QTreeWidget(this)),
-      cancelButton(new QPushButton(QStringLiteral("Cancel"), this)),
-      session(VI_NULL),
-      model(model)
+    : QDialog(nullptr, Qt::WindowFlags()), okButton(new QPushButton(QStringLiteral("OK"), this)),
+      tree(new QTreeWidget(this)), cancelButton(new QPushButton(QStringLiteral("Cancel"), this)),
+      session(VI_NULL), model(model)
 {
     okButton->setObjectName(QStringLiteral("okButton"));
     tree->setObjectName(QStringLiteral("tree"));
@@ -162,7 +162,8 @@ hx4400fp_mbSelect::hx4400fp_mbSelect(hx4400fp_genMB *model)
     layout->addLayout(buttons);
 
     tree->setColumnCount(3);
-    tree->setHeaderLabels({QStringLiteral("System"), QStringLiteral("Log Addr"), QStringLiteral("Module")});
+    tree->setHeaderLabels(
+        {QStringLiteral("System"), QStringLiteral("Log Addr"), QStringLiteral("Module")});
     const int lineHeight = fontMetrics().height();
     tree->setMinimumWidth(24 * lineHeight);
     tree->setMinimumHeight(14 * lineHeight);
@@ -188,7 +189,9 @@ void hx4400fp_mbSelect::okPressed()
 {
     const QTreeWidgetItem *item = tree->currentItem();
     if (!item || !(item->flags() & Qt::ItemIsSelectable)) {
-        qDebug("%s", "Select one available motherboard and then click \"OK\" \nor click \"Cancel\" to quit");
+        qDebug(
+            "%s",
+            "Select one available motherboard and then click \"OK\" \nor click \"Cancel\" to quit");
         return;
     }
     descriptor = item->data(0, Qt::StatusTipRole).toString();
@@ -244,7 +247,8 @@ void hx4400fp_mbSelect::probeAll(ViSession resourceManager, QList<resourceInfo_t
     progress.setLabelText(QStringLiteral("Searching..."));
     progress.setCancelButton(nullptr);
     progress.setMinimumDuration(0);
-    // Only the end of the map closes it: the watcher may report a value against a range not set yet.
+    // Only the end of the map closes it: the watcher may report a value against a range not set
+    // yet.
     progress.setAutoReset(false);
     waitWithProgress(progress, QtConcurrent::map(&probes, sequence, getResourceInfo));
 

@@ -7,7 +7,7 @@
 struct resourceInfo_t
 {
     QString descriptor;
-    QStringList texts; // the carrier row's three column texts; empty: the resource gives no row
+    QStringList texts;     // the carrier row's three column texts; empty: the resource gives no row
     bool accepted = false; // the carrier may be chosen in this program
     qint16 modelCode = 0;
 };

@@ -10,5 +10,6 @@ void centerOnDesktop(QWidget *widget)
     if (!screen)
         return;
     const QRect desktop = screen->geometry();
-    widget->move((desktop.width() - widget->width()) / 2, (desktop.height() - widget->height()) / 2);
+    widget->move((desktop.width() - widget->width()) / 2,
+                 (desktop.height() - widget->height()) / 2);
 }

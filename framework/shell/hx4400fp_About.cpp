@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "framework/widgets/controlHelp.h"
 #include "framework/trace/tracedHx4400.h"
+#include "framework/widgets/controlHelp.h"
 
 namespace {
 
@@ -119,7 +119,8 @@ QLayout *hx4400fp_About::buildButtonRow()
     auto *row = new QHBoxLayout;
     prevButton = rowButton(QStringLiteral("< Previous"), QStringLiteral("Shows the previous page"));
     nextButton = rowButton(QStringLiteral("Next >"), QStringLiteral("Shows the next page"));
-    QPushButton *okButton = rowButton(QStringLiteral("OK"), QStringLiteral("Closes the About panel"));
+    QPushButton *okButton =
+        rowButton(QStringLiteral("OK"), QStringLiteral("Closes the About panel"));
     prevButton->setEnabled(false);
     prevButton->hide();
     nextButton->hide();

@@ -16,10 +16,10 @@
 #include <functional>
 
 #include "framework/shell/connectionWatch.h"
-#include "framework/widgets/controlHelp.h"
 #include "framework/shell/desktop.h"
-#include "framework/widgets/hx4400fp_led.h"
 #include "framework/shell/modelCaption.h"
+#include "framework/widgets/controlHelp.h"
+#include "framework/widgets/hx4400fp_led.h"
 
 namespace {
 
@@ -86,7 +86,8 @@ QIcon repetitiveIcon()
 
 QIcon stopIcon()
 {
-    return drawIcon(QSize(12, 12), [](QPainter &painter) { painter.fillRect(2, 2, 8, 8, stopRed); });
+    return drawIcon(QSize(12, 12),
+                    [](QPainter &painter) { painter.fillRect(2, 2, 8, 8, stopRed); });
 }
 
 // An arrow pointer with a question mark, as the what's-this cursor looks.
@@ -166,10 +167,10 @@ QString onOff(bool on)
 hx4400fp_app::hx4400fp_app()
     : QWidget(nullptr, Qt::Window), helpButton(nullptr), aboutDialog(nullptr), aboutButton(nullptr),
       contentArea(nullptr), frameBuilt(false), headerLabel(nullptr), interfaceLogo(nullptr),
-      moduleLabel(nullptr), activeLed(nullptr), connectionState(nullptr), closeButton(nullptr), statusLayout(nullptr),
-      autoscaleLabel(nullptr), autoscaleToggle(nullptr), identifyLabel(nullptr),
-      identifyToggle(nullptr), resetButton(nullptr), singleShotButton(nullptr),
-      repetitiveButton(nullptr)
+      moduleLabel(nullptr), activeLed(nullptr), connectionState(nullptr), closeButton(nullptr),
+      statusLayout(nullptr), autoscaleLabel(nullptr), autoscaleToggle(nullptr),
+      identifyLabel(nullptr), identifyToggle(nullptr), resetButton(nullptr),
+      singleShotButton(nullptr), repetitiveButton(nullptr)
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
@@ -207,7 +208,8 @@ hx4400fp_app::hx4400fp_app()
 
 void hx4400fp_app::buildBanner(QLayout *bannerRow)
 {
-    bannerRow->addWidget(imageLabel(QStringLiteral(":/halvorn-logo.bmp"), QStringLiteral("makerLogo")));
+    bannerRow->addWidget(
+        imageLabel(QStringLiteral(":/halvorn-logo.bmp"), QStringLiteral("makerLogo")));
     headerLabel = new QLabel;
     headerLabel->setObjectName(QStringLiteral("headerLabel"));
     headerLabel->setStyleSheet(
@@ -278,8 +280,9 @@ void hx4400fp_app::buildSideColumn(QVBoxLayout *sideColumn)
     sideColumn->addWidget(resetButton);
     sideColumn->addStretch();
 
-    helpButton = sideButton(QString(), QStringLiteral("helpButton"),
-                            QStringLiteral("Show on-line help for Instrument Soft Front Panel components"));
+    helpButton =
+        sideButton(QString(), QStringLiteral("helpButton"),
+                   QStringLiteral("Show on-line help for Instrument Soft Front Panel components"));
     const QPixmap help = helpPixmap();
     helpButton->setIcon(help);
     helpButton->setIconSize(help.size());
@@ -412,11 +415,10 @@ void hx4400fp_app::startContToggledSlot(bool status)
 
 void hx4400fp_app::closeEvent(QCloseEvent *event)
 {
-    const auto answer = QMessageBox::question(QApplication::activeWindow(),
-                                              QStringLiteral("Tessaro ") + modelCaption
-                                                  + QStringLiteral(" SFP"),
-                                              QStringLiteral("Do you really want to exit?"),
-                                              QMessageBox::Yes | QMessageBox::No);
+    const auto answer = QMessageBox::question(
+        QApplication::activeWindow(),
+        QStringLiteral("Tessaro ") + modelCaption + QStringLiteral(" SFP"),
+        QStringLiteral("Do you really want to exit?"), QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes)
         event->accept();
     else

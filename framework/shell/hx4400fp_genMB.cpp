@@ -1,9 +1,10 @@
 #include "framework/shell/hx4400fp_genMB.h"
 
-#include "platform/hx4400_64.h"
 #include "framework/shell/splash.h"
+#include "platform/hx4400_64.h"
 
-hx4400fp_genMB::hx4400fp_genMB(qint32 modelNumber) : modelNumber(modelNumber) {}
+hx4400fp_genMB::hx4400fp_genMB(qint32 modelNumber) : modelNumber(modelNumber)
+{ }
 
 hx4400fp_genMB::~hx4400fp_genMB() = default;
 

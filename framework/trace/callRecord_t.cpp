@@ -1,7 +1,7 @@
 #include "framework/trace/callRecord_t.h"
 
-#include <algorithm>
 #include <QByteArray>
+#include <algorithm>
 #include <cstring>
 
 namespace {

@@ -5,8 +5,7 @@
 hx4400fp_callRing::hx4400fp_callRing(qsizetype capacity)
     : d_capacity(std::max<qsizetype>(capacity, 1)),
       d_calls(std::make_unique_for_overwrite<callRecord_t[]>(std::size_t(d_capacity)))
-{
-}
+{ }
 
 void hx4400fp_callRing::record(callRecord_t &call)
 {

@@ -35,8 +35,7 @@ hx4400fp_callTrace &hx4400fp_callTrace::instance()
 // The clock spent a while measuring its rate after it began.
 hx4400fp_callTrace::hx4400fp_callTrace()
     : d_localEpochUs(localMicrosecondsNow() - d_clock.sinceStart(d_clock.ticks()) / 1000)
-{
-}
+{ }
 
 hx4400fp_callTrace::~hx4400fp_callTrace()
 {

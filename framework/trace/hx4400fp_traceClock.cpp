@@ -29,8 +29,7 @@ bool invariantCounter()
 
 hx4400fp_traceClock::hx4400fp_traceClock()
     : d_counter(invariantCounter()), d_start(read()), d_nsPerTick(measureNsPerTick())
-{
-}
+{ }
 
 // The counter between two readings of the steady clock, taken as read at their middle.
 hx4400fp_traceClock::reading hx4400fp_traceClock::read() const

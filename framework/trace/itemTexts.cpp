@@ -86,8 +86,7 @@ const char *interfaceName(quint64 type)
     return type >= VI_INTF_GPIB && type <= VI_INTF_USB ? names[type - VI_INTF_GPIB] : nullptr;
 }
 
-void writeAttributeValue(callWriter &w, const callRecord_t &call, quint64 attribute,
-                         quint64 value)
+void writeAttributeValue(callWriter &w, const callRecord_t &call, quint64 attribute, quint64 value)
 {
     switch (visaAttributeKind(ViAttr(attribute))) {
     case visaValue::text: writeText(w, call, entrySlot::t0); return;

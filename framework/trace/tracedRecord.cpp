@@ -407,8 +407,7 @@ class tracedSessionKeeper : public QObject
 public:
     tracedSessionKeeper(std::unique_ptr<tracedSession> session, QObject *owner)
         : QObject(owner), d_session(std::move(session))
-    {
-    }
+    { }
     const hx_carrierRecord *record() const { return &d_session->record; }
 
 private:

@@ -14,9 +14,7 @@ const QColor warningBackground(0xff, 0xf0, 0xc0);
 } // namespace
 
 hx4400fp_callTraceModel::hx4400fp_callTraceModel(const hx4400fp_callRing &ring, QObject *parent)
-    : QAbstractTableModel(parent),
-      d_ring(ring),
-      d_capacity(std::size_t(ring.capacity())),
+    : QAbstractTableModel(parent), d_ring(ring), d_capacity(std::size_t(ring.capacity())),
       d_errorIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical)),
       d_warningIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning))
 {

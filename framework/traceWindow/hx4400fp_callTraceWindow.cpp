@@ -11,21 +11,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QStyle>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "framework/shell/messageBoxes.h"
+#include "framework/shell/modelCaption.h"
 #include "framework/trace/callText.h"
-#include "framework/widgets/controlHelp.h"
 #include "framework/trace/csvText.h"
 #include "framework/trace/hx4400fp_callRing.h"
 #include "framework/trace/hx4400fp_callTrace.h"
 #include "framework/traceWindow/hx4400fp_callTraceModel.h"
-#include "framework/shell/messageBoxes.h"
-#include "framework/shell/modelCaption.h"
+#include "framework/widgets/controlHelp.h"
 
 namespace {
 QPushButton *rowButton(const QString &text, const QString &objectName, const QString &help)
@@ -45,15 +45,11 @@ int widthFor(const QFontMetrics &metrics, const QString &sample)
 } // namespace
 
 hx4400fp_callTraceWindow::hx4400fp_callTraceWindow(QWidget *parent, const hx4400fp_callRing *ring)
-    : QDialog(parent),
-      d_ring(ring ? *ring : hx4400fp_callTrace::instance().ring()),
-      d_model(new hx4400fp_callTraceModel(d_ring, this)),
-      d_view(new QTableView(this)),
+    : QDialog(parent), d_ring(ring ? *ring : hx4400fp_callTrace::instance().ring()),
+      d_model(new hx4400fp_callTraceModel(d_ring, this)), d_view(new QTableView(this)),
       d_filterText(new QLineEdit(this)),
       d_problemsOnly(new QCheckBox(QStringLiteral("errors and warnings only"), this)),
-      d_counts(new QLabel(this)),
-      d_pauseButton(nullptr),
-      d_refreshTimer(new QTimer(this)),
+      d_counts(new QLabel(this)), d_pauseButton(nullptr), d_refreshTimer(new QTimer(this)),
       d_filterTimer(new QTimer(this))
 {
     setWindowTitle(QStringLiteral("Tessaro ") + modelCaption + QStringLiteral(" SFP: Call Trace"));

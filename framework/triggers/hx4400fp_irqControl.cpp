@@ -18,10 +18,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "framework/widgets/controlHelp.h"
 #include "framework/shell/driverStatus.h"
-#include "platform/facts/groupNaming.h"
 #include "framework/triggers/triggerLists.h"
+#include "framework/widgets/controlHelp.h"
+#include "platform/facts/groupNaming.h"
 
 namespace {
 constexpr int displayIntervalMs = 100;
@@ -57,14 +57,9 @@ QString widestTimeText(const QFontMetrics &metrics)
 } // namespace
 
 hx4400fp_irqControl::hx4400fp_irqControl(QWidget *parent, const carrierSession &session)
-    : QDialog(parent),
-      groupList(new QComboBox(this)),
-      lineList(new QComboBox(this)),
-      logArea(new QPlainTextEdit(this)),
-      eventCountLabel(new QLabel(QStringLiteral("0"), this)),
-      handlerList(new QListWidget(this)),
-      d_session(session),
-      displayTimer(new QTimer(this))
+    : QDialog(parent), groupList(new QComboBox(this)), lineList(new QComboBox(this)),
+      logArea(new QPlainTextEdit(this)), eventCountLabel(new QLabel(QStringLiteral("0"), this)),
+      handlerList(new QListWidget(this)), d_session(session), displayTimer(new QTimer(this))
 {
     groupList->setObjectName(QStringLiteral("groupList"));
     lineList->setObjectName(QStringLiteral("lineList"));
@@ -222,7 +217,7 @@ void hx4400fp_irqControl::fitLogToEntries()
                                       entryLine(entryPattern(), time, g, interruptLines(g) - 1)));
     }
     const int margins = 2 * (logArea->frameWidth() + qCeil(logArea->document()->documentMargin()))
-                      + logArea->verticalScrollBar()->sizeHint().width();
+                        + logArea->verticalScrollBar()->sizeHint().width();
     logArea->setMinimumWidth(widest + margins);
 }
 

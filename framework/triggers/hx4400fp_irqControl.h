@@ -3,8 +3,8 @@
 #include <QDialog>
 
 #include "framework/shell/carrierSession.h"
-#include "platform/carrierRecord.h"
 #include "framework/triggers/hx4400fp_irqLog.h"
+#include "platform/carrierRecord.h"
 #include "platform/visa.h"
 
 class QComboBox;

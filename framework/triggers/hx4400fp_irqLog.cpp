@@ -20,7 +20,7 @@ constexpr ContextTable makeContextTable()
 
 constexpr ContextTable contextTable = makeContextTable();
 
-template<typename Duration>
+template <typename Duration>
 qint64 inNanoseconds(Duration duration)
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(duration).count();
@@ -41,7 +41,7 @@ qint64 measureWallOffset()
         if (gap < closest) {
             closest = gap;
             offset = inNanoseconds(wall.time_since_epoch())
-                   - inNanoseconds(before.time_since_epoch()) - gap / 2;
+                     - inNanoseconds(before.time_since_epoch()) - gap / 2;
         }
     }
     return offset;
@@ -75,7 +75,7 @@ const hx_irqContext *hx4400fp_irqLog::context(int group, int line)
 qint64 hx4400fp_irqLog::now() const
 {
     const qint64 wall = inNanoseconds(std::chrono::steady_clock::now().time_since_epoch())
-                      + d_wallOffsetNs.load(std::memory_order_relaxed);
+                        + d_wallOffsetNs.load(std::memory_order_relaxed);
     return wall / 1000000;
 }
 

@@ -11,12 +11,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "framework/widgets/controlHelp.h"
 #include "framework/shell/driverStatus.h"
-#include "framework/widgets/fieldWidth.h"
-#include "platform/facts/groupNaming.h"
-#include "framework/widgets/hx4400fp_led.h"
 #include "framework/triggers/triggerLists.h"
+#include "framework/widgets/controlHelp.h"
+#include "framework/widgets/fieldWidth.h"
+#include "framework/widgets/hx4400fp_led.h"
+#include "platform/facts/groupNaming.h"
 
 namespace {
 constexpr int pollIntervalMs = 100;
@@ -43,16 +43,10 @@ QStringList lineNames(int group, int count)
 } // namespace
 
 hx4400fp_trgControl::hx4400fp_trgControl(QWidget *parent, const carrierSession &session)
-    : QDialog(parent),
-      srcGroupList(list("srcGroupList")),
-      srcLineList(list("srcLineList")),
-      destGroupList(list("destGroupList")),
-      destLineList(list("destLineList")),
-      monGroupList(list("monGroupList")),
-      trgGroupList(list("trgGroupList")),
-      trgLineList(list("trgLineList")),
-      d_session(session),
-      pollTimer(new QTimer(this))
+    : QDialog(parent), srcGroupList(list("srcGroupList")), srcLineList(list("srcLineList")),
+      destGroupList(list("destGroupList")), destLineList(list("destLineList")),
+      monGroupList(list("monGroupList")), trgGroupList(list("trgGroupList")),
+      trgLineList(list("trgLineList")), d_session(session), pollTimer(new QTimer(this))
 {
     setWindowTitle(tr("Triggers Panel"));
     auto *mainLayout = new QVBoxLayout(this);
@@ -136,13 +130,13 @@ QGroupBox *hx4400fp_trgControl::configureBox()
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(button(tr("Connect"),
-                               tr("Connects the source line to the destination line\n"
-                                  "A failure is reported and changes no route"),
-                               &hx4400fp_trgControl::trgConn));
+                              tr("Connects the source line to the destination line\n"
+                                 "A failure is reported and changes no route"),
+                              &hx4400fp_trgControl::trgConn));
     buttons->addWidget(button(tr("Disconnect"),
-                               tr("Disconnects the source line from the destination line\n"
-                                  "A route that was not connected is reported as a warning"),
-                               &hx4400fp_trgControl::trgDisconn));
+                              tr("Disconnects the source line from the destination line\n"
+                                 "A route that was not connected is reported as a warning"),
+                              &hx4400fp_trgControl::trgDisconn));
     buttons->addStretch();
     routeList = new QListWidget(box);
     routeList->setObjectName(QStringLiteral("routeList"));
@@ -178,13 +172,12 @@ QGroupBox *hx4400fp_trgControl::controlBox()
     layout->addWidget(new QLabel(tr("Line"), box));
     layout->addWidget(trgLineList, 1);
     layout->addStretch();
-    layout->addWidget(button(tr("Assert"),
-                              tr("Drives the selected line high until Deassert"),
-                              &hx4400fp_trgControl::trgAssert));
+    layout->addWidget(button(tr("Assert"), tr("Drives the selected line high until Deassert"),
+                             &hx4400fp_trgControl::trgAssert));
     layout->addWidget(button(tr("Deassert"), tr("Releases the selected line"),
-                              &hx4400fp_trgControl::trgDeassert));
+                             &hx4400fp_trgControl::trgDeassert));
     layout->addWidget(button(tr("Pulse"), tr("Drives one short pulse on the selected line"),
-                              &hx4400fp_trgControl::trgPulse));
+                             &hx4400fp_trgControl::trgPulse));
     layout->addStretch();
     return box;
 }
@@ -199,10 +192,11 @@ QGroupBox *hx4400fp_trgControl::monitorBox()
     grid->addWidget(monGroupList, 0, 1);
     grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 0, 1, 2);
     grid->addWidget(button(tr("Update"),
-                            tr("Reads the states of the monitored group's lines once\n"
-                               "Upper LEDs: lines driven directly; lower LEDs: lines\n"
-                               "carried by connected routes"),
-                            &hx4400fp_trgControl::trgUpdate), 2, 1);
+                           tr("Reads the states of the monitored group's lines once\n"
+                              "Upper LEDs: lines driven directly; lower LEDs: lines\n"
+                              "carried by connected routes"),
+                           &hx4400fp_trgControl::trgUpdate),
+                    2, 1);
     monitorButton = new QPushButton(tr("Monitor"), box);
     monitorButton->setObjectName(QStringLiteral("monitorButton"));
     monitorButton->setCheckable(true);

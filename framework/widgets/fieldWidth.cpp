@@ -32,8 +32,8 @@ int spinBoxWidthFor(const QAbstractSpinBox *box, const QFontMetrics &metrics, co
     if (option.buttonSymbols != QAbstractSpinBox::NoButtons)
         option.subControls |= QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
     option.rect = QRect(0, 0, probeWidth, box->height());
-    const QRect field = box->style()->subControlRect(QStyle::CC_SpinBox, &option,
-                                                     QStyle::SC_SpinBoxEditField, box);
+    const QRect field =
+        box->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, box);
     const int besideField = probeWidth - field.width();
     return metrics.horizontalAdvance(text) + lineEditRoom + textMargins + besideField;
 }
@@ -60,9 +60,11 @@ void widenToText(QLineEdit *edit, const QString &text)
     QStyleOptionFrame option;
     option.initFrom(edit);
     option.rect = QRect(0, 0, probeWidth, edit->height());
-    option.lineWidth =
-        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
-    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    option.lineWidth = edit->hasFrame()
+                           ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
+                           : 0;
+    const QRect contents =
+        edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
     const QMargins margins = edit->textMargins() + edit->contentsMargins();
     const int needed = edit->fontMetrics().horizontalAdvance(text) + lineEditRoom + margins.left()
                        + margins.right() + probeWidth - contents.width();

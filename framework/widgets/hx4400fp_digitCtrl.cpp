@@ -31,9 +31,12 @@ struct formatRow
 const formatRow formatTable[] = {
     {QT_TRANSLATE_NOOP("hx4400fp_digitCtrl", "decimal"), 10, 'd', "d", signedInteger},
     {QT_TRANSLATE_NOOP("hx4400fp_digitCtrl", "unsigned decimal"), 10, 'u', "d", unsignedInteger},
-    {QT_TRANSLATE_NOOP("hx4400fp_digitCtrl", "hexadecimal"), 16, 'x', "h", signedInteger | unsignedInteger},
-    {QT_TRANSLATE_NOOP("hx4400fp_digitCtrl", "hexadecimal upper"), 16, 'X', "H", signedInteger | unsignedInteger},
-    {QT_TRANSLATE_NOOP("hx4400fp_digitCtrl", "octal"), 8, 'o', "o", signedInteger | unsignedInteger},
+    {QT_TRANSLATE_NOOP("hx4400fp_digitCtrl", "hexadecimal"), 16, 'x', "h",
+     signedInteger | unsignedInteger},
+    {QT_TRANSLATE_NOOP("hx4400fp_digitCtrl", "hexadecimal upper"), 16, 'X', "H",
+     signedInteger | unsignedInteger},
+    {QT_TRANSLATE_NOOP("hx4400fp_digitCtrl", "octal"), 8, 'o', "o",
+     signedInteger | unsignedInteger},
     {QT_TRANSLATE_NOOP("hx4400fp_digitCtrl", "binary"), 2, 0, "b", signedInteger | unsignedInteger},
     {QT_TRANSLATE_NOOP("hx4400fp_digitCtrl", "float"), 0, 'f', "f", floating},
     {QT_TRANSLATE_NOOP("hx4400fp_digitCtrl", "general"), 0, 'g', "g", floating},
@@ -295,7 +298,8 @@ void hx4400fp_digitCtrl::setValue(intXXL v)
 
     const bool upPossible = !readOnly && (d_value < d_maximum || wrapping());
     const bool downPossible = !readOnly && (d_value > d_minimum || wrapping());
-    d_stepFlags = (upPossible ? StepUpEnabled : StepNone) | (downPossible ? StepDownEnabled : StepNone);
+    d_stepFlags =
+        (upPossible ? StepUpEnabled : StepNone) | (downPossible ? StepDownEnabled : StepNone);
 
     updateText();
     if (d_value != old)
@@ -362,8 +366,9 @@ void hx4400fp_digitCtrl::newText()
     const QString text = d_edit->text();
     const int base = formatTable[d_format].base;
     bool converted = false;
-    const intXXL v = d_signed && base == 10 ? intXXL(text.toLongLong(&converted, 10))
-                                            : intXXL::fromUnsigned(text.toULongLong(&converted, base));
+    const intXXL v = d_signed && base == 10
+                         ? intXXL(text.toLongLong(&converted, 10))
+                         : intXXL::fromUnsigned(text.toULongLong(&converted, base));
     if (converted)
         setValue(v);
     else
@@ -481,5 +486,5 @@ bool hx4400fp_digitCtrl::checkType(int kind)
     return QMessageBox::information(QApplication::activeWindow(), QString(),
                                     tr("Data type is wrong! Do you really want to continue?"),
                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
+           == QMessageBox::Yes;
 }

@@ -4,7 +4,8 @@
 #include <QEvent>
 #include <QMenu>
 
-hx4400fp_newPushButton::hx4400fp_newPushButton(QWidget *parent) : QPushButton(parent) {}
+hx4400fp_newPushButton::hx4400fp_newPushButton(QWidget *parent) : QPushButton(parent)
+{ }
 
 void hx4400fp_newPushButton::setFormatMenu(QMenu *menu)
 {

@@ -1,6 +1,7 @@
 #include "framework/widgets/hx4400fp_newlineEdit.h"
 
-hx4400fp_newlineEdit::hx4400fp_newlineEdit(QWidget *parent) : QLineEdit(parent) {}
+hx4400fp_newlineEdit::hx4400fp_newlineEdit(QWidget *parent) : QLineEdit(parent)
+{ }
 
 void hx4400fp_newlineEdit::setBaseButton(hx4400fp_newPushButton *button)
 {

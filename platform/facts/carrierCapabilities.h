@@ -7,7 +7,7 @@ struct carrierCapabilities
 {
     int modelNumber;
     ViInt32 modelCode;
-    ViInt32 slotCount; // card slots of the carrier as built
+    ViInt32 slotCount;  // card slots of the carrier as built
     ViInt16 vxiIrqLine; // the current VXI interrupt line at power-on
     hx_blockHeader carrier, functionCard, reference, interrupt, trigger;
     hx_blockHeader further[3];

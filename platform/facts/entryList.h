@@ -15,9 +15,8 @@
 
 // VISA.
 TRACED(viOpenDefaultRM, "viOpenDefaultRM", visa, 0, namedOut("rm", a0, session))
-TRACED(viFindRsrc, "viFindRsrc", visa, 0, namedIn("rm", a0, session),
-       in("expression", t0, text), namedOut("list", a1, session), namedOut("count", a2, decimal),
-       out("first name", t1, text))
+TRACED(viFindRsrc, "viFindRsrc", visa, 0, namedIn("rm", a0, session), in("expression", t0, text),
+       namedOut("list", a1, session), namedOut("count", a2, decimal), out("first name", t1, text))
 TRACED(viFindNext, "viFindNext", visa, 0, namedIn("list", a0, session), out("name", t0, text))
 TRACED(viOpen, "viOpen", visa, 0, namedIn("rm", a0, session), in("descriptor", t0, text),
        in("access mode", a1, accessMode), namedIn("timeout", a2, milliseconds),
@@ -32,8 +31,7 @@ UNTRACED("viDisableEvent", visa)
 UNTRACED("viDiscardEvents", visa)
 
 // The generic carrier driver, and the identification entry of an attached carrier's handle.
-TRACED(hx4400_library_revision, "hx4400_library_revision", driver, 0,
-       out("revision", t0, text))
+TRACED(hx4400_library_revision, "hx4400_library_revision", driver, 0, out("revision", t0, text))
 TRACED(hx4400_attach, "hx4400_attach", driver, 0, in("session", a0, session),
        namedIn("record with rm", a1, session))
 TRACED(hx4400_detach, "hx4400_detach", driver, 0, namedIn("record with rm", a0, session))
@@ -69,8 +67,7 @@ TRACED(hx8800_loadDeviceConfig, "hx8800_loadDeviceConfig", driver, 0, in("sessio
 TRACED(hx8800_acquireCurrentIPConfig, "hx8800_acquireCurrentIPConfig", driver, 0,
        in("session", a0, session))
 TRACED(hx8800_load1588Config, "hx8800_load1588Config", driver, 0, in("session", a0, session))
-TRACED(hx8800_acquire1588Status, "hx8800_acquire1588Status", driver, 0,
-       in("session", a0, session))
+TRACED(hx8800_acquire1588Status, "hx8800_acquire1588Status", driver, 0, in("session", a0, session))
 TRACED(hx8800_identify, "hx8800_identify", driver, 0, in("session", a0, session),
        in("on", a1, onOff))
 
@@ -80,32 +77,31 @@ TRACED(resetCards, "resetCards", record, 0, namedIn("mask", a0, hex4),
        namedIn("mode", a1, decimal32))
 TRACED(readReg16, "readReg16", record, 16, namedIn("card", a0, decimal),
        namedIn("address", a1, hex), out("value", a2, accessValue))
-TRACED(readReg32, "readReg32", record, 32, in("layout", a0, layout),
-       namedIn("card", a1, decimal), namedIn("address", a2, hex), out("value", a3, accessValue))
-TRACED(readReg64, "readReg64", record, 64, in("layout", a0, layout),
-       namedIn("card", a1, decimal), namedIn("address", a2, hex), out("value", a3, accessValue))
+TRACED(readReg32, "readReg32", record, 32, in("layout", a0, layout), namedIn("card", a1, decimal),
+       namedIn("address", a2, hex), out("value", a3, accessValue))
+TRACED(readReg64, "readReg64", record, 64, in("layout", a0, layout), namedIn("card", a1, decimal),
+       namedIn("address", a2, hex), out("value", a3, accessValue))
 TRACED(writeReg16, "writeReg16", record, 16, namedIn("card", a0, decimal),
        namedIn("address", a1, hex), in("value", a2, accessValue))
-TRACED(writeReg32, "writeReg32", record, 32, in("layout", a0, layout),
-       namedIn("card", a1, decimal), namedIn("address", a2, hex), in("value", a3, accessValue))
-TRACED(writeReg64, "writeReg64", record, 64, in("layout", a0, layout),
-       namedIn("card", a1, decimal), namedIn("address", a2, hex), in("value", a3, accessValue))
+TRACED(writeReg32, "writeReg32", record, 32, in("layout", a0, layout), namedIn("card", a1, decimal),
+       namedIn("address", a2, hex), in("value", a3, accessValue))
+TRACED(writeReg64, "writeReg64", record, 64, in("layout", a0, layout), namedIn("card", a1, decimal),
+       namedIn("address", a2, hex), in("value", a3, accessValue))
 TRACED(broadcastReg16, "broadcastReg16", record, 16, namedIn("mask", a0, hex8),
        namedIn("address", a1, hex), in("value", a2, accessValue))
-TRACED(readFifo16, "readFifo16", record, 16, namedIn("card", a0, decimal),
-       namedIn("port", a1, hex), namedIn("count", a2, decimal),
-       namedOut("buffer", buffer, elements, a2))
+TRACED(readFifo16, "readFifo16", record, 16, namedIn("card", a0, decimal), namedIn("port", a1, hex),
+       namedIn("count", a2, decimal), namedOut("buffer", buffer, elements, a2))
 TRACED(writeFifo16, "writeFifo16", record, 16, namedIn("card", a0, decimal),
        namedIn("port", a1, hex), namedIn("count", a2, decimal),
        namedIn("buffer", buffer, elements, a2))
-TRACED(readFifo32, "readFifo32", record, 32, in("layout", a0, layout),
-       namedIn("card", a1, decimal), namedIn("port", a2, hex), namedIn("count", a3, decimal),
+TRACED(readFifo32, "readFifo32", record, 32, in("layout", a0, layout), namedIn("card", a1, decimal),
+       namedIn("port", a2, hex), namedIn("count", a3, decimal),
        namedOut("buffer", buffer, elements, a3))
 TRACED(writeFifo32, "writeFifo32", record, 32, in("layout", a0, layout),
        namedIn("card", a1, decimal), namedIn("port", a2, hex), namedIn("count", a3, decimal),
        namedIn("buffer", buffer, elements, a3))
-TRACED(readFifo64, "readFifo64", record, 64, in("layout", a0, layout),
-       namedIn("card", a1, decimal), namedIn("port", a2, hex), namedIn("count", a3, decimal),
+TRACED(readFifo64, "readFifo64", record, 64, in("layout", a0, layout), namedIn("card", a1, decimal),
+       namedIn("port", a2, hex), namedIn("count", a3, decimal),
        namedOut("buffer", buffer, elements, a3))
 TRACED(writeFifo64, "writeFifo64", record, 64, in("layout", a0, layout),
        namedIn("card", a1, decimal), namedIn("port", a2, hex), namedIn("count", a3, decimal),
@@ -114,16 +110,15 @@ TRACED(writeFifo64, "writeFifo64", record, 64, in("layout", a0, layout),
 // The carrier record: its reference, interrupt and trigger blocks.
 TRACED(setReference, "setReference", record, 0, in("volts", a0, volts))
 TRACED(setVxiIrqLine, "setVxiIrqLine", record, 0, in("line", a0, irqLine))
-TRACED(installInterruptHandler, "installInterruptHandler", record, 0,
-       in("session", a0, session), in("group", a1, group), in("line", a2, line, a1))
+TRACED(installInterruptHandler, "installInterruptHandler", record, 0, in("session", a0, session),
+       in("group", a1, group), in("line", a2, line, a1))
 TRACED(removeInterruptHandler, "removeInterruptHandler", record, 0, in("group", a0, group),
        in("line", a1, line, a0))
 TRACED(routeTrigger, "routeTrigger", record, 0, in("source group", a0, group),
        in("source line", a1, sourceLine, a0), in("destination group", a2, group),
        in("destination line", a3, line, a2), in("connect", a4, connection))
-TRACED(driveTrigger, "driveTrigger", record, 0, in("group", a0, group),
-       in("line", a1, line, a0), in("action", a2, triggerAction), in("reserved", a3, real),
-       in("reserved", a4, real))
+TRACED(driveTrigger, "driveTrigger", record, 0, in("group", a0, group), in("line", a1, line, a0),
+       in("action", a2, triggerAction), in("reserved", a3, real), in("reserved", a4, real))
 TRACED(readTriggerStates, "readTriggerStates", record, 0, in("group", a0, group),
        out("first mask", a1, hex8), out("second mask", a2, hex8))
 

@@ -30,11 +30,11 @@ enum class slotFormat : quint8 {
     pointer,         // "a pointer" or "null" (0)
 
     // Texts and buffers.
-    text,         // the text in quotes, "..." before the closing quote when it was cut
-    askedText,    // as text; written only when the related slot (the buffer it was asked into) is
-                  // not 0
-    elements,     // "{0x..., 0x...}", the first elements of a buffer of width-bit elements and of
-                  // the count in the related slot, ", ..." for the others
+    text,      // the text in quotes, "..." before the closing quote when it was cut
+    askedText, // as text; written only when the related slot (the buffer it was asked into) is
+               // not 0
+    elements,  // "{0x..., 0x...}", the first elements of a buffer of width-bit elements and of
+               // the count in the related slot, ", ..." for the others
 
     // The carrier record's blocks.
     layout,        // the access mode of a width of 32 or 64 bits: "Double Width", "Quadro Height"

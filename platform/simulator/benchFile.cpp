@@ -28,10 +28,13 @@ struct InterfaceName
     ViUInt16 type;
 };
 
-const InterfaceName interfaceNames[] = {
-    {"GPIB-VXI", VI_INTF_GPIB_VXI}, {"GPIB", VI_INTF_GPIB}, {"VXI", VI_INTF_VXI},
-    {"ASRL", VI_INTF_ASRL},         {"PXI", VI_INTF_PXI},   {"TCPIP", VI_INTF_TCPIP},
-    {"USB", VI_INTF_USB}};
+const InterfaceName interfaceNames[] = {{"GPIB-VXI", VI_INTF_GPIB_VXI},
+                                        {"GPIB", VI_INTF_GPIB},
+                                        {"VXI", VI_INTF_VXI},
+                                        {"ASRL", VI_INTF_ASRL},
+                                        {"PXI", VI_INTF_PXI},
+                                        {"TCPIP", VI_INTF_TCPIP},
+                                        {"USB", VI_INTF_USB}};
 
 // Reads one JSON object of the bench, remembering the first fault with where it was found.
 class BenchReader
@@ -79,7 +82,9 @@ public:
         }
         if (!valid) {
             fail(where, QStringLiteral("\"%1\" must be an integer from %2 to %3")
-                            .arg(QLatin1String(key)).arg(low).arg(high));
+                            .arg(QLatin1String(key))
+                            .arg(low)
+                            .arg(high));
             return;
         }
         *target = T(number);
@@ -96,8 +101,8 @@ public:
         *target = value;
     }
 
-    void text(const QString &where, const QJsonObject &object, const char *key,
-              QByteArray *target, int longest)
+    void text(const QString &where, const QJsonObject &object, const char *key, QByteArray *target,
+              int longest)
     {
         const QJsonValue value = object.value(QLatin1String(key));
         if (value.isUndefined())
@@ -109,7 +114,8 @@ public:
         const QByteArray bytes = value.toString().toLatin1();
         if (bytes.size() > longest) {
             fail(where, QStringLiteral("\"%1\" is longer than %2 characters")
-                            .arg(QLatin1String(key)).arg(longest));
+                            .arg(QLatin1String(key))
+                            .arg(longest));
             return;
         }
         *target = bytes;
@@ -189,7 +195,8 @@ public:
             const int slot = slotText.toInt(&isNumber);
             if (!isNumber || slot < 1 || slot > carrier.slotCount) {
                 fail(cardsWhere, QStringLiteral("\"%1\" is not a slot from 1 to %2")
-                                     .arg(slotText).arg(carrier.slotCount));
+                                     .arg(slotText)
+                                     .arg(carrier.slotCount));
                 continue;
             }
             ViUInt16 id = 0;
@@ -290,7 +297,7 @@ QString oneLine(const QString &text)
         else if (category == QChar::Other_Control || category == QChar::Separator_Line
                  || category == QChar::Separator_Paragraph)
             line += (latin1 ? QStringLiteral("\\x") : QStringLiteral("\\u"))
-                + QString::number(c.unicode(), 16).rightJustified(latin1 ? 2 : 4, u'0');
+                    + QString::number(c.unicode(), 16).rightJustified(latin1 ? 2 : 4, u'0');
         else
             line += c;
     }

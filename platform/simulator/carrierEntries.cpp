@@ -113,8 +113,7 @@ ViStatus writeReg64(hx_instrHandle *handle, ViInt32 layout, ViUInt16 card, ViUIn
     return writeRegister("writeReg64", handle, layout, card, address, value);
 }
 
-ViStatus broadcastReg16(hx_instrHandle *handle, ViUInt32 cardMask, ViUInt32 address,
-                        ViUInt16 value)
+ViStatus broadcastReg16(hx_instrHandle *handle, ViUInt32 cardMask, ViUInt32 address, ViUInt16 value)
 {
     return onCarrier("broadcastReg16", handle, [&](simCarrier &carrier) {
         return carrier.broadcastRegister(cardMask, address, value);

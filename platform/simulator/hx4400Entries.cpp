@@ -48,8 +48,8 @@ ViStatus hx4400_init(ViRsrc resourceName, ViBoolean, ViBoolean reset, ViSession 
 ViStatus hx4400_revision_query(ViSession session, ViChar driverRevision[hx4400_REVISION_LEN],
                                ViChar instrumentRevision[hx4400_REVISION_LEN])
 {
-    return queryRevisions("hx4400_revision_query", session, 0, driverRevisionText,
-                          driverRevision, instrumentRevision);
+    return queryRevisions("hx4400_revision_query", session, 0, driverRevisionText, driverRevision,
+                          instrumentRevision);
 }
 
 ViStatus hx4400_close(ViSession session)

@@ -27,8 +27,7 @@ extern "C" {
 
 ViStatus hx8800_init(ViRsrc resourceName, ViBoolean, ViBoolean reset, ViSession *session)
 {
-    return simBench::instance().initDriver("hx8800_init", resourceName, reset, lxiModel,
-                                           session);
+    return simBench::instance().initDriver("hx8800_init", resourceName, reset, lxiModel, session);
 }
 
 ViStatus hx8800_close(ViSession session)
@@ -43,8 +42,7 @@ ViStatus hx8800_revision_query(ViSession session, ViChar driverRevision[hx8800_R
                           driverRevision, instrumentRevision);
 }
 
-ViStatus hx8800_error_message(ViSession, ViStatus status,
-                              ViChar message[hx8800_ERROR_MESSAGE_LEN])
+ViStatus hx8800_error_message(ViSession, ViStatus status, ViChar message[hx8800_ERROR_MESSAGE_LEN])
 {
     return simBench::instance().unbound("hx8800_error_message", [&] {
         return writeStatusMessage(status, message, hx8800_ERROR_MESSAGE_LEN);

@@ -39,18 +39,12 @@ std::optional<QByteArray> lxiStringAttribute(const simLxiSetup &lxi, const simPt
                                              ViAttr attribute)
 {
     switch (attribute) {
-    case hx8800_ATTR_PTP_CURRENT_TIME:
-        return ptp.currentTime;
-    case hx8800_ATTR_PTP_MEAN_PATH_DELAY:
-        return QByteArray::number(ptp.meanPathDelayNs) + " ns";
-    case hx8800_ATTR_PTP_OFFSET_FROM_MASTER:
-        return QByteArray::number(ptp.offsetNs) + " ns";
-    case hx8800_ATTR_PTP_OBSERVED_DRIFT:
-        return QByteArray::number(ptp.driftNs) + " ns";
-    case hx8800_ATTR_PTP_SYNC_ELAPSED_TIME:
-        return QByteArray::number(ptp.elapsedS) + " s";
-    default:
-        break;
+    case hx8800_ATTR_PTP_CURRENT_TIME: return ptp.currentTime;
+    case hx8800_ATTR_PTP_MEAN_PATH_DELAY: return QByteArray::number(ptp.meanPathDelayNs) + " ns";
+    case hx8800_ATTR_PTP_OFFSET_FROM_MASTER: return QByteArray::number(ptp.offsetNs) + " ns";
+    case hx8800_ATTR_PTP_OBSERVED_DRIFT: return QByteArray::number(ptp.driftNs) + " ns";
+    case hx8800_ATTR_PTP_SYNC_ELAPSED_TIME: return QByteArray::number(ptp.elapsedS) + " s";
+    default: break;
     }
     for (const simLxiTextField &field : lxiTextFields()) {
         if (field.attribute == attribute)

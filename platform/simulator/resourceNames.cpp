@@ -41,21 +41,34 @@ const std::vector<Form> &forms()
 {
     static const std::vector<Form> known = {
         {"ASRL", VI_INTF_ASRL, "INSTR", {}},
-        {"GPIB", VI_INTF_GPIB, "INSTR",
+        {"GPIB",
+         VI_INTF_GPIB,
+         "INSTR",
          {{Kind::Number, 30}, {.kind = Kind::Number, .largest = 30, .fallback = ""}}},
         {"GPIB-VXI", VI_INTF_GPIB_VXI, "INSTR", {{Kind::Number, 65535}}},
         {"VXI", VI_INTF_VXI, "INSTR", {{Kind::Number, 65535}}},
-        {"PXI", VI_INTF_PXI, "INSTR",
+        {"PXI",
+         VI_INTF_PXI,
+         "INSTR",
          {{Kind::Number, 31}, {.kind = Kind::Number, .largest = 7, .fallback = "0"}}},
         {"PXI", VI_INTF_PXI, "INSTR", {{Kind::PxiBusDevice}}},
-        {"PXI", VI_INTF_PXI, "INSTR",
-         {{Kind::Prefixed, 65535, "CHASSIS"}, {Kind::Prefixed, 65535, "SLOT"},
+        {"PXI",
+         VI_INTF_PXI,
+         "INSTR",
+         {{Kind::Prefixed, 65535, "CHASSIS"},
+          {Kind::Prefixed, 65535, "SLOT"},
           {Kind::Prefixed, 7, "FUNC", "FUNC0"}}},
-        {"TCPIP", VI_INTF_TCPIP, "INSTR",
+        {"TCPIP",
+         VI_INTF_TCPIP,
+         "INSTR",
          {{Kind::Host}, {.kind = Kind::Text, .fallback = "inst0"}}},
         {"TCPIP", VI_INTF_TCPIP, "SOCKET", {{Kind::Host}, {Kind::Number, 65535}}},
-        {"USB", VI_INTF_USB, "INSTR",
-         {{Kind::UsbId}, {Kind::UsbId}, {Kind::Text},
+        {"USB",
+         VI_INTF_USB,
+         "INSTR",
+         {{Kind::UsbId},
+          {Kind::UsbId},
+          {Kind::Text},
           {.kind = Kind::Number, .largest = 255, .fallback = "0"}}},
     };
     return known;
@@ -125,9 +138,9 @@ bool isHost(QStringView text)
         });
     const QStringView inside = text.mid(1, text.size() - 2);
     return text.endsWith(u']') && inside.contains(u':')
-        && std::all_of(inside.begin(), inside.end(), [](QChar c) {
-               return QStringView(u"0123456789abcdef:.").contains(c.toLower());
-           });
+           && std::all_of(inside.begin(), inside.end(), [](QChar c) {
+                  return QStringView(u"0123456789abcdef:.").contains(c.toLower());
+              });
 }
 
 bool isText(QStringView text)
@@ -149,28 +162,22 @@ std::optional<QString> pxiBusDevice(QStringView text)
     if (!bus || !device || !function)
         return std::nullopt;
     return QStringLiteral("%1-%2").arg(*bus).arg(*device)
-        + (*function ? QStringLiteral(".%1").arg(*function) : QString());
+           + (*function ? QStringLiteral(".%1").arg(*function) : QString());
 }
 
 std::optional<QString> written(const Field &field, const QString &text)
 {
     switch (field.kind) {
-    case Kind::Number:
-        return decimalText(number(text, 10, field.largest));
-    case Kind::UsbId:
-        return usbId(text);
-    case Kind::Host:
-        return isHost(text) ? std::optional(text) : std::nullopt;
-    case Kind::Text:
-        return isText(text) ? std::optional(text) : std::nullopt;
-    case Kind::PxiBusDevice:
-        return pxiBusDevice(text);
+    case Kind::Number: return decimalText(number(text, 10, field.largest));
+    case Kind::UsbId: return usbId(text);
+    case Kind::Host: return isHost(text) ? std::optional(text) : std::nullopt;
+    case Kind::Text: return isText(text) ? std::optional(text) : std::nullopt;
+    case Kind::PxiBusDevice: return pxiBusDevice(text);
     case Kind::Prefixed: {
         const QString prefix = QLatin1String(field.prefix);
         if (!text.startsWith(prefix, Qt::CaseInsensitive))
             return std::nullopt;
-        return decimalText(number(QStringView(text).mid(prefix.size()), 10, field.largest),
-                           prefix);
+        return decimalText(number(QStringView(text).mid(prefix.size()), 10, field.largest), prefix);
     }
     }
     return std::nullopt;
@@ -224,8 +231,8 @@ ViStatus parseResourceName(const QString &name, simResourceName *parsed)
     const std::optional<quint32> board =
         boardAt == head.size() ? 0 : number(QStringView(head).mid(boardAt), 10, largestBoard);
     const QString resourceClass = !parts->isEmpty() && isClassName(parts->last())
-        ? parts->takeLast().toUpper()
-        : QStringLiteral("INSTR");
+                                      ? parts->takeLast().toUpper()
+                                      : QStringLiteral("INSTR");
     if (!board)
         return VI_ERROR_INV_RSRC_NAME;
     for (const Form &form : forms()) {

@@ -18,11 +18,11 @@ ViStatus queryRevisions(const char *entry, ViSession session, int requiredModel,
             return instrumentRevision ? VI_ERROR_INV_SESSION : VI_SUCCESS;
         });
     }
-    return simBench::instance().onDriverSession(entry, session, requiredModel,
-                                                [&](simCarrier &carrier) {
-        writeDriverRevision();
-        if (instrumentRevision)
-            copyText(carrier.setup().revision, instrumentRevision, hx4400_REVISION_LEN);
-        return VI_SUCCESS;
-    });
+    return simBench::instance().onDriverSession(
+        entry, session, requiredModel, [&](simCarrier &carrier) {
+            writeDriverRevision();
+            if (instrumentRevision)
+                copyText(carrier.setup().revision, instrumentRevision, hx4400_REVISION_LEN);
+            return VI_SUCCESS;
+        });
 }

@@ -5,9 +5,9 @@
 #include <thread>
 
 #include "platform/facts/carrierCapabilities.h"
-#include "platform/simulator/benchFile.h"
 #include "platform/hx4400_64.h"
 #include "platform/hx8800_64.h"
+#include "platform/simulator/benchFile.h"
 #include "platform/simulator/resourceNames.h"
 #include "platform/simulator/textBuffers.h"
 
@@ -53,10 +53,8 @@ bool isReadOnlyAttribute(ViAttr attribute)
     case VI_ATTR_INTF_NUM:
     case VI_ATTR_TCPIP_ADDR:
     case VI_ATTR_TCPIP_HOSTNAME:
-    case VI_ATTR_TCPIP_DEVICE_NAME:
-        return true;
-    default:
-        return false;
+    case VI_ATTR_TCPIP_DEVICE_NAME: return true;
+    default: return false;
     }
 }
 
@@ -374,12 +372,9 @@ ViStatus simBench::instrumentAttribute(const simSession &session, ViAttr attribu
         copyText(nameOf(resource).resourceClass.toLatin1(), static_cast<ViChar *>(value),
                  VI_FIND_BUFLEN);
         return VI_SUCCESS;
-    case VI_ATTR_INTF_TYPE:
-        return store<ViUInt16>(value, resource.interfaceType);
-    case VI_ATTR_INTF_NUM:
-        return store<ViUInt16>(value, resource.interfaceNumber);
-    case VI_ATTR_TMO_VALUE:
-        return store<ViUInt32>(value, session.timeoutMs);
+    case VI_ATTR_INTF_TYPE: return store<ViUInt16>(value, resource.interfaceType);
+    case VI_ATTR_INTF_NUM: return store<ViUInt16>(value, resource.interfaceNumber);
+    case VI_ATTR_TMO_VALUE: return store<ViUInt32>(value, session.timeoutMs);
     case VI_ATTR_SLOT:
         return resource.slot ? store<ViInt16>(value, *resource.slot) : VI_ERROR_NSUP_ATTR;
     case VI_ATTR_VXI_LA:
@@ -390,16 +385,15 @@ ViStatus simBench::instrumentAttribute(const simSession &session, ViAttr attribu
     case VI_ATTR_TCPIP_ADDR:
         if (!tcpip)
             return VI_ERROR_NSUP_ATTR;
-        copyText(attribute == VI_ATTR_TCPIP_HOSTNAME    ? resource.hostname
-                     : attribute == VI_ATTR_TCPIP_ADDR ? resource.tcpipAddress
-                                                       : resource.deviceName,
+        copyText(attribute == VI_ATTR_TCPIP_HOSTNAME ? resource.hostname
+                 : attribute == VI_ATTR_TCPIP_ADDR   ? resource.tcpipAddress
+                                                     : resource.deviceName,
                  static_cast<ViChar *>(value), VI_FIND_BUFLEN);
         return VI_SUCCESS;
     case hx4400_ATTR_SER_NUM:
         return resource.serialAttribute ? store<ViUInt32>(value, *resource.serialAttribute)
                                         : VI_ERROR_NSUP_ATTR;
-    default:
-        return VI_ERROR_NSUP_ATTR;
+    default: return VI_ERROR_NSUP_ATTR;
     }
 }
 
@@ -503,8 +497,8 @@ ViStatus simBench::detach(hx_attachRecord *record)
     });
 }
 
-ViStatus simBench::initDriver(const char *entry, ViRsrc name, ViBoolean reset,
-                              int requiredModel, ViSession *session)
+ViStatus simBench::initDriver(const char *entry, ViRsrc name, ViBoolean reset, int requiredModel,
+                              ViSession *session)
 {
     ViStatus forced;
     {
@@ -542,8 +536,7 @@ ViStatus simBench::initDriver(const char *entry, ViRsrc name, ViBoolean reset,
 }
 
 ViStatus simBench::makeDriverSession(ViSession instrument, ViSession resourceManager,
-                                     ViBoolean reset, int requiredModel,
-                                     ViAttrState *recordAddress)
+                                     ViBoolean reset, int requiredModel, ViAttrState *recordAddress)
 {
     std::lock_guard lock(d_mutex);
     simSession *opened = instrumentOf(instrument);

@@ -60,8 +60,7 @@ public:
     ViStatus closeDriver(const char *entry, ViSession session, int requiredModel);
     ViStatus onDriverSession(const char *entry, ViSession session, int requiredModel,
                              const CarrierOp &op);
-    ViStatus onRecordHandle(const char *entry, const hx_instrHandle *handle,
-                            const SessionOp &op);
+    ViStatus onRecordHandle(const char *entry, const hx_instrHandle *handle, const SessionOp &op);
     ViStatus unbound(const char *entry, const std::function<ViStatus()> &op);
     ViStatus removeInterruptHandler(const hx_instrHandle *handle, ViUInt16 group, ViUInt16 line);
 
@@ -121,7 +120,7 @@ private:
 
     mutable std::mutex d_mutex;
     simBenchSetup d_setup;
-    std::vector<QString> d_keys;                        // canonical descriptors, per resource
+    std::vector<QString> d_keys; // canonical descriptors, per resource
     // Resources by canonical descriptor; the key of a malformed name finds none.
     QHash<QString, int> d_indexes;
     std::vector<std::unique_ptr<simCarrier>> d_carriers; // per resource, null for non-carriers

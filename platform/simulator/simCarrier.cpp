@@ -319,9 +319,7 @@ ViStatus simCarrier::driveTrigger(int group, int line, ViInt32 action)
     if (!lineExists(group, line))
         return hx_ERROR_INVALID_LINE;
     switch (action) {
-    case hx_TRIGGER_DEASSERT:
-        d_asserted[group] &= ~lineBit(line);
-        return VI_SUCCESS;
+    case hx_TRIGGER_DEASSERT: d_asserted[group] &= ~lineBit(line); return VI_SUCCESS;
     case hx_TRIGGER_ASSERT: {
         const bool rising = !(d_asserted[group] & lineBit(line));
         d_asserted[group] |= lineBit(line);
@@ -337,8 +335,7 @@ ViStatus simCarrier::driveTrigger(int group, int line, ViInt32 action)
         }
         raiseInterrupts(group, line, 1);
         return VI_SUCCESS;
-    default:
-        return hx_ERROR_INVALID_ACTION;
+    default: return hx_ERROR_INVALID_ACTION;
     }
 }
 
@@ -415,7 +412,8 @@ void simCarrier::acquirePtpStatus()
     const qint64 nanoseconds =
         duration_cast<std::chrono::nanoseconds>(system_clock::now().time_since_epoch()).count();
     d_ptp.currentTime = QByteArray::number(nanoseconds / 1000000000) + '.'
-        + QByteArray::number(nanoseconds % 1000000000).rightJustified(9, '0') + " s";
+                        + QByteArray::number(nanoseconds % 1000000000).rightJustified(9, '0')
+                        + " s";
 }
 
 QList<simCarrier::Route> simCarrier::routes() const

@@ -32,7 +32,7 @@ bool simInterruptDispatcher::matches(const Burst &burst, ViSession session,
                                      std::optional<std::pair<ViUInt16, ViUInt16>> line) const
 {
     return burst.session == session
-        && (!line || (burst.group == line->first && burst.line == line->second));
+           && (!line || (burst.group == line->first && burst.line == line->second));
 }
 
 void simInterruptDispatcher::cancel(ViSession session,

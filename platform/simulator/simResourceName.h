@@ -11,11 +11,11 @@
 // hexadecimal digits; host, device and serial texts keep the case they were given in.
 struct simResourceName
 {
-    QString interfaceName;   // "VXI", "GPIB-VXI", "TCPIP", ...
+    QString interfaceName; // "VXI", "GPIB-VXI", "TCPIP", ...
     ViUInt16 interfaceType = 0;
     ViUInt16 board = 0;
-    QStringList address;     // the parts between the board and the class
-    QString resourceClass;   // "INSTR" or "SOCKET"
+    QStringList address;   // the parts between the board and the class
+    QString resourceClass; // "INSTR" or "SOCKET"
 
     // "TCPIP0::localhost::inst0::INSTR" for "tcpip::localhost".
     QString expanded() const;

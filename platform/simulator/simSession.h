@@ -18,13 +18,13 @@ struct simSession
 
     Kind kind = Kind::Instrument;
     ViSession resourceManager = 0; // what it was opened or found on
-    int resource = -1;              // index in the bench, instrument sessions only
+    int resource = -1;             // index in the bench, instrument sessions only
     ViAttrState userData = 0;
     ViUInt32 timeoutMs = 2000; // VI_ATTR_TMO_VALUE, instrument sessions only
     std::optional<std::chrono::steady_clock::time_point> vanishesAt;
     QStringList found; // find lists
     int nextFound = 0;
     std::unique_ptr<simLiveRecord> record; // driver sessions
-    ViSession ownedResourceManager = 0;     // the driver's own, closed with the session
+    ViSession ownedResourceManager = 0;    // the driver's own, closed with the session
     std::map<std::pair<ViUInt16, ViUInt16>, HandlerSlot> handlers; // by (group, line)
 };

@@ -82,7 +82,7 @@ ViStatus writeStatusMessage(ViStatus status, ViChar *buffer, int size)
     const bool known = !text.isEmpty();
     if (!known)
         text = "Unknown status 0x"
-            + QByteArray::number(quint32(status), 16).toUpper().rightJustified(8, '0') + '.';
+               + QByteArray::number(quint32(status), 16).toUpper().rightJustified(8, '0') + '.';
     copyText(text, buffer, size);
     return known ? VI_SUCCESS : VI_WARN_UNKNOWN_STATUS;
 }

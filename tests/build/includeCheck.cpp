@@ -28,8 +28,8 @@ includeCheck::Walls includeCheck::readWalls(const QString &path)
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
         if (line.startsWith(QLatin1Char('#')) || colon < 0)
             continue;
-        walls.insert(line.left(colon), line.mid(colon + 1).split(QLatin1Char(' '),
-                                                                  Qt::SkipEmptyParts));
+        walls.insert(line.left(colon),
+                     line.mid(colon + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts));
     }
     return walls;
 }
@@ -99,8 +99,8 @@ void includeCheck::checkFile(const QString &file, QStringList &found) const
         const QRegularExpressionMatch match = include.match(in.readLine());
         if (!match.hasMatch())
             continue;
-        const QString broken = checkInclude(folderOf(file), match.captured(1).at(0),
-                                            match.captured(2));
+        const QString broken =
+            checkInclude(folderOf(file), match.captured(1).at(0), match.captured(2));
         if (!broken.isEmpty())
             found.append(file + ':' + QString::number(line) + ": " + broken);
     }
@@ -110,18 +110,18 @@ void includeCheck::checkFile(const QString &file, QStringList &found) const
 QString includeCheck::checkInclude(const QString &folder, QChar quote, const QString &path) const
 {
     const QString written = quote == QLatin1Char('"') ? '"' + path + '"' : '<' + path + '>';
-    const bool inFolder = !path.contains(QLatin1Char('/'))
-        && d_known.contains(folder + QLatin1Char('/') + path);
+    const bool inFolder =
+        !path.contains(QLatin1Char('/')) && d_known.contains(folder + QLatin1Char('/') + path);
     if (!d_known.contains(path) && !inFolder) {
         if (quote == QLatin1Char('<') || path.endsWith(QLatin1String(".moc")))
             return {};
         return "include not by its path from the repository root: " + written
-            + " (no file of the tree has that path, nor is it a file of " + folder + ')';
+               + " (no file of the tree has that path, nor is it a file of " + folder + ')';
     }
     const QString used = inFolder ? folder : folderOf(path);
     const QStringList allowed = d_walls.value(folder);
     if (used == folder || allowed.contains(used) || allowed.contains(QLatin1String("*")))
         return {};
     return "include across a wall: " + written + " is in " + used + ", which " + folder
-        + " may not use (it may use " + allowed.join(QLatin1String(", ")) + ')';
+           + " may not use (it may use " + allowed.join(QLatin1String(", ")) + ')';
 }

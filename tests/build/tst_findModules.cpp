@@ -56,9 +56,12 @@ private slots:
         QTest::addColumn<bool>("driversThere");
         QTest::addColumn<QString>("named");
         QTest::addColumn<QString>("notNamed");
-        QTest::newRow("nothing installed") << false << false << "HX_VISA_ROOT" << "HX_DRIVER_ROOT";
-        QTest::newRow("no VISA") << false << true << "HX_VISA_ROOT" << "HX_DRIVER_ROOT";
-        QTest::newRow("no drivers") << true << false << "HX_DRIVER_ROOT" << "HX_VISA_ROOT";
+        QTest::newRow("nothing installed") << false << false << "HX_VISA_ROOT"
+                                           << "HX_DRIVER_ROOT";
+        QTest::newRow("no VISA") << false << true << "HX_VISA_ROOT"
+                                 << "HX_DRIVER_ROOT";
+        QTest::newRow("no drivers") << true << false << "HX_DRIVER_ROOT"
+                                    << "HX_VISA_ROOT";
     }
 
     void missingLibraryNamesItsVariable()
@@ -68,8 +71,8 @@ private slots:
         QFETCH(QString, named);
         QFETCH(QString, notNamed);
         const QString nowhere = empty.path();
-        const Configured configured = configure(visaThere ? HX_DROPIN_DIR : nowhere,
-                                                driversThere ? HX_DROPIN_DIR : nowhere);
+        const Configured configured =
+            configure(visaThere ? HX_DROPIN_DIR : nowhere, driversThere ? HX_DROPIN_DIR : nowhere);
         QVERIFY(configured.exitCode != 0);
         QCOMPARE(configured.output.count(QLatin1String("CMake Error")), 1);
         QVERIFY2(configured.output.contains(QStringLiteral("Set %1 to the folder").arg(named)),

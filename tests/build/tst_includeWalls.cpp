@@ -13,8 +13,8 @@ namespace {
 
 using Files = QHash<QString, QByteArray>;
 
-const QStringList treeFolders = {"platform", "framework", "generic", "lxi", "tests", "benchmarks",
-                                 "tools"};
+const QStringList treeFolders = {"platform", "framework",  "generic", "lxi",
+                                 "tests",    "benchmarks", "tools"};
 
 // A small tree whose includes keep every rule: "lower" below "upper", "tool" above all.
 const Files fixture = {

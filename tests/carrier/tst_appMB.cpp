@@ -10,21 +10,21 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/facts/carrierCapabilities.h"
 #include "framework/carrier/carrierDescriptors.h"
-#include "tests/support/driverTexts.h"
-#include "platform/hx4400_64.h"
-#include "generic/hx4400_mb.h"
 #include "framework/carrier/hx4400fp_AppMB.h"
 #include "framework/shell/hx4400fp_About.h"
-#include "framework/widgets/hx4400fp_digitCtrl.h"
-#include "framework/triggers/hx4400fp_irqControl.h"
-#include "framework/widgets/hx4400fp_led.h"
-#include "framework/triggers/hx4400fp_trgControl.h"
-#include "lxi/hx8800_mb.h"
-#include "platform/simulator/hxsim.h"
-#include "tests/support/modalAnswer.h"
 #include "framework/shell/modelCaption.h"
+#include "framework/triggers/hx4400fp_irqControl.h"
+#include "framework/triggers/hx4400fp_trgControl.h"
+#include "framework/widgets/hx4400fp_digitCtrl.h"
+#include "framework/widgets/hx4400fp_led.h"
+#include "generic/hx4400_mb.h"
+#include "lxi/hx8800_mb.h"
+#include "platform/facts/carrierCapabilities.h"
+#include "platform/hx4400_64.h"
+#include "platform/simulator/hxsim.h"
+#include "tests/support/driverTexts.h"
+#include "tests/support/modalAnswer.h"
 #include "tests/support/widgetInput.h"
 
 namespace {
@@ -37,7 +37,7 @@ QByteArray vxiBench(int slotCount, const QByteArray &cards)
 {
     return QByteArray(R"({ "resources": [ { "descriptor": "VXI0::6::INSTR", "interface": "VXI",
         "slot": 6, "logicalAddress": 6, "carrier": { "model": 4400, "slots": )")
-        + QByteArray::number(slotCount) + R"(, "cards": { )" + cards + "} } } ] }";
+           + QByteArray::number(slotCount) + R"(, "cards": { )" + cards + "} } } ] }";
 }
 
 const QByteArray lxiBench = R"({ "resources": [ { "descriptor": "TCPIP0::localhost::inst0::INSTR",
@@ -138,12 +138,28 @@ void chooseLevel(QWidget *panel, int index)
 }
 
 // Every entry of a carrier session record.
-const QStringList recordEntries{
-    "resetCarrier", "resetCards", "readReg16", "readReg32", "readReg64", "writeReg16",
-    "writeReg32", "writeReg64", "broadcastReg16", "readFifo16", "writeFifo16", "readFifo32",
-    "writeFifo32", "readFifo64", "writeFifo64", "setReference", "setVxiIrqLine",
-    "installInterruptHandler", "removeInterruptHandler", "routeTrigger", "driveTrigger",
-    "readTriggerStates"};
+const QStringList recordEntries{"resetCarrier",
+                                "resetCards",
+                                "readReg16",
+                                "readReg32",
+                                "readReg64",
+                                "writeReg16",
+                                "writeReg32",
+                                "writeReg64",
+                                "broadcastReg16",
+                                "readFifo16",
+                                "writeFifo16",
+                                "readFifo32",
+                                "writeFifo32",
+                                "readFifo64",
+                                "writeFifo64",
+                                "setReference",
+                                "setVxiIrqLine",
+                                "installInterruptHandler",
+                                "removeInterruptHandler",
+                                "routeTrigger",
+                                "driveTrigger",
+                                "readTriggerStates"};
 
 int callsOnBench(const QStringList &entries)
 {
@@ -164,10 +180,7 @@ class tst_appMB : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        hxsim::loadDefaultBench();
-    }
+    void init() { hxsim::loadDefaultBench(); }
 
     void titleAndConnection_data()
     {
@@ -177,22 +190,27 @@ private slots:
         QTest::addColumn<QString>("module");
         QTest::addColumn<QString>("moduleHelp");
         QTest::addColumn<int>("led");
-        const QString vxiHelp = QStringLiteral("Shows which VXI module is connected to the Soft Front Panel");
-        const QString lxiHelp = QStringLiteral("Shows which LXI module is connected to the Soft Front Panel");
+        const QString vxiHelp =
+            QStringLiteral("Shows which VXI module is connected to the Soft Front Panel");
+        const QString lxiHelp =
+            QStringLiteral("Shows which LXI module is connected to the Soft Front Panel");
         QTest::newRow("demo 4400") << 4400 << QByteArray() << "Tessaro 4400 Soft Front Panel"
                                    << "Slot 5" << vxiHelp << 0;
-        QTest::newRow("demo 8800") << 8800 << QByteArray()
-                                   << "Tessaro 8800 Soft Front Panel: 192.168.2.60" << "192.168.2.60"
-                                   << lxiHelp << 0;
-        QTest::newRow("live vxi") << 4400 << standardBench << "Tessaro 4400 Soft Front Panel" << "Slot 6"
-                                  << vxiHelp << 1;
+        QTest::newRow("demo 8800")
+            << 8800 << QByteArray() << "Tessaro 8800 Soft Front Panel: 192.168.2.60"
+            << "192.168.2.60" << lxiHelp << 0;
+        QTest::newRow("live vxi") << 4400 << standardBench << "Tessaro 4400 Soft Front Panel"
+                                  << "Slot 6" << vxiHelp << 1;
         QTest::newRow("live vxi, slot unknown to VISA")
             << 4400 << QByteArray(standardBench).replace(R"("slot": 6)", R"("slot": -1)")
-            << "Tessaro 4400 Soft Front Panel" << "Slot -1" << vxiHelp << 1;
+            << "Tessaro 4400 Soft Front Panel"
+            << "Slot -1" << vxiHelp << 1;
         QTest::newRow("live tcpip, generic program")
-            << 4400 << lxiBench << "Tessaro 4400 Soft Front Panel: localhost" << "localhost" << lxiHelp << 1;
+            << 4400 << lxiBench << "Tessaro 4400 Soft Front Panel: localhost"
+            << "localhost" << lxiHelp << 1;
         QTest::newRow("live tcpip, lxi program")
-            << 8800 << lxiBench << "Tessaro 8800 Soft Front Panel: localhost" << "localhost" << lxiHelp << 1;
+            << 8800 << lxiBench << "Tessaro 8800 Soft Front Panel: localhost"
+            << "localhost" << lxiHelp << 1;
     }
 
     void titleAndConnection()
@@ -291,10 +309,11 @@ private slots:
         if (items == 0)
             return;
         const QStringList shown = itemTexts(selector);
-        QCOMPARE(shown.mid(0, 17),
-                 (QStringList{"0.0000 V", "9.0000 V", "4.5000 V", "0.9000 V", "0.4500 V", "0.0900 V",
-                              "0.0450 V", "0.0090 V", "0.0045 V", "-0.0045 V", "-0.0090 V", "-0.0450 V",
-                              "-0.0900 V", "-0.4500 V", "-0.9000 V", "-4.5000 V", "-9.0000 V"}));
+        QCOMPARE(
+            shown.mid(0, 17),
+            (QStringList{"0.0000 V", "9.0000 V", "4.5000 V", "0.9000 V", "0.4500 V", "0.0900 V",
+                         "0.0450 V", "0.0090 V", "0.0045 V", "-0.0045 V", "-0.0090 V", "-0.0450 V",
+                         "-0.0900 V", "-0.4500 V", "-0.9000 V", "-4.5000 V", "-9.0000 V"}));
         QCOMPARE(selector->itemData(2).toDouble(), 4.5);
         if (items == 32)
             QCOMPARE(shown.last(), QStringLiteral("31.0000 V"));
@@ -345,11 +364,13 @@ private slots:
         chooseLevel(panel.get(), 3);
         if (auto *write = child<QPushButton>(panel.get(), "broadcastButton"))
             write->click();
-        for (QPushButton *button : child<QTabWidget>(panel.get(), "cardTabs")->findChildren<QPushButton *>())
+        for (QPushButton *button :
+             child<QTabWidget>(panel.get(), "cardTabs")->findChildren<QPushButton *>())
             button->click();
         panel.reset();
-        QCOMPARE(callsOnBench(recordEntries + QStringList{"viOpen", "hx4400_init", "hx8800_init",
-                                                          "hx4400_close", "hx8800_close"}),
+        QCOMPARE(callsOnBench(recordEntries
+                              + QStringList{"viOpen", "hx4400_init", "hx8800_init", "hx4400_close",
+                                            "hx8800_close"}),
                  0);
     }
 
@@ -399,9 +420,11 @@ private slots:
         QTest::addColumn<double>("volts");
         QTest::addColumn<QString>("shown");
         QTest::newRow("reset") << "resetCarrier" << VI_SUCCESS << "" << 0.0 << "0.0000 V";
-        QTest::newRow("reset with a warning") << "resetCarrier" << warning << "OK" << 0.0 << "0.0000 V";
+        QTest::newRow("reset with a warning")
+            << "resetCarrier" << warning << "OK" << 0.0 << "0.0000 V";
         QTest::newRow("failed reset") << "resetCarrier" << failure << "No" << 4.5 << "4.5000 V";
-        QTest::newRow("level with a warning") << "setReference" << warning << "OK" << 9.0 << "9.0000 V";
+        QTest::newRow("level with a warning")
+            << "setReference" << warning << "OK" << 9.0 << "9.0000 V";
         QTest::newRow("refused level") << "setReference" << failure << "No" << 4.5 << "4.5000 V";
     }
 
@@ -467,8 +490,9 @@ private slots:
         QTest::addColumn<ViStatus>("status");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("text");
-        const QString error = QStringLiteral("Function Call failed due to [%1]\nDo you want to exit?")
-                                  .arg(driverText(failure));
+        const QString error =
+            QStringLiteral("Function Call failed due to [%1]\nDo you want to exit?")
+                .arg(driverText(failure));
         const QString warned = QStringLiteral("Warning [%1]").arg(driverText(warning));
         for (const char *entry : {"setReference", "resetCarrier", "broadcastReg16"}) {
             QTest::addRow("%s error", entry) << entry << failure << "No" << error;

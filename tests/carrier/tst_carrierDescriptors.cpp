@@ -49,6 +49,8 @@ struct Expected
     bool further58HasData;
 };
 
+// The tables keep a block header or a trigger group to a row.
+// clang-format off
 const Expected lxi = {lxiCarrierDescriptor(), 8800, 4,
                       {1, 7}, {1, 0x139F}, {1, 0}, {2, 7}, {1, 0x800007CF}, {2, 6}, {1, 7}, {1, 3},
                       {{15, 4, 0xCB}, {15, 4, 0xCB}, {2, 4, 0x48}, {1, 6, 0x27}, {0, 0, 0},
@@ -60,6 +62,7 @@ const Expected generic = {genericCarrierDescriptor(), 4480, 8,
                            {9, 2, 0x9}, {15, 8, 0x8B}, {29, 1, 0}, {1, 8, 0}, {2, 1, 0x143},
                            {0, 0, 0}},
                           false};
+// clang-format on
 
 void verifyWords(const void *block, Words words)
 {
@@ -121,8 +124,9 @@ private slots:
         const void *reference = pointerAt(record, 0x30);
         verifyWords(reference, expected->reference);
         QCOMPARE(read<qint32>(pointerAt(reference, 0x08), 0), 17);
-        const double levels[17] = {0,      9,      4.5,   0.9,   0.45, 0.09, 0.045, 0.009, 0.0045,
-                                   -0.0045, -0.009, -0.045, -0.09, -0.45, -0.9, -4.5,  -9};
+        const double levels[17] = {0,     9,     4.5,    0.9,     0.45,   0.09,
+                                   0.045, 0.009, 0.0045, -0.0045, -0.009, -0.045,
+                                   -0.09, -0.45, -0.9,   -4.5,    -9};
         const void *levelTable = pointerAt(reference, 0x10);
         for (int i = 0; i < 17; ++i)
             QCOMPARE(read<double>(levelTable, 8 * i), levels[i]);

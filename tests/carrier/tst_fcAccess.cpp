@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "framework/carrier/carrierDescriptors.h"
-#include "tests/support/driverTexts.h"
-#include "platform/hx4400_64.h"
-#include "generic/hx4400_mb.h"
-#include "framework/widgets/hx4400fp_digitCtrl.h"
 #include "framework/carrier/hx4400fp_fcAccess.h"
+#include "framework/widgets/hx4400fp_digitCtrl.h"
+#include "generic/hx4400_mb.h"
+#include "platform/hx4400_64.h"
 #include "platform/simulator/hxsim.h"
+#include "tests/support/driverTexts.h"
 #include "tests/support/modalAnswer.h"
 #include "tests/support/widgetInput.h"
 
@@ -121,23 +121,22 @@ class tst_fcAccess : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QVERIFY(hxsim::loadBench(bench));
-    }
+    void init() { QVERIFY(hxsim::loadBench(bench)); }
 
     void textsAndLimits()
     {
         auto tab = std::make_unique<hx4400fp_fcAccess>(
             nullptr, carrierSession{VI_NULL, genericCarrierDescriptor(), true}, 3, 0xA02);
-        QCOMPARE(tab->whatsThis(), QStringLiteral("This Tab allows to access the registers of Function Card 3"));
+        QCOMPARE(tab->whatsThis(),
+                 QStringLiteral("This Tab allows to access the registers of Function Card 3"));
         QCOMPARE(tab->toolTip(), tab->whatsThis());
         bool idShown = false;
         for (const QLabel *label : tab->findChildren<QLabel *>())
             idShown |= label->text() == QLatin1String("Function Card ID: 0xa02");
         QVERIFY(idShown);
-        QCOMPARE(itemTexts(child<QComboBox>(tab.get(), "fifoPort")),
-                 (QStringList{"0x1000", "0x2000", "0x4000", "0x6000", "0x8000", "0xa000", "0xc000"}));
+        QCOMPARE(
+            itemTexts(child<QComboBox>(tab.get(), "fifoPort")),
+            (QStringList{"0x1000", "0x2000", "0x4000", "0x6000", "0x8000", "0xa000", "0xc000"}));
         QSpinBox *count = child<QSpinBox>(tab.get(), "wordCount");
         QCOMPARE(count->minimum(), 1);
         QCOMPARE(count->maximum(), 65536);
@@ -160,12 +159,13 @@ private slots:
         QTest::addColumn<QList<int>>("registerModes");
         QTest::addColumn<QList<int>>("fifoModes");
         QTest::addColumn<bool>("resetButton");
-        QTest::newRow("generic carrier") << genericCarrierDescriptor()->functionCard->header.capabilities
-                                         << QList<int>{0} << QList<int>{0} << true;
+        QTest::newRow("generic carrier")
+            << genericCarrierDescriptor()->functionCard->header.capabilities << QList<int>{0}
+            << QList<int>{0} << true;
         QTest::newRow("lxi carrier") << lxiCarrierDescriptor()->functionCard->header.capabilities
                                      << QList<int>{0, 1, 2} << QList<int>{0, 1, 4} << true;
-        QTest::newRow("everything") << allModes << QList<int>{0, 1, 2, 3, 4} << QList<int>{0, 1, 2, 3, 4}
-                                    << true;
+        QTest::newRow("everything")
+            << allModes << QList<int>{0, 1, 2, 3, 4} << QList<int>{0, 1, 2, 3, 4} << true;
         QTest::newRow("nothing") << ViUInt32(0) << QList<int>{} << QList<int>{} << false;
     }
 
@@ -191,7 +191,8 @@ private slots:
         QComboBox *fifoBox = child<QComboBox>(tab.get(), "fifoMode");
         QCOMPARE(itemData(fifoBox), fifoModes);
         QCOMPARE(itemTexts(fifoBox), namesOf(fifoModes));
-        QCOMPARE(tab->findChild<QPushButton *>(QStringLiteral("resetCardButton")) != nullptr, resetButton);
+        QCOMPARE(tab->findChild<QPushButton *>(QStringLiteral("resetCardButton")) != nullptr,
+                 resetButton);
     }
 
     // In demo mode no button reaches the driver, but the controls work on the tab's own state.
@@ -205,16 +206,16 @@ private slots:
         choose(child<QComboBox>(tab.get(), "fifoMode"), QStringLiteral("Single Width"));
         child<QSpinBox>(tab.get(), "elementIndex")->setValue(9);
         type(control(tab.get(), "elementValue"), QStringLiteral("ABCD"));
-        for (const char *button : {"readButton", "writeButton", "resetCardButton", "readBlockButton",
-                                   "writeBlockButton"})
+        for (const char *button : {"readButton", "writeButton", "resetCardButton",
+                                   "readBlockButton", "writeBlockButton"})
             click(tab.get(), button);
         QCOMPARE(shown(tab.get(), "registerValue"), qint64(0x12345678));
         QCOMPARE(shown(tab.get(), "elementValue"), qint64(qint16(0xABCD)));
         ViUInt16 element = 0;
         std::memcpy(&element, tab->fifoBuffer() + 2 * 9, sizeof element);
         QCOMPARE(element, ViUInt16(0xABCD));
-        for (const char *entry : {"resetCards", "readReg16", "readReg32", "writeReg16", "writeReg32",
-                                  "readFifo16", "writeFifo16"})
+        for (const char *entry : {"resetCards", "readReg16", "readReg32", "writeReg16",
+                                  "writeReg32", "readFifo16", "writeFifo16"})
             QCOMPARE(hxsim::callCount(carrier, QLatin1String(entry)), 0);
     }
 
@@ -226,22 +227,24 @@ private slots:
         QTest::addColumn<QList<int>>("planes");
         QTest::addColumn<QList<int>>("offsets");
         QTest::addColumn<QList<int>>("words");
-        QTest::newRow("single width") << "Single Width" << "BEEF" << qint64(qint16(0xBEEF))
-                                      << QList<int>{0} << QList<int>{0} << QList<int>{0xBEEF};
-        QTest::newRow("double width") << "Double Width" << "89ABCDEF" << qint64(qint32(0x89ABCDEF))
-                                      << QList<int>{0, 0} << QList<int>{0, 1}
-                                      << QList<int>{0xCDEF, 0x89AB};
-        QTest::newRow("double height") << "Double Height" << "12345678" << qint64(0x12345678)
-                                       << QList<int>{0, 1} << QList<int>{0, 0}
-                                       << QList<int>{0x5678, 0x1234};
-        QTest::newRow("quadro width") << "Quadro Width" << "FEDCBA9876543210"
-                                      << qint64(0xFEDCBA9876543210ull) << QList<int>{0, 0, 0, 0}
-                                      << QList<int>{0, 1, 2, 3}
-                                      << QList<int>{0x3210, 0x7654, 0xBA98, 0xFEDC};
-        QTest::newRow("quadro height") << "Quadro Height" << "123456789ABCDEF0"
-                                       << qint64(0x123456789ABCDEF0) << QList<int>{0, 1, 2, 3}
-                                       << QList<int>{0, 0, 0, 0}
-                                       << QList<int>{0xDEF0, 0x9ABC, 0x5678, 0x1234};
+        QTest::newRow("single width") << "Single Width"
+                                      << "BEEF" << qint64(qint16(0xBEEF)) << QList<int>{0}
+                                      << QList<int>{0} << QList<int>{0xBEEF};
+        QTest::newRow("double width")
+            << "Double Width"
+            << "89ABCDEF" << qint64(qint32(0x89ABCDEF)) << QList<int>{0, 0} << QList<int>{0, 1}
+            << QList<int>{0xCDEF, 0x89AB};
+        QTest::newRow("double height") << "Double Height"
+                                       << "12345678" << qint64(0x12345678) << QList<int>{0, 1}
+                                       << QList<int>{0, 0} << QList<int>{0x5678, 0x1234};
+        QTest::newRow("quadro width")
+            << "Quadro Width"
+            << "FEDCBA9876543210" << qint64(0xFEDCBA9876543210ull) << QList<int>{0, 0, 0, 0}
+            << QList<int>{0, 1, 2, 3} << QList<int>{0x3210, 0x7654, 0xBA98, 0xFEDC};
+        QTest::newRow("quadro height")
+            << "Quadro Height"
+            << "123456789ABCDEF0" << qint64(0x123456789ABCDEF0) << QList<int>{0, 1, 2, 3}
+            << QList<int>{0, 0, 0, 0} << QList<int>{0xDEF0, 0x9ABC, 0x5678, 0x1234};
     }
 
     void registerRoundTrip()
@@ -261,7 +264,8 @@ private slots:
         type(control(tab.get(), "registerValue"), typed);
         click(tab.get(), "writeButton");
         for (int k = 0; k < words.size(); ++k)
-            QCOMPARE(hxsim::registerWord(carrier, 3, 0x40 + offsets[k], planes[k]), ViUInt16(words[k]));
+            QCOMPARE(hxsim::registerWord(carrier, 3, 0x40 + offsets[k], planes[k]),
+                     ViUInt16(words[k]));
         type(control(tab.get(), "registerValue"), QStringLiteral("0"));
         click(tab.get(), "readButton");
         QCOMPARE(shown(tab.get(), "registerValue"), value);
@@ -300,9 +304,12 @@ private slots:
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("entry");
-        QTest::newRow("16 bits") << "Single Width" << "readReg16";
-        QTest::newRow("32 bits") << "Double Height" << "readReg32";
-        QTest::newRow("64 bits") << "Quadro Width" << "readReg64";
+        QTest::newRow("16 bits") << "Single Width"
+                                 << "readReg16";
+        QTest::newRow("32 bits") << "Double Height"
+                                 << "readReg32";
+        QTest::newRow("64 bits") << "Quadro Width"
+                                 << "readReg64";
     }
 
     void failedReadShowsZero()
@@ -318,8 +325,9 @@ private slots:
         hxsim::forceStatus(carrier, entry, failure);
         clickInNextModal(QStringLiteral("No"));
         click(tab.get(), "readButton");
-        QCOMPARE(lastModalText(), QStringLiteral("Function Call failed due to [%1]\nDo you want to exit?")
-                                      .arg(driverText(failure)));
+        QCOMPARE(lastModalText(),
+                 QStringLiteral("Function Call failed due to [%1]\nDo you want to exit?")
+                     .arg(driverText(failure)));
         QCOMPARE(shown(tab.get(), "registerValue"), qint64(0));
     }
 
@@ -533,7 +541,8 @@ private slots:
         QCOMPARE(shown(reader.get(), "elementValue"), qint64(2));
         clickInNextModal(QStringLiteral("OK"));
         click(reader.get(), "readBlockButton");
-        QVERIFY2(lastModalText().startsWith(QLatin1String("Warning [")), qPrintable(lastModalText()));
+        QVERIFY2(lastModalText().startsWith(QLatin1String("Warning [")),
+                 qPrintable(lastModalText()));
         QCOMPARE(shown(reader.get(), "elementValue"), qint64(0x1111));
     }
 };

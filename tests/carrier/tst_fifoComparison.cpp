@@ -24,7 +24,10 @@ struct blockPair
     }
     // Flips the top bit of element i in the read block.
     void change(int i) { read[size_t((i + 1) * (width / 8) - 1)] ^= 0x80; }
-    qint64 writtenElement(int i) const { return loadElement(written.data() + i * (width / 8), width); }
+    qint64 writtenElement(int i) const
+    {
+        return loadElement(written.data() + i * (width / 8), width);
+    }
     qint64 readElement(int i) const { return loadElement(read.data() + i * (width / 8), width); }
 };
 

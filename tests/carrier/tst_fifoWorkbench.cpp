@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "tests/support/carrierUnderTest.h"
+#include "framework/carrier/hx4400fp_fcAccess.h"
 #include "framework/carrier/workbench/fifoBuffer.h"
 #include "framework/carrier/workbench/fifoBufferFile.h"
 #include "framework/carrier/workbench/fifoBufferModel.h"
@@ -17,8 +17,8 @@
 #include "framework/carrier/workbench/fifoPlot.h"
 #include "framework/carrier/workbench/fifoWorkbench.h"
 #include "framework/widgets/hx4400fp_digitCtrl.h"
-#include "framework/carrier/hx4400fp_fcAccess.h"
 #include "platform/simulator/hxsim.h"
+#include "tests/support/carrierUnderTest.h"
 #include "tests/support/modalAnswer.h"
 #include "tests/support/widgetInput.h"
 
@@ -94,14 +94,14 @@ private slots:
             pattern.step = step;
             return pattern;
         };
-        QTest::newRow("constant 16") << 16 << make(fifoPattern::constant, 0x1234)
-                                     << QList<qint64>{0x1234, 0x1234, 0x1234};
-        QTest::newRow("constant cut to 16") << 16 << make(fifoPattern::constant, 0x12345)
-                                            << QList<qint64>{0x2345, 0x2345};
+        QTest::newRow("constant 16")
+            << 16 << make(fifoPattern::constant, 0x1234) << QList<qint64>{0x1234, 0x1234, 0x1234};
+        QTest::newRow("constant cut to 16")
+            << 16 << make(fifoPattern::constant, 0x12345) << QList<qint64>{0x2345, 0x2345};
         QTest::newRow("ramp 16 wraps") << 16 << make(fifoPattern::ramp, 0x7FFE, 1)
                                        << QList<qint64>{0x7FFE, 0x7FFF, -0x8000, -0x7FFF};
-        QTest::newRow("ramp 32 down") << 32 << make(fifoPattern::ramp, 2, -2)
-                                      << QList<qint64>{2, 0, -2, -4};
+        QTest::newRow("ramp 32 down")
+            << 32 << make(fifoPattern::ramp, 2, -2) << QList<qint64>{2, 0, -2, -4};
         QTest::newRow("ramp 64") << 64 << make(fifoPattern::ramp, 0x100000000LL, 0x100000000LL)
                                  << QList<qint64>{0x100000000LL, 0x200000000LL, 0x300000000LL};
         QList<qint64> ones16, zeros16, ones32, ones64, zeros64;
@@ -117,12 +117,13 @@ private slots:
         QTest::newRow("walking ones 32") << 32 << make(fifoPattern::walkingOnes) << ones32;
         QTest::newRow("walking ones 64") << 64 << make(fifoPattern::walkingOnes) << ones64;
         QTest::newRow("walking zeros 64") << 64 << make(fifoPattern::walkingZeros) << zeros64;
-        QTest::newRow("alternating 16") << 16 << make(fifoPattern::alternating)
-                                        << QList<qint64>{0x5555, -0x5556, 0x5555};
+        QTest::newRow("alternating 16")
+            << 16 << make(fifoPattern::alternating) << QList<qint64>{0x5555, -0x5556, 0x5555};
         QTest::newRow("alternating 32") << 32 << make(fifoPattern::alternating)
                                         << QList<qint64>{0x55555555, qint64(qint32(0xAAAAAAAAu))};
-        QTest::newRow("alternating 64") << 64 << make(fifoPattern::alternating)
-                                        << QList<qint64>{0x5555555555555555LL, qint64(0xAAAAAAAAAAAAAAAAull)};
+        QTest::newRow("alternating 64")
+            << 64 << make(fifoPattern::alternating)
+            << QList<qint64>{0x5555555555555555LL, qint64(0xAAAAAAAAAAAAAAAAull)};
     }
 
     // Each pattern's exact elements, written through the workbench into a tab's buffer; the
@@ -166,9 +167,12 @@ private slots:
         for (const int width : {16, 32, 64}) {
             const QByteArray w = QByteArray::number(width);
             QTest::newRow(w + " binary") << width << "buffer.bin" << 0;
-            QTest::newRow(w + " hex csv") << width << "buffer.csv" << int(fifoElementFormat::hexadecimal);
-            QTest::newRow(w + " decimal csv") << width << "buffer.csv" << int(fifoElementFormat::decimal);
-            QTest::newRow(w + " binary csv") << width << "buffer.csv" << int(fifoElementFormat::binary);
+            QTest::newRow(w + " hex csv")
+                << width << "buffer.csv" << int(fifoElementFormat::hexadecimal);
+            QTest::newRow(w + " decimal csv")
+                << width << "buffer.csv" << int(fifoElementFormat::decimal);
+            QTest::newRow(w + " binary csv")
+                << width << "buffer.csv" << int(fifoElementFormat::binary);
         }
     }
 
@@ -183,7 +187,8 @@ private slots:
         random.kind = fifoPattern::pseudoRandom;
         saved.buffer.setElements(random.elements(elements, width));
         const QString path = dir.filePath(name);
-        QCOMPARE(fifoBufferFile::save(path, saved.buffer, elements, fifoElementFormat(format)), QString());
+        QCOMPARE(fifoBufferFile::save(path, saved.buffer, elements, fifoElementFormat(format)),
+                 QString());
 
         ownBuffer loaded(width);
         int count = 0;
@@ -196,7 +201,8 @@ private slots:
     {
         ownBuffer own(32);
         own.buffer.setElements({0x11223344, -2});
-        QCOMPARE(fifoBufferFile::binaryData(own.buffer, 2), QByteArray("\x44\x33\x22\x11\xFE\xFF\xFF\xFF", 8));
+        QCOMPARE(fifoBufferFile::binaryData(own.buffer, 2),
+                 QByteArray("\x44\x33\x22\x11\xFE\xFF\xFF\xFF", 8));
         QCOMPARE(fifoBufferFile::csvText(own.buffer, 2, fifoElementFormat::hexadecimal),
                  QByteArray("index,value (32-bit hexadecimal)\r\n0,11223344\r\n1,FFFFFFFE\r\n"));
     }
@@ -211,13 +217,15 @@ private slots:
                                    << "line 3: \"00G2\" is not a hexadecimal value";
         QTest::newRow("out of range") << "f.csv" << header + "0,0001\n1,0002\n2,10000\n"
                                       << "line 4: 10000 does not fit in 16 bits";
-        QTest::newRow("decimal out of range") << "f.csv"
-                                              << QByteArray("index,value (16-bit decimal)\n0,-32768\n1,32768\n")
-                                              << "line 3: 32768 does not fit in 16 bits";
-        QTest::newRow("wrong header") << "f.csv" << QByteArray("index;value\n0,1\n")
-                                      << "line 1: the header is not \"index,value (16-bit hexadecimal)\"";
-        QTest::newRow("wrong width") << "f.csv" << QByteArray("index,value (32-bit hexadecimal)\n0,1\n")
-                                     << "line 1: the file holds 32-bit elements, the buffer 16-bit ones";
+        QTest::newRow("decimal out of range")
+            << "f.csv" << QByteArray("index,value (16-bit decimal)\n0,-32768\n1,32768\n")
+            << "line 3: 32768 does not fit in 16 bits";
+        QTest::newRow("wrong header")
+            << "f.csv" << QByteArray("index;value\n0,1\n")
+            << "line 1: the header is not \"index,value (16-bit hexadecimal)\"";
+        QTest::newRow("wrong width")
+            << "f.csv" << QByteArray("index,value (32-bit hexadecimal)\n0,1\n")
+            << "line 1: the file holds 32-bit elements, the buffer 16-bit ones";
         QTest::newRow("index out of order") << "f.csv" << header + "0,1\n2,2\n"
                                             << "line 3: the index must be 1";
         QTest::newRow("missing value") << "f.csv" << header + "0,1\n1\n"
@@ -225,12 +233,12 @@ private slots:
         QByteArray tooLong = header;
         for (int i = 0; i <= elements; ++i)
             tooLong += QByteArray::number(i) + ",0\n";
-        QTest::newRow("too many lines") << "f.csv" << tooLong
-                                        << "line 65538: the buffer holds at most 65536 elements";
+        QTest::newRow("too many lines")
+            << "f.csv" << tooLong << "line 65538: the buffer holds at most 65536 elements";
         QTest::newRow("empty") << "f.csv" << QByteArray() << "line 1: the header is missing";
         QTest::newRow("header only") << "f.csv" << header << "line 2: the file holds no elements";
-        QTest::newRow("binary odd size") << "f.bin" << QByteArray(3, 'x')
-                                         << "3 bytes are no whole number of 16-bit elements";
+        QTest::newRow("binary odd size")
+            << "f.bin" << QByteArray(3, 'x') << "3 bytes are no whole number of 16-bit elements";
         QTest::newRow("binary too large") << "f.bin" << QByteArray(2 * elements + 2, 'x')
                                           << "the buffer holds at most 65536 elements";
     }
@@ -264,16 +272,20 @@ private slots:
         QVERIFY(workbench);
         const std::vector<unsigned char> before = bytesOf(*tab->buffer());
         fifoBufferModel *table = workbench->model();
-        QVERIFY(table->setData(table->index(7, fifoBufferModel::valueColumn), QStringLiteral("DEADBEEF"), Qt::EditRole));
-        QVERIFY(!table->setData(table->index(8, fifoBufferModel::valueColumn), QStringLiteral("1DEADBEEF"), Qt::EditRole));
+        QVERIFY(table->setData(table->index(7, fifoBufferModel::valueColumn),
+                               QStringLiteral("DEADBEEF"), Qt::EditRole));
+        QVERIFY(!table->setData(table->index(8, fifoBufferModel::valueColumn),
+                                QStringLiteral("1DEADBEEF"), Qt::EditRole));
         const std::vector<unsigned char> after = bytesOf(*tab->buffer());
         for (size_t i = 0; i < after.size(); ++i)
             if (i < 7 * 4 || i >= 8 * 4)
                 QCOMPARE(after[i], before[i]);
         QCOMPARE(tab->buffer()->element(7), qint64(qint32(0xDEADBEEFu)));
-        QCOMPARE(qint64(tab->findChild<hx4400fp_digitCtrl *>(QStringLiteral("elementValue"))->value()),
-                 qint64(qint32(0xDEADBEEFu)));
-        QCOMPARE(table->data(table->index(7, 1), Qt::DisplayRole).toString(), QStringLiteral("DEADBEEF"));
+        QCOMPARE(
+            qint64(tab->findChild<hx4400fp_digitCtrl *>(QStringLiteral("elementValue"))->value()),
+            qint64(qint32(0xDEADBEEFu)));
+        QCOMPARE(table->data(table->index(7, 1), Qt::DisplayRole).toString(),
+                 QStringLiteral("DEADBEEF"));
     }
 
     // The table shows the mode's width and the chosen format, and marks the rows the next block
@@ -285,11 +297,15 @@ private slots:
         fifoWorkbench *workbench = openedWorkbench(tab.get());
         fifoBufferModel *table = workbench->model();
         QCOMPARE(table->rowCount(), elements);
-        QCOMPARE(table->data(table->index(65535, 1), Qt::DisplayRole).toString(), QStringLiteral("FFFF"));
+        QCOMPARE(table->data(table->index(65535, 1), Qt::DisplayRole).toString(),
+                 QStringLiteral("FFFF"));
         chooseMode(tab.get(), modeOfWidth[1]);
-        QCOMPARE(table->data(table->index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("00010000"));
-        choose(workbench->findChild<QComboBox *>(QStringLiteral("format")), QStringLiteral("Decimal"));
-        QCOMPARE(table->data(table->index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("65536"));
+        QCOMPARE(table->data(table->index(0, 1), Qt::DisplayRole).toString(),
+                 QStringLiteral("00010000"));
+        choose(workbench->findChild<QComboBox *>(QStringLiteral("format")),
+               QStringLiteral("Decimal"));
+        QCOMPARE(table->data(table->index(0, 1), Qt::DisplayRole).toString(),
+                 QStringLiteral("65536"));
         tab->findChild<QSpinBox *>(QStringLiteral("wordCount"))->setValue(10);
         QVERIFY(table->data(table->index(9, 1), Qt::BackgroundRole).isValid());
         QVERIFY(!table->data(table->index(10, 1), Qt::BackgroundRole).isValid());
@@ -343,7 +359,8 @@ private slots:
             QCOMPARE(comparison.differs(i), changed.contains(i));
         QCOMPARE(comparison.first.size(), changed.size());
         QCOMPARE(comparison.first[0].index, 3);
-        QVERIFY(workbench->comparisonText().startsWith(QStringLiteral("3 of 100 elements read differ")));
+        QVERIFY(workbench->comparisonText().startsWith(
+            QStringLiteral("3 of 100 elements read differ")));
         QVERIFY(workbench->model()->data(workbench->model()->index(50, 1), Qt::BackgroundRole)
                 != workbench->model()->data(workbench->model()->index(51, 1), Qt::BackgroundRole));
     }
@@ -380,7 +397,9 @@ private slots:
         constant.value = 0x4242;
         workbench->fill(constant, elements);
         QCOMPARE(tab->buffer()->element(elements - 1), 0x4242);
-        QCOMPARE(qint64(tab->findChild<hx4400fp_digitCtrl *>(QStringLiteral("elementValue"))->value()), 0x4242);
+        QCOMPARE(
+            qint64(tab->findChild<hx4400fp_digitCtrl *>(QStringLiteral("elementValue"))->value()),
+            0x4242);
         QCOMPARE(hxsim::callCount(QString(), QStringLiteral("writeFifo16")), 0);
     }
 };

@@ -7,15 +7,15 @@
 #include <QTest>
 #include <memory>
 
-#include "tests/support/boxAnswerer.h"
-#include "generic/hx4400_mb.h"
-#include "generic/hx4400fp_App.h"
-#include "framework/widgets/hx4400fp_digitCtrl.h"
 #include "framework/carrier/hx4400fp_fcAccess.h"
 #include "framework/triggers/hx4400fp_trgControl.h"
+#include "framework/widgets/hx4400fp_digitCtrl.h"
+#include "generic/hx4400_mb.h"
+#include "generic/hx4400fp_App.h"
 #include "lxi/hx8800_mb.h"
 #include "lxi/hx8800fp_App.h"
 #include "platform/simulator/hxsim.h"
+#include "tests/support/boxAnswerer.h"
 #include "tests/support/moduleChoice.h"
 #include "tests/support/textVisibility.h"
 #include "tests/support/urlRecorder.h"

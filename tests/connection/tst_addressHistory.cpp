@@ -21,8 +21,8 @@
 #include <sys/resource.h>
 
 #include "framework/connection/descriptorHistoryFile.h"
-#include "generic/hx4400_mb.h"
 #include "framework/connection/hx4400fp_mbEnterAddress.h"
+#include "generic/hx4400_mb.h"
 #include "lxi/hx8800_mb.h"
 #include "tests/support/widgetInput.h"
 
@@ -47,7 +47,9 @@ QStringList sectionEntries(const QString &path, const QString &section)
     settings.beginGroup(section);
     QStringList entries;
     for (int i = 1; i <= 5; ++i)
-        entries.append(settings.value(QStringLiteral("%1.Descriptor").arg(i), QStringLiteral("<missing>")).toString());
+        entries.append(
+            settings.value(QStringLiteral("%1.Descriptor").arg(i), QStringLiteral("<missing>"))
+                .toString());
     return entries;
 }
 
@@ -148,14 +150,18 @@ class tst_addressHistory : public QObject
     hx4400_mb generic;
     hx8800_mb lxi;
 
-    QString settingsFile() const { return base->path() + QStringLiteral("/Halvorn/DefaultInstrDescr.ini"); }
+    QString settingsFile() const
+    {
+        return base->path() + QStringLiteral("/Halvorn/DefaultInstrDescr.ini");
+    }
 
     QString runChild(const QStringList &arguments)
     {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), arguments);
         if (!child.waitForFinished(60000) || child.exitCode() != 0)
-            return QStringLiteral("child failed: ") + QString::fromLocal8Bit(child.readAllStandardError());
+            return QStringLiteral("child failed: ")
+                   + QString::fromLocal8Bit(child.readAllStandardError());
         return QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
     }
 
@@ -180,7 +186,8 @@ private slots:
         QVERIFY(!dialog.windowIcon().isNull());
         QVERIFY(dialog.comboBox->isEditable());
         QCOMPARE(dialog.comboBox->minimumWidth(), 18 * dialog.fontMetrics().height());
-        QVERIFY(dialog.comboBox->toolTip().startsWith(QStringLiteral("Enter the Instrument descriptor")));
+        QVERIFY(dialog.comboBox->toolTip().startsWith(
+            QStringLiteral("Enter the Instrument descriptor")));
         QCOMPARE(dialog.group, QStringLiteral("8800"));
         QCOMPARE(dialog.settingsPath, settingsFile());
         QVERIFY(dialog.parent() == nullptr);
@@ -201,8 +208,9 @@ private slots:
         else
             qunsetenv("ALLUSERSPROFILE");
         hx4400fp_mbEnterAddress dialog(&generic);
-        QCOMPARE(dialog.settingsPath, QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                                          + QStringLiteral("/Halvorn/DefaultInstrDescr.ini"));
+        QCOMPARE(dialog.settingsPath,
+                 QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                     + QStringLiteral("/Halvorn/DefaultInstrDescr.ini"));
     }
 
     void defaultWithoutHistory_data()
@@ -212,9 +220,10 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("generic, no file") << false << QByteArray() << "VXI0::1::INSTR";
         QTest::newRow("lxi, no file") << true << QByteArray() << "TCPIP::192.168.2.60::INSTR";
-        QTest::newRow("lxi, only the other section") << true << historySection("4400", {"VXI0::3::INSTR"})
-                                                     << "TCPIP::192.168.2.60::INSTR";
-        QTest::newRow("generic, all keys empty") << false << historySection("4400", {}) << "VXI0::1::INSTR";
+        QTest::newRow("lxi, only the other section")
+            << true << historySection("4400", {"VXI0::3::INSTR"}) << "TCPIP::192.168.2.60::INSTR";
+        QTest::newRow("generic, all keys empty")
+            << false << historySection("4400", {}) << "VXI0::1::INSTR";
     }
 
     void defaultWithoutHistory()
@@ -233,11 +242,13 @@ private slots:
 
     void loadShowsMostRecentFirstWithoutGaps()
     {
-        writeFile(settingsFile(), "[4400]\n1.Descriptor=\n2.Descriptor=VXI0::2::INSTR\n3.Descriptor=\n"
-                                  "4.Descriptor=VXI0::4::INSTR\n");
+        writeFile(settingsFile(),
+                  "[4400]\n1.Descriptor=\n2.Descriptor=VXI0::2::INSTR\n3.Descriptor=\n"
+                  "4.Descriptor=VXI0::4::INSTR\n");
         hx4400fp_mbEnterAddress dialog(&generic);
         dialog.loadHistory();
-        const QStringList expected{QStringLiteral("VXI0::2::INSTR"), QStringLiteral("VXI0::4::INSTR")};
+        const QStringList expected{QStringLiteral("VXI0::2::INSTR"),
+                                   QStringLiteral("VXI0::4::INSTR")};
         QCOMPARE(dialog.history, expected);
         QCOMPARE(itemTexts(dialog.comboBox), expected);
         QCOMPARE(dialog.comboBox->currentText(), expected.first());
@@ -248,7 +259,8 @@ private slots:
         hx4400fp_mbEnterAddress dialog(&generic);
         QCOMPARE(enter(dialog, QStringLiteral("VXI0::7::INSTR")), QStringLiteral("VXI0::7::INSTR"));
         QCOMPARE(sectionEntries(settingsFile(), QStringLiteral("4400")),
-                 (QStringList{QStringLiteral("VXI0::7::INSTR"), QString(), QString(), QString(), QString()}));
+                 (QStringList{QStringLiteral("VXI0::7::INSTR"), QString(), QString(), QString(),
+                              QString()}));
         dialog.loadHistory();
         QCOMPARE(itemTexts(dialog.comboBox), QStringList{QStringLiteral("VXI0::7::INSTR")});
     }
@@ -259,14 +271,16 @@ private slots:
         QTest::addColumn<QString>("entered");
         QTest::addColumn<QStringList>("after");
         const QStringList five{"A::INSTR", "B::INSTR", "C::INSTR", "D::INSTR", "E::INSTR"};
-        QTest::newRow("third moves to front") << QStringList{"A::INSTR", "B::INSTR", "C::INSTR", "D::INSTR"}
-                                              << "C::INSTR"
-                                              << QStringList{"C::INSTR", "A::INSTR", "B::INSTR", "D::INSTR", ""};
-        QTest::newRow("sixth drops the oldest") << five << "F::INSTR"
-                                                << QStringList{"F::INSTR", "A::INSTR", "B::INSTR", "C::INSTR", "D::INSTR"};
+        QTest::newRow("third moves to front")
+            << QStringList{"A::INSTR", "B::INSTR", "C::INSTR", "D::INSTR"} << "C::INSTR"
+            << QStringList{"C::INSTR", "A::INSTR", "B::INSTR", "D::INSTR", ""};
+        QTest::newRow("sixth drops the oldest")
+            << five << "F::INSTR"
+            << QStringList{"F::INSTR", "A::INSTR", "B::INSTR", "C::INSTR", "D::INSTR"};
         QTest::newRow("most recent again") << five << "A::INSTR" << five;
-        QTest::newRow("last moves to front") << five << "E::INSTR"
-                                             << QStringList{"E::INSTR", "A::INSTR", "B::INSTR", "C::INSTR", "D::INSTR"};
+        QTest::newRow("last moves to front")
+            << five << "E::INSTR"
+            << QStringList{"E::INSTR", "A::INSTR", "B::INSTR", "C::INSTR", "D::INSTR"};
     }
 
     void entering()
@@ -274,13 +288,15 @@ private slots:
         QFETCH(QStringList, before);
         QFETCH(QString, entered);
         QFETCH(QStringList, after);
-        const QByteArray other = historySection("8800", {"TCPIP0::127.0.0.1::INSTR", "TCPIP0::localhost::inst0::INSTR"});
+        const QByteArray other =
+            historySection("8800", {"TCPIP0::127.0.0.1::INSTR", "TCPIP0::localhost::inst0::INSTR"});
         writeFile(settingsFile(), historySection("4400", before) + other);
         hx4400fp_mbEnterAddress dialog(&generic);
         QCOMPARE(enter(dialog, entered), entered);
         QCOMPARE(sectionEntries(settingsFile(), QStringLiteral("4400")), after);
         QCOMPARE(sectionEntries(settingsFile(), QStringLiteral("8800")),
-                 (QStringList{"TCPIP0::127.0.0.1::INSTR", "TCPIP0::localhost::inst0::INSTR", "", "", ""}));
+                 (QStringList{"TCPIP0::127.0.0.1::INSTR", "TCPIP0::localhost::inst0::INSTR", "", "",
+                              ""}));
         dialog.loadHistory();
         after.removeAll(QString());
         QCOMPARE(itemTexts(dialog.comboBox), after);
@@ -298,14 +314,18 @@ private slots:
     void unusableFileKeepsWorkingAndIsLeftAlone_data()
     {
         QTest::addColumn<QByteArray>("contents");
-        QTest::newRow("unparsable line") << QByteArray("[8800]\n1.Descriptor=TCPIP0::127.0.0.1::INSTR\n"
-                                                       "[4400]\nthis is no setting\n1.Descriptor=VXI0::5::INSTR\n");
-        QTest::newRow("broken section header") << QByteArray("[8800\n1.Descriptor=TCPIP0::127.0.0.1::INSTR\n");
+        QTest::newRow("unparsable line")
+            << QByteArray("[8800]\n1.Descriptor=TCPIP0::127.0.0.1::INSTR\n"
+                          "[4400]\nthis is no setting\n1.Descriptor=VXI0::5::INSTR\n");
+        QTest::newRow("broken section header")
+            << QByteArray("[8800\n1.Descriptor=TCPIP0::127.0.0.1::INSTR\n");
         QTest::newRow("binary") << QByteArray("\x01\x02\xff\xfe x = \n[", 12);
         QTest::newRow("key with an escaped equals sign")
             << QByteArray("[9999]\nnote\\=hello\n[4400]\n1.Descriptor=VXI0::5::INSTR\n");
-        QTest::newRow("quote left open") << QByteArray("[8800]\nnote=\"5 inch\n[4400]\n1.Descriptor=VXI0::5::INSTR\n");
-        QTest::newRow("line continued") << QByteArray("[8800]\nnote=a\\\n[4400]\n1.Descriptor=VXI0::5::INSTR\n");
+        QTest::newRow("quote left open")
+            << QByteArray("[8800]\nnote=\"5 inch\n[4400]\n1.Descriptor=VXI0::5::INSTR\n");
+        QTest::newRow("line continued")
+            << QByteArray("[8800]\nnote=a\\\n[4400]\n1.Descriptor=VXI0::5::INSTR\n");
     }
 
     void unusableFileKeepsWorkingAndIsLeftAlone()
@@ -331,7 +351,8 @@ private slots:
         QTest::newRow("comment lines") << comments + ours << comments + saved;
         const QByteArray latin1 = "[8800]\n1.Descriptor=TCPIP0::h\xe9te::INSTR\n\n";
         QTest::newRow("byte that is not UTF-8") << latin1 + ours << latin1 + saved;
-        const QByteArray typed = "[calibration]\nreference=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x10hxCalibration)\n\n";
+        const QByteArray typed =
+            "[calibration]\nreference=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x10hxCalibration)\n\n";
         QTest::newRow("typed value") << typed + ours << typed + saved;
         const QByteArray slash = "[9999]\nnote/=hello\n\n";
         QTest::newRow("key ending in a slash") << slash + ours << slash + saved;
@@ -369,9 +390,11 @@ private slots:
         QTest::newRow("quote and backslash") << "a\"b\\c\\";
         QTest::newRow("leading at sign") << "@VXI0::1::INSTR";
         QTest::newRow("typed value in QSettings' form") << "@String(x)";
-        QTest::newRow("control characters before hex digits") << "VXI0::1\t\x01" "F::INSTR\r\n";
+        QTest::newRow("control characters before hex digits") << "VXI0::1\t\x01"
+                                                                 "F::INSTR\r\n";
         QTest::newRow("NUL") << QString::fromUtf16(u"VXI0\0::1::INSTR", 15);
-        QTest::newRow("beyond Latin-1") << QString::fromUtf8("TCPIP0::h\xc3\xb4te::INSTR \xf0\x9f\x94\x8c");
+        QTest::newRow("beyond Latin-1")
+            << QString::fromUtf8("TCPIP0::h\xc3\xb4te::INSTR \xf0\x9f\x94\x8c");
     }
 
     // Both ways: what a save writes QSettings reads as it was, and what QSettings wrote (the
@@ -381,7 +404,10 @@ private slots:
         QFETCH(QString, text);
         const QString ours = base->path() + QStringLiteral("/ours.ini");
         descriptorHistoryFile(ours, QStringLiteral("4400")).write({text});
-        QCOMPARE(QSettings(ours, QSettings::IniFormat).value(QStringLiteral("4400/1.Descriptor")).toString(), text);
+        QCOMPARE(QSettings(ours, QSettings::IniFormat)
+                     .value(QStringLiteral("4400/1.Descriptor"))
+                     .toString(),
+                 text);
         const QString theirs = base->path() + QStringLiteral("/theirs.ini");
         QSettings(theirs, QSettings::IniFormat).setValue(QStringLiteral("4400/1.Descriptor"), text);
         QCOMPARE(descriptorHistoryFile(theirs, QStringLiteral("4400")).read().value(0), text);
@@ -399,18 +425,22 @@ private slots:
     {
         QFETCH(int, room);
         QFETCH(bool, saved);
-        const QByteArray before = historySection("8800", {"TCPIP0::127.0.0.1::INSTR"}) + "note=" + QByteArray(2048, 'x')
-                                  + "\n" + historySection("4400", {"VXI0::1::INSTR"});
+        const QByteArray before = historySection("8800", {"TCPIP0::127.0.0.1::INSTR"})
+                                  + "note=" + QByteArray(2048, 'x') + "\n"
+                                  + historySection("4400", {"VXI0::1::INSTR"});
         writeFile(settingsFile(), before);
-        QCOMPARE(runChild({QStringLiteral("--enter-under-file-size-limit"), QString::number(before.size() + room),
-                           QStringLiteral("VXI0::7::INSTR")}),
-                 QStringLiteral("VXI0::7::INSTR"));
+        QCOMPARE(
+            runChild({QStringLiteral("--enter-under-file-size-limit"),
+                      QString::number(before.size() + room), QStringLiteral("VXI0::7::INSTR")}),
+            QStringLiteral("VXI0::7::INSTR"));
         if (saved)
-            QCOMPARE(sectionEntries(settingsFile(), QStringLiteral("4400")).first(), QStringLiteral("VXI0::7::INSTR"));
+            QCOMPARE(sectionEntries(settingsFile(), QStringLiteral("4400")).first(),
+                     QStringLiteral("VXI0::7::INSTR"));
         else
             QCOMPARE(fileContents(settingsFile()), before);
-        QCOMPARE(QDir(base->path() + QStringLiteral("/Halvorn")).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{QStringLiteral("DefaultInstrDescr.ini")});
+        QCOMPARE(
+            QDir(base->path() + QStringLiteral("/Halvorn")).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("DefaultInstrDescr.ini")});
     }
 
     void lockLeftBehindIsTakenOverAtOnce_data()
@@ -429,7 +459,8 @@ private slots:
             writeFile(lockPath, QByteArray());
             QFile lock(lockPath);
             QVERIFY(lock.open(QIODevice::ReadWrite));
-            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-5), QFileDevice::FileModificationTime));
+            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-5),
+                                     QFileDevice::FileModificationTime));
         } else {
             QCOMPARE(runChild({QStringLiteral("--leave-lock"), lockPath}), QString());
         }
@@ -441,13 +472,15 @@ private slots:
         // The stall this guards against waited half a minute for the lock to age; a save takes
         // milliseconds.
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(sectionEntries(settingsFile(), QStringLiteral("4400")).first(), QStringLiteral("VXI0::7::INSTR"));
+        QCOMPARE(sectionEntries(settingsFile(), QStringLiteral("4400")).first(),
+                 QStringLiteral("VXI0::7::INSTR"));
         QVERIFY(!QFile::exists(lockPath));
     }
 
     void twoProgramsSavingAtOnceLoseNothing()
     {
-        const QByteArray shared = "; both programs keep their addresses here\n[calibration]\nreference=1\n";
+        const QByteArray shared =
+            "; both programs keep their addresses here\n[calibration]\nreference=1\n";
         writeFile(settingsFile(), shared);
         const int count = 20;
         std::array<QProcess, 2> programs;
@@ -461,14 +494,16 @@ private slots:
             program.write("go\n");
         for (QProcess &program : programs) {
             QVERIFY(program.waitForFinished(60000));
-            QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()).trimmed(), QStringLiteral("lost 0"));
+            QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()).trimmed(),
+                     QStringLiteral("lost 0"));
         }
         QVERIFY(fileContents(settingsFile()).startsWith(shared));
         for (int lxiProgram = 0; lxiProgram < 2; ++lxiProgram) {
             QStringList lastFive;
             for (int number = count; number > count - 5; --number)
                 lastFive.append(programDescriptor(lxiProgram, number));
-            QCOMPARE(sectionEntries(settingsFile(), lxiProgram ? QStringLiteral("8800") : QStringLiteral("4400")),
+            QCOMPARE(sectionEntries(settingsFile(),
+                                    lxiProgram ? QStringLiteral("8800") : QStringLiteral("4400")),
                      lastFive);
         }
     }
@@ -486,11 +521,13 @@ private slots:
     {
         QFETCH(qsizetype, size);
         QFETCH(bool, loaded);
-        const QByteArray before = paddedTo(historySection("4400", {"VXI0::1::INSTR"}) + "[padding]\n", size);
+        const QByteArray before =
+            paddedTo(historySection("4400", {"VXI0::1::INSTR"}) + "[padding]\n", size);
         writeFile(settingsFile(), before);
         hx4400fp_mbEnterAddress dialog(&generic);
         dialog.loadHistory();
-        QCOMPARE(dialog.history, loaded ? QStringList{QStringLiteral("VXI0::1::INSTR")} : QStringList());
+        QCOMPARE(dialog.history,
+                 loaded ? QStringList{QStringLiteral("VXI0::1::INSTR")} : QStringList());
         enter(dialog, QStringLiteral("VXI0::7::INSTR"));
         QCOMPARE(fileContents(settingsFile()), before);
     }
@@ -508,7 +545,8 @@ private slots:
         QCOMPARE(dialog.history, QStringList{QStringLiteral("VXI0::1::INSTR")});
         enter(dialog, QStringLiteral("VXI0::7::INSTR"));
         dialog.loadHistory();
-        QCOMPARE(dialog.history, (QStringList{QStringLiteral("VXI0::7::INSTR"), QStringLiteral("VXI0::1::INSTR")}));
+        QCOMPARE(dialog.history,
+                 (QStringList{QStringLiteral("VXI0::7::INSTR"), QStringLiteral("VXI0::1::INSTR")}));
     }
 
     void unreadableFile()
@@ -517,7 +555,8 @@ private slots:
         hx4400fp_mbEnterAddress dialog(&lxi);
         dialog.loadHistory();
         QCOMPARE(dialog.comboBox->currentText(), QStringLiteral("TCPIP::192.168.2.60::INSTR"));
-        QCOMPARE(enter(dialog, QStringLiteral("TCPIP0::127.0.0.1::INSTR")), QStringLiteral("TCPIP0::127.0.0.1::INSTR"));
+        QCOMPARE(enter(dialog, QStringLiteral("TCPIP0::127.0.0.1::INSTR")),
+                 QStringLiteral("TCPIP0::127.0.0.1::INSTR"));
         QVERIFY(QFileInfo(settingsFile()).isDir());
     }
 

@@ -2,28 +2,28 @@
 #include <QTest>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QApplication>
-#include <QSettings>
 #include <atomic>
 #include <memory>
 #include <optional>
 
-#include "tests/support/concurrentMapSuppressions.h"
 #include "framework/connection/connectModule.h"
-#include "tests/support/driverTexts.h"
-#include "generic/hx4400_mb.h"
 #include "framework/connection/hx4400fp_mbEnterAddress.h"
 #include "framework/connection/hx4400fp_mbSelect.h"
+#include "generic/hx4400_mb.h"
 #include "lxi/hx8800_mb.h"
 #include "platform/simulator/hxsim.h"
+#include "tests/support/concurrentMapSuppressions.h"
+#include "tests/support/driverTexts.h"
 #include "tests/support/modalButtons.h"
 #include "tests/support/modalScript.h"
 
@@ -33,14 +33,16 @@ template <typename Model>
 class observedModel : public Model
 {
 public:
-    ViStatus init(ViRsrc resourceName, ViBoolean idQuery, ViBoolean reset, ViSession *session) override
+    ViStatus init(ViRsrc resourceName, ViBoolean idQuery, ViBoolean reset,
+                  ViSession *session) override
     {
         opening = true;
         ++initCalls;
         openedName = resourceName;
         openedWith = {idQuery, reset};
         modelAtOpen = this->connectedModel;
-        lastStatus = forcedStatus ? *forcedStatus : Model::init(resourceName, idQuery, reset, session);
+        lastStatus =
+            forcedStatus ? *forcedStatus : Model::init(resourceName, idQuery, reset, session);
         opening = false;
         return lastStatus;
     }
@@ -56,7 +58,8 @@ public:
 
 const QString question4400 = QStringLiteral("How to connect to Tessaro 4400 Module?");
 const QString notFound4400 = QStringLiteral("No Tessaro 4400 Module found on your system.");
-const QString unavailablePrefix = QStringLiteral("Selected Tessaro 4400 Module is unavailable.\nError: ");
+const QString unavailablePrefix =
+    QStringLiteral("Selected Tessaro 4400 Module is unavailable.\nError: ");
 
 const QByteArray serialPortsAndOneCarrier = R"({ "resources": [
     { "descriptor": "ASRL1::INSTR", "interface": "ASRL" },
@@ -129,7 +132,10 @@ class tst_connectModule : public QObject
 
     std::unique_ptr<QTemporaryDir> settingsBase;
 
-    QString settingsFile() const { return settingsBase->path() + QStringLiteral("/Halvorn/DefaultInstrDescr.ini"); }
+    QString settingsFile() const
+    {
+        return settingsBase->path() + QStringLiteral("/Halvorn/DefaultInstrDescr.ini");
+    }
 
     template <typename Model>
     static void closeSession(Model &model, hx4400fp_mbSelect &select)
@@ -233,8 +239,9 @@ private slots:
         script.thenClick(question4400, QStringLiteral("Auto Find"))
             .then(modalScript::is<hx4400fp_mbSelect>(), [chosen](QWidget *modal) {
                 auto *tree = modal->findChild<QTreeWidget *>();
-                const auto matches = tree->findItems(chosen.isEmpty() ? QStringLiteral("-") : chosen.section(QLatin1Char(':'), 0, 0),
-                                                     Qt::MatchExactly);
+                const auto matches = tree->findItems(
+                    chosen.isEmpty() ? QStringLiteral("-") : chosen.section(QLatin1Char(':'), 0, 0),
+                    Qt::MatchExactly);
                 for (QTreeWidgetItem *group : matches) {
                     for (int r = 0; r < group->childCount(); ++r) {
                         QTreeWidgetItem *row = group->child(r);
@@ -283,10 +290,12 @@ private slots:
         const QString question = QStringLiteral("How to connect to Tessaro %1 Module?").arg(number);
         if (afterSearch) {
             script.thenClick(question, QStringLiteral("Auto Find"))
-                .then(modalScript::isMessageBox(QStringLiteral("No Tessaro %1 Module found on your system.").arg(number)),
+                .then(modalScript::isMessageBox(
+                          QStringLiteral("No Tessaro %1 Module found on your system.").arg(number)),
                       [&](QWidget *modal) {
                           auto *box = qobject_cast<QMessageBox *>(modal);
-                          QCOMPARE(box->windowTitle(), QStringLiteral("Tessaro %1 SFP: Select Module").arg(number));
+                          QCOMPARE(box->windowTitle(),
+                                   QStringLiteral("Tessaro %1 SFP: Select Module").arg(number));
                           QCOMPARE(box->parentWidget(), &select);
                           QCOMPARE(box->defaultButton()->text(), QStringLiteral("Try Again"));
                           QVERIFY(box->escapeButton() == nullptr);
@@ -322,7 +331,8 @@ private slots:
         hx4400fp_mbSelect select(&model);
         modalScript script;
         script.thenClick(question4400, QStringLiteral("Auto Find"))
-            .thenClick(notFound4400, tryAgain ? QStringLiteral("Try Again") : QStringLiteral("Cancel"));
+            .thenClick(notFound4400,
+                       tryAgain ? QStringLiteral("Try Again") : QStringLiteral("Cancel"));
         if (tryAgain)
             script.thenClick(question4400, QStringLiteral("Cancel"));
         QVERIFY(!connectModule(&select));
@@ -339,9 +349,11 @@ private slots:
         modalScript script;
         script.thenClick(question4400, QStringLiteral("Enter Address"))
             .then(modalScript::is<hx4400fp_mbEnterAddress>(), enterText(QString()))
-            .thenClick(QStringLiteral("You have not entered Instrument Descriptor"), QStringLiteral("OK"))
+            .thenClick(QStringLiteral("You have not entered Instrument Descriptor"),
+                       QStringLiteral("OK"))
             .then(modalScript::is<hx4400fp_mbEnterAddress>(), [&](QWidget *modal) {
-                shownSecondTime = qobject_cast<hx4400fp_mbEnterAddress *>(modal)->comboBox->currentText();
+                shownSecondTime =
+                    qobject_cast<hx4400fp_mbEnterAddress *>(modal)->comboBox->currentText();
                 clickExpectedButton(modal, QStringLiteral("Cancel"));
             });
         QVERIFY(!connectModule(&select));
@@ -376,7 +388,9 @@ private slots:
         script.thenClick(question4400, QStringLiteral("Enter Address"))
             .then(modalScript::is<hx4400fp_mbEnterAddress>(), enterText(entered));
         if (!opens)
-            script.then(isUnavailableQuestion(), [](QWidget *modal) { clickExpectedButton(modal, QStringLiteral("Cancel")); });
+            script.then(isUnavailableQuestion(), [](QWidget *modal) {
+                clickExpectedButton(modal, QStringLiteral("Cancel"));
+            });
         QCOMPARE(connectModule(&select), opens);
         QVERIFY(script.allAnswered());
         QVERIFY(script.unexpected.isEmpty());
@@ -386,8 +400,8 @@ private slots:
         QCOMPARE(select.descriptor, entered);
         if (!opens) {
             QVERIFY(model.lastStatus != VI_SUCCESS);
-            QCOMPARE(script.seen.last(), QStringLiteral("Tessaro 4400 SFP: Select Module | ") + unavailablePrefix
-                                             + driverText(model.lastStatus));
+            QCOMPARE(script.seen.last(), QStringLiteral("Tessaro 4400 SFP: Select Module | ")
+                                             + unavailablePrefix + driverText(model.lastStatus));
         }
         QSettings settings(settingsFile(), QSettings::IniFormat);
         QCOMPARE(settings.value(QStringLiteral("4400/1.Descriptor")).toString(), entered);
@@ -404,14 +418,15 @@ private slots:
         QString defaultOnSecondPass;
         modalScript script;
         script.thenClick(question4400, QStringLiteral("Auto Find"))
-            .then(isUnavailableQuestion(), [](QWidget *modal) {
-                auto *box = qobject_cast<QMessageBox *>(modal);
-                QCOMPARE(box->defaultButton()->text(), QStringLiteral("Try Again"));
-                QVERIFY(box->escapeButton() == nullptr);
-                QTest::keyClick(box, Qt::Key_Escape);
-                QVERIFY(box->isVisible());
-                clickExpectedButton(box, QStringLiteral("Try Again"));
-            })
+            .then(isUnavailableQuestion(),
+                  [](QWidget *modal) {
+                      auto *box = qobject_cast<QMessageBox *>(modal);
+                      QCOMPARE(box->defaultButton()->text(), QStringLiteral("Try Again"));
+                      QVERIFY(box->escapeButton() == nullptr);
+                      QTest::keyClick(box, Qt::Key_Escape);
+                      QVERIFY(box->isVisible());
+                      clickExpectedButton(box, QStringLiteral("Try Again"));
+                  })
             .then(modalScript::isMessageBox(question4400), [&](QWidget *modal) {
                 defaultOnSecondPass = qobject_cast<QMessageBox *>(modal)->defaultButton()->text();
                 clickExpectedButton(modal, QStringLiteral("Cancel"));
@@ -420,8 +435,8 @@ private slots:
         QVERIFY(script.allAnswered());
         QVERIFY(script.unexpected.isEmpty());
         QCOMPARE(model.initCalls, 1);
-        QCOMPARE(script.seen.at(1), QStringLiteral("Tessaro 4400 SFP: Select Module | ") + unavailablePrefix
-                                        + driverText(VI_WARN_NSUP_ID_QUERY));
+        QCOMPARE(script.seen.at(1), QStringLiteral("Tessaro 4400 SFP: Select Module | ")
+                                        + unavailablePrefix + driverText(VI_WARN_NSUP_ID_QUERY));
         QCOMPARE(defaultOnSecondPass, QStringLiteral("Auto Find"));
     }
 
@@ -458,7 +473,9 @@ private slots:
         else
             script.thenClick(question4400, QStringLiteral("Auto Find"));
         if (!opens)
-            script.then(isUnavailableQuestion(), [](QWidget *modal) { clickExpectedButton(modal, QStringLiteral("Cancel")); });
+            script.then(isUnavailableQuestion(), [](QWidget *modal) {
+                clickExpectedButton(modal, QStringLiteral("Cancel"));
+            });
         openingWatch watch(model.opening);
         QCOMPARE(connectModule(&select), opens);
         QVERIFY(script.allAnswered());
@@ -466,7 +483,8 @@ private slots:
         QVERIFY(watch.ticksDuringInit > 0);
         if (entered)
             QVERIFY(watch.ticksBeforeInit > 0); // the model code is read behind it too
-        QCOMPARE(watch.busyWindows, QStringList{QStringLiteral("Tessaro 4400 | Opening %1...").arg(descriptor)});
+        QCOMPARE(watch.busyWindows,
+                 QStringList{QStringLiteral("Tessaro 4400 | Opening %1...").arg(descriptor)});
         QVERIFY(watch.busyIsModalWithBusyCursor);
         QCOMPARE(model.initCalls, 1);
         QCOMPARE(model.openedName, descriptor.toLatin1());
@@ -475,8 +493,8 @@ private slots:
         QCOMPARE(select.descriptor, descriptor);
         QCOMPARE(select.session != VI_NULL, opens);
         if (!opens)
-            QCOMPARE(script.seen.last(), QStringLiteral("Tessaro 4400 SFP: Select Module | ") + unavailablePrefix
-                                             + driverText(model.lastStatus));
+            QCOMPARE(script.seen.last(), QStringLiteral("Tessaro 4400 SFP: Select Module | ")
+                                             + unavailablePrefix + driverText(model.lastStatus));
         closeSession(model, select);
     }
 };

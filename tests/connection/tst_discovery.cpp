@@ -1,24 +1,24 @@
 // ctest-labels: threads
 #include <QTest>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryFile>
 #include <QThreadPool>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QApplication>
 #include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <unistd.h>
 
-#include "tests/support/concurrentMapSuppressions.h"
-#include "generic/hx4400_mb.h"
 #include "framework/connection/hx4400fp_mbSelect.h"
+#include "generic/hx4400_mb.h"
 #include "lxi/hx8800_mb.h"
 #include "platform/simulator/hxsim.h"
+#include "tests/support/concurrentMapSuppressions.h"
 
 namespace {
 // What the process writes to standard output meanwhile, from any thread.
@@ -81,9 +81,11 @@ QStringList treeLines(const QTreeWidget *tree)
         for (int r = 0; r < group->childCount(); ++r) {
             const QTreeWidgetItem *row = group->child(r);
             const QVariant code = row->data(1, Qt::StatusTipRole);
-            rows.append(QStringLiteral("  %1|%2|%3|%4|%5:").arg(row->text(0), row->text(1), row->text(2),
-                                                              row->data(0, Qt::StatusTipRole).toString(),
-                                                              code.typeId() == QMetaType::Int ? code.toString() : QStringLiteral("not an integer"))
+            rows.append(QStringLiteral("  %1|%2|%3|%4|%5:")
+                            .arg(row->text(0), row->text(1), row->text(2),
+                                 row->data(0, Qt::StatusTipRole).toString(),
+                                 code.typeId() == QMetaType::Int ? code.toString()
+                                                                 : QStringLiteral("not an integer"))
                         + flags(row));
         }
         rows.sort();
@@ -96,7 +98,7 @@ QStringList treeLines(const QTreeWidget *tree)
 class progressWatch : public QObject
 {
 public:
-    explicit progressWatch(QWidget *owner) : owner(owner) {}
+    explicit progressWatch(QWidget *owner) : owner(owner) { }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -186,13 +188,16 @@ QByteArray bench(const QByteArray &resources)
 
 const QByteArray serialPorts = R"({ "descriptor": "ASRL1::INSTR", "interface": "ASRL" },
     { "descriptor": "ASRL2::INSTR", "interface": "ASRL" })";
-const QByteArray carrierInSlot5 = R"({ "descriptor": "VXI0::1::INSTR", "interface": "VXI", "slot": 5,
+const QByteArray carrierInSlot5 =
+    R"({ "descriptor": "VXI0::1::INSTR", "interface": "VXI", "slot": 5,
     "logicalAddress": 1, "carrier": { "model": 4400, "slots": 8 } })";
-const QByteArray carrierInSlot6 = R"({ "descriptor": "VXI0::3::INSTR", "interface": "VXI", "slot": 6,
+const QByteArray carrierInSlot6 =
+    R"({ "descriptor": "VXI0::3::INSTR", "interface": "VXI", "slot": 6,
     "logicalAddress": 3, "carrier": { "model": 4400, "slots": 8 } })";
 const QByteArray code2753 = R"({ "descriptor": "VXI0::2::INSTR", "interface": "VXI", "slot": 6,
     "logicalAddress": 2, "carrier": { "model": 4400, "hardwareCode": 2753, "slots": 8 } })";
-const QByteArray lxiCarrier = R"({ "descriptor": "TCPIP0::localhost::inst0::INSTR", "interface": "TCPIP",
+const QByteArray lxiCarrier =
+    R"({ "descriptor": "TCPIP0::localhost::inst0::INSTR", "interface": "TCPIP",
     "hostname": "localhost", "deviceName": "inst0", "carrier": { "model": 8800, "slots": 4 } })";
 
 // Generic carriers at logical addresses 1 to count; the first slowCount take delayMs to open.
@@ -202,11 +207,12 @@ QByteArray slowCarriers(int count, int delayMs, int slowCount = std::numeric_lim
     for (int i = 1; i <= count; ++i) {
         if (i > 1)
             resources += ',';
-        resources += QStringLiteral(R"({ "descriptor": "VXI0::%1::INSTR", "interface": "VXI", "slot": 1,
+        resources +=
+            QStringLiteral(R"({ "descriptor": "VXI0::%1::INSTR", "interface": "VXI", "slot": 1,
             "logicalAddress": %1, "openDelayMs": %2, "carrier": { "model": 4400, "slots": 1 } })")
-                         .arg(i)
-                         .arg(i <= slowCount ? delayMs : 0)
-                         .toLatin1();
+                .arg(i)
+                .arg(i <= slowCount ? delayMs : 0)
+                .toLatin1();
     }
     return bench(resources);
 }
@@ -230,16 +236,20 @@ private slots:
         const QByteArray serialAndSlot5 = bench(serialPorts + "," + carrierInSlot5);
         QTest::newRow("serial ports and a carrier, generic")
             << serialAndSlot5 << 4400 << 1 << "VXI0::1::INSTR"
-            << QStringList{"ASRL1:EX", "ASRL2:EX", "VXI0:EX", "  Slot 5|1|4400 MB|VXI0::1::INSTR|4400:ESX"};
+            << QStringList{"ASRL1:EX", "ASRL2:EX", "VXI0:EX",
+                           "  Slot 5|1|4400 MB|VXI0::1::INSTR|4400:ESX"};
         QTest::newRow("serial ports and a carrier, lxi")
             << serialAndSlot5 << 8800 << 0 << ""
-            << QStringList{"ASRL1:EX", "ASRL2:EX", "VXI0:EX", "  Slot 5|1|4400 MB|VXI0::1::INSTR|4400:EX"};
+            << QStringList{"ASRL1:EX", "ASRL2:EX", "VXI0:EX",
+                           "  Slot 5|1|4400 MB|VXI0::1::INSTR|4400:EX"};
         QTest::newRow("lxi carrier, lxi")
             << bench(lxiCarrier) << 8800 << 1 << "TCPIP0::localhost::inst0::INSTR"
-            << QStringList{"TCPIP0:EX", "  localhost|inst0|8800 LXI|TCPIP0::localhost::inst0::INSTR|8800:ESX"};
+            << QStringList{"TCPIP0:EX",
+                           "  localhost|inst0|8800 LXI|TCPIP0::localhost::inst0::INSTR|8800:ESX"};
         QTest::newRow("lxi carrier, generic")
             << bench(lxiCarrier) << 4400 << 1 << "TCPIP0::localhost::inst0::INSTR"
-            << QStringList{"TCPIP0:EX", "  localhost|inst0|8800 LXI|TCPIP0::localhost::inst0::INSTR|8800:ESX"};
+            << QStringList{"TCPIP0:EX",
+                           "  localhost|inst0|8800 LXI|TCPIP0::localhost::inst0::INSTR|8800:ESX"};
         QTest::newRow("code 2753, generic")
             << bench(code2753) << 4400 << 1 << "VXI0::2::INSTR"
             << QStringList{"VXI0:EX", "  Slot 6|2|4420 MB|VXI0::2::INSTR|4420:ESX"};
@@ -253,9 +263,13 @@ private slots:
         QTest::newRow("no resources") << bench("") << 4400 << 0 << "" << QStringList{};
         QTest::newRow("default bench, generic")
             << QByteArray() << 4400 << 3 << "*"
-            << QStringList{"ASRL1:EX", "ASRL2:EX", "TCPIP0:EX",
-                           "  localhost|inst0|8800 LXI|TCPIP0::localhost::inst0::INSTR|8800:ESX", "VXI0:EX",
-                           "  Slot 5|1|4400 MB|VXI0::1::INSTR|4400:ESX", "  Slot 6|2|4420 MB|VXI0::2::INSTR|4420:ESX"};
+            << QStringList{"ASRL1:EX",
+                           "ASRL2:EX",
+                           "TCPIP0:EX",
+                           "  localhost|inst0|8800 LXI|TCPIP0::localhost::inst0::INSTR|8800:ESX",
+                           "VXI0:EX",
+                           "  Slot 5|1|4400 MB|VXI0::1::INSTR|4400:ESX",
+                           "  Slot 6|2|4420 MB|VXI0::2::INSTR|4420:ESX"};
     }
 
     void tree()
@@ -301,16 +315,27 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<int>("selectable");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("no resource manager") << "" << "viOpenDefaultRM" << 0 << QStringList{};
-        QTest::newRow("search fails") << "" << "viFindRsrc" << 0 << QStringList{};
-        QTest::newRow("next name fails") << "" << "viFindNext" << 0 << QStringList{"ASRL1:EX"};
+        QTest::newRow("no resource manager") << ""
+                                             << "viOpenDefaultRM" << 0 << QStringList{};
+        QTest::newRow("search fails") << ""
+                                      << "viFindRsrc" << 0 << QStringList{};
+        QTest::newRow("next name fails") << ""
+                                         << "viFindNext" << 0 << QStringList{"ASRL1:EX"};
         QTest::newRow("interface type unreadable")
-            << "VXI0::1::INSTR" << "viGetAttribute" << 2
-            << QStringList{"ASRL1:EX", "ASRL2:EX", "TCPIP0:EX",
-                           "  localhost|inst0|8800 LXI|TCPIP0::localhost::inst0::INSTR|8800:ESX", "VXI0:EX",
+            << "VXI0::1::INSTR"
+            << "viGetAttribute" << 2
+            << QStringList{"ASRL1:EX",
+                           "ASRL2:EX",
+                           "TCPIP0:EX",
+                           "  localhost|inst0|8800 LXI|TCPIP0::localhost::inst0::INSTR|8800:ESX",
+                           "VXI0:EX",
                            "  Slot 6|2|4420 MB|VXI0::2::INSTR|4420:ESX"};
-        QTest::newRow("cannot open") << "TCPIP0::localhost::inst0::INSTR" << "viOpen" << 2
-                                     << QStringList{"ASRL1:EX", "ASRL2:EX", "TCPIP0:EX", "VXI0:EX",
+        QTest::newRow("cannot open") << "TCPIP0::localhost::inst0::INSTR"
+                                     << "viOpen" << 2
+                                     << QStringList{"ASRL1:EX",
+                                                    "ASRL2:EX",
+                                                    "TCPIP0:EX",
+                                                    "VXI0:EX",
                                                     "  Slot 5|1|4400 MB|VXI0::1::INSTR|4400:ESX",
                                                     "  Slot 6|2|4420 MB|VXI0::2::INSTR|4420:ESX"};
     }
@@ -336,15 +361,19 @@ private slots:
         QVERIFY(hxsim::loadBench(bench(serialPorts + "," + carrierInSlot5 + R"(,
             { "descriptor": "VXI1::4::INSTR", "interface": "VXI", "busy": true,
               "carrier": { "model": 4400, "slots": 8 } })")));
-        hxsim::forceStatus(QStringLiteral("VXI0::1::INSTR"), QStringLiteral("hx4400_attach"), VI_ERROR_RSRC_BUSY);
+        hxsim::forceStatus(QStringLiteral("VXI0::1::INSTR"), QStringLiteral("hx4400_attach"),
+                           VI_ERROR_RSRC_BUSY);
         hx4400_mb generic;
         hx4400fp_mbSelect select(&generic);
         stdoutCapture output;
         QCOMPARE(select.findModules(), 0);
         const QByteArray written = output.text();
-        QVERIFY2(written.contains("viOpen() for VXI1::4::INSTR failed with VI_ERROR_RSRC_BUSY!\n"), written);
-        QVERIFY2(written.contains("hx4400_attach() for VXI0::1::INSTR failed with VI_ERROR_RSRC_BUSY while "
-                                  "previous viOpen succeeded!\n"), written);
+        QVERIFY2(written.contains("viOpen() for VXI1::4::INSTR failed with VI_ERROR_RSRC_BUSY!\n"),
+                 written);
+        QVERIFY2(written.contains(
+                     "hx4400_attach() for VXI0::1::INSTR failed with VI_ERROR_RSRC_BUSY while "
+                     "previous viOpen succeeded!\n"),
+                 written);
         QCOMPARE(written.count('\n'), 2);
         QCOMPARE(treeLines(select.findChild<QTreeWidget *>()),
                  (QStringList{"ASRL1:EX", "ASRL2:EX", "VXI0:EX", "VXI1:EX"}));
@@ -394,7 +423,9 @@ private slots:
             QCOMPARE(select.findModules(), resources);
             QCOMPARE(select.findChild<QTreeWidget *>()->topLevelItem(0)->childCount(), resources);
             QVERIFY2(hxsim::mostConcurrentOpens() == qMin(resources, 128),
-                     qPrintable(QStringLiteral("search %1: %2 at once").arg(search).arg(hxsim::mostConcurrentOpens())));
+                     qPrintable(QStringLiteral("search %1: %2 at once")
+                                    .arg(search)
+                                    .arg(hxsim::mostConcurrentOpens())));
         }
     }
 
@@ -409,7 +440,8 @@ private slots:
         QCOMPARE(select.findModules(), 128);
         qApp->removeEventFilter(&repainter);
         QVERIFY(repainter.repaints > 0);
-        QVERIFY2(repainter.repaintsBeforeAnyProbeEnded > 0, qPrintable(QString::number(repainter.repaints)));
+        QVERIFY2(repainter.repaintsBeforeAnyProbeEnded > 0,
+                 qPrintable(QString::number(repainter.repaints)));
     }
 
     // The progress window is caught as it is shown and closed at once.

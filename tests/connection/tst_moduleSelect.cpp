@@ -6,8 +6,8 @@
 #include <QTreeWidget>
 
 #include "framework/connection/connectionIcon.h"
-#include "generic/hx4400_mb.h"
 #include "framework/connection/hx4400fp_mbSelect.h"
+#include "generic/hx4400_mb.h"
 #include "lxi/hx8800_mb.h"
 #include "platform/simulator/hxsim.h"
 #include "tests/support/modalScript.h"
@@ -25,7 +25,8 @@ QTreeWidgetItem *rowOf(QTreeWidget *tree, const QString &descriptor)
     return nullptr;
 }
 
-const char okHint[] = "Select one available motherboard and then click \"OK\" \nor click \"Cancel\" to quit";
+const char okHint[] =
+    "Select one available motherboard and then click \"OK\" \nor click \"Cancel\" to quit";
 } // namespace
 
 class tst_moduleSelect : public QObject
@@ -42,7 +43,8 @@ private slots:
         QTest::addColumn<int>("x");
         QTest::addColumn<int>("y");
         QTest::addColumn<QColor>("colour");
-        const QColor grey(0x80, 0x80, 0x80), red(0xff, 0, 0), blue(0, 0, 0xff), white(0xff, 0xff, 0xff);
+        const QColor grey(0x80, 0x80, 0x80), red(0xff, 0, 0), blue(0, 0, 0xff),
+            white(0xff, 0xff, 0xff);
         QTest::newRow("grey, top left") << 0 << 0 << grey;
         QTest::newRow("red, top right") << 13 << 0 << red;
         QTest::newRow("clear, row 1") << 15 << 0 << QColor(Qt::transparent);
@@ -59,7 +61,8 @@ private slots:
         QFETCH(int, x);
         QFETCH(int, y);
         QFETCH(QColor, colour);
-        const QImage image = connectionIcon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage image =
+            connectionIcon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(image.size(), QSize(16, 16));
         const QColor pixel = image.pixelColor(x, y);
         if (colour.alpha() == 0)
@@ -111,8 +114,9 @@ private slots:
         QCOMPARE(select.findModules(), 1);
         lxi.connectedModel = 0;
         auto *tree = select.findChild<QTreeWidget *>();
-        QTreeWidgetItem *item = row.isEmpty() ? tree->findItems(QStringLiteral("VXI0"), Qt::MatchExactly).value(0)
-                                              : rowOf(tree, row);
+        QTreeWidgetItem *item =
+            row.isEmpty() ? tree->findItems(QStringLiteral("VXI0"), Qt::MatchExactly).value(0)
+                          : rowOf(tree, row);
         QVERIFY(item);
 
         bool doubleClickClosed = false;

@@ -5,12 +5,12 @@
 #include <QTest>
 #include <memory>
 
-#include "tests/support/aboutHardwarePage.h"
-#include "tests/support/boxAnswerer.h"
-#include "tests/support/buttonLookup.h"
 #include "generic/hx4400_mb.h"
 #include "generic/hx4400fp_App.h"
 #include "platform/simulator/hxsim.h"
+#include "tests/support/aboutHardwarePage.h"
+#include "tests/support/boxAnswerer.h"
+#include "tests/support/buttonLookup.h"
 #include "tests/support/moduleChoice.h"
 #include "tests/support/urlRecorder.h"
 
@@ -29,11 +29,10 @@ QJsonObject vxiResource(const QJsonValue &serialAttribute, int hardwareCode)
     QJsonObject resource{{"descriptor", vxiCarrier},
                          {"slot", 5},
                          {"logicalAddress", 1},
-                         {"carrier",
-                          QJsonObject{{"model", 4400},
-                                      {"hardwareCode", hardwareCode},
-                                      {"revision", "3.1.4"},
-                                      {"cards", QJsonObject{{"2", 257}}}}}};
+                         {"carrier", QJsonObject{{"model", 4400},
+                                                 {"hardwareCode", hardwareCode},
+                                                 {"revision", "3.1.4"},
+                                                 {"cards", QJsonObject{{"2", 257}}}}}};
     if (!serialAttribute.isNull())
         resource.insert("serialAttribute", serialAttribute);
     return resource;
@@ -84,11 +83,14 @@ private slots:
         QTest::addColumn<int>("hardwareCode");
         QTest::addColumn<QString>("serial");
         QTest::addColumn<QString>("model");
-        QTest::newRow("0x1234") << QJsonValue(0x1234) << 4400 << "00001234" << "4400";
-        QTest::newRow("0xAB") << QJsonValue(0xAB) << 4400 << "000000ab" << "4400";
+        QTest::newRow("0x1234") << QJsonValue(0x1234) << 4400 << "00001234"
+                                << "4400";
+        QTest::newRow("0xAB") << QJsonValue(0xAB) << 4400 << "000000ab"
+                              << "4400";
         QTest::newRow("all eight digits") << QJsonValue(0xDEADBEEFLL) << 4400 << "deadbeef"
                                           << "4400";
-        QTest::newRow("attribute 8 refused") << QJsonValue() << 4400 << "Not Available" << "4400";
+        QTest::newRow("attribute 8 refused") << QJsonValue() << 4400 << "Not Available"
+                                             << "4400";
         QTest::newRow("another carrier model") << QJsonValue(0x1234) << 2753 << "00001234"
                                                << "4420";
     }

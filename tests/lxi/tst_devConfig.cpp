@@ -9,11 +9,11 @@
 #include <QTimer>
 #include <functional>
 
+#include "lxi/hx8800fp_devConfig.h"
+#include "platform/hx8800_64.h"
+#include "platform/simulator/hxsim.h"
 #include "tests/support/boxAnswerer.h"
 #include "tests/support/driverTexts.h"
-#include "platform/hx8800_64.h"
-#include "lxi/hx8800fp_devConfig.h"
-#include "platform/simulator/hxsim.h"
 #include "tests/support/urlRecorder.h"
 
 namespace {
@@ -51,9 +51,9 @@ void showPanelFor(hx8800fp_devConfig &panel, int ms, const std::function<void()>
     panel.showPanel();
 }
 
-const char *const ptpStatusFields[] = {"grandmasterClock", "parentClock", "utcTraceability",
-                                       "currentTime", "offsetFromMaster", "meanPathDelay",
-                                       "observedDrift", "syncElapsedTime", "ptpState"};
+const char *const ptpStatusFields[] = {"grandmasterClock", "parentClock",      "utcTraceability",
+                                       "currentTime",      "offsetFromMaster", "meanPathDelay",
+                                       "observedDrift",    "syncElapsedTime",  "ptpState"};
 } // namespace
 
 class tst_devConfig : public QObject
@@ -212,14 +212,17 @@ private slots:
             << "hx8800_getAttribute" << VI_ERROR_NSUP_ATTR
             << "hx8800_getAttribute(d_vi, hx4400_ATTR_SER_NUM, &val) failed due to [%1]\n"
                "Do you want to exit?"
-            << "serialNumber" << "00000000";
+            << "serialNumber"
+            << "00000000";
         QTest::newRow("device configuration warns")
             << "hx8800_loadDeviceConfig" << VI_WARN_UNKNOWN_STATUS << "Warning: [%1]"
-            << "description" << "Bench carrier";
+            << "description"
+            << "Bench carrier";
         QTest::newRow("network configuration fails")
             << "hx8800_acquireCurrentIPConfig" << VI_ERROR_TMO
             << "hx8800_acquireCurrentIPConfig(d_vi) failed due to [%1]\nDo you want to exit?"
-            << "ipAddress" << "127.0.0.1";
+            << "ipAddress"
+            << "127.0.0.1";
     }
     void loadDevInfoReportsAndGoesOn()
     {
@@ -257,12 +260,18 @@ private slots:
     {
         QTest::addColumn<QString>("synchronisation");
         QTest::addColumn<QString>("label");
-        QTest::newRow("synchronised") << "Synchronized" << "SLAVE [Synchronized]";
-        QTest::newRow("dash alone") << "-" << "SLAVE";
-        QTest::newRow("leading dash") << "--" << "SLAVE";
-        QTest::newRow("dash inside") << "Not-Synced" << "SLAVE [Not-Synced]";
-        QTest::newRow("blank then dash") << " -" << "SLAVE [ -]";
-        QTest::newRow("empty") << "" << "SLAVE []";
+        QTest::newRow("synchronised") << "Synchronized"
+                                      << "SLAVE [Synchronized]";
+        QTest::newRow("dash alone") << "-"
+                                    << "SLAVE";
+        QTest::newRow("leading dash") << "--"
+                                      << "SLAVE";
+        QTest::newRow("dash inside") << "Not-Synced"
+                                     << "SLAVE [Not-Synced]";
+        QTest::newRow("blank then dash") << " -"
+                                         << "SLAVE [ -]";
+        QTest::newRow("empty") << ""
+                               << "SLAVE []";
     }
     void stateLabel()
     {
@@ -439,9 +448,8 @@ private slots:
             << QStringList{"hx8800_getStringAttribute(d_vi, hx8800_ATTR_CURRENT_IPADDR, strVal) "
                            "failed due to [%1]\nDo you want to exit?"}
             << "http://";
-        QTest::newRow("address read warns")
-            << "hx8800_getStringAttribute" << VI_WARN_UNKNOWN_STATUS
-            << QStringList{"Warning: [%1]"} << "http://127.0.0.1";
+        QTest::newRow("address read warns") << "hx8800_getStringAttribute" << VI_WARN_UNKNOWN_STATUS
+                                            << QStringList{"Warning: [%1]"} << "http://127.0.0.1";
     }
     void webInterface()
     {

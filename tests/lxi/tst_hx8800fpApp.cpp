@@ -8,14 +8,14 @@
 #include <QTest>
 #include <memory>
 
-#include "tests/support/aboutHardwarePage.h"
-#include "tests/support/boxAnswerer.h"
-#include "tests/support/buttonLookup.h"
-#include "tests/support/driverTexts.h"
 #include "lxi/hx8800_mb.h"
 #include "lxi/hx8800fp_App.h"
 #include "lxi/hx8800fp_devConfig.h"
 #include "platform/simulator/hxsim.h"
+#include "tests/support/aboutHardwarePage.h"
+#include "tests/support/boxAnswerer.h"
+#include "tests/support/buttonLookup.h"
+#include "tests/support/driverTexts.h"
 #include "tests/support/urlRecorder.h"
 
 namespace {
@@ -24,7 +24,9 @@ const char childVariable[] = "HX_IDENTIFY_CHILD";
 
 QByteArray lxiBench()
 {
-    const QJsonObject lxi{{"serial", 0x1234}, {"subType", "CC"}, {"productRevision", "1.0.7"},
+    const QJsonObject lxi{{"serial", 0x1234},
+                          {"subType", "CC"},
+                          {"productRevision", "1.0.7"},
                           {"ipAddress", "127.0.0.1"}};
     const QJsonObject resource{
         {"descriptor", carrier},

@@ -104,18 +104,22 @@ void tst_resourceNames::partsOfAName_data()
     QTest::addColumn<ViUInt16>("board");
     QTest::addColumn<QStringList>("address");
     QTest::newRow("LAN device left out")
-        << "tcpip2::Bench-7" << "TCPIP2::Bench-7::inst0::INSTR" << ViUInt16(VI_INTF_TCPIP)
-        << ViUInt16(2) << QStringList{"Bench-7", "inst0"};
-    QTest::newRow("IPv6 socket") << "TCPIP0::[::1]::5025::SOCKET" << "TCPIP0::[::1]::5025::SOCKET"
-                                 << ViUInt16(VI_INTF_TCPIP) << ViUInt16(0)
-                                 << QStringList{"[::1]", "5025"};
+        << "tcpip2::Bench-7"
+        << "TCPIP2::Bench-7::inst0::INSTR" << ViUInt16(VI_INTF_TCPIP) << ViUInt16(2)
+        << QStringList{"Bench-7", "inst0"};
+    QTest::newRow("IPv6 socket") << "TCPIP0::[::1]::5025::SOCKET"
+                                 << "TCPIP0::[::1]::5025::SOCKET" << ViUInt16(VI_INTF_TCPIP)
+                                 << ViUInt16(0) << QStringList{"[::1]", "5025"};
     QTest::newRow("USB in decimal")
-        << "usb1::4660::22136::Sn01" << "USB1::0x1234::0x5678::Sn01::0::INSTR"
-        << ViUInt16(VI_INTF_USB) << ViUInt16(1) << QStringList{"0x1234", "0x5678", "Sn01", "0"};
-    QTest::newRow("GPIB-VXI") << "gpib-vxi3::24" << "GPIB-VXI3::24::INSTR"
-                              << ViUInt16(VI_INTF_GPIB_VXI) << ViUInt16(3) << QStringList{"24"};
-    QTest::newRow("serial port") << "ASRL4" << "ASRL4::INSTR" << ViUInt16(VI_INTF_ASRL)
-                                 << ViUInt16(4) << QStringList{};
+        << "usb1::4660::22136::Sn01"
+        << "USB1::0x1234::0x5678::Sn01::0::INSTR" << ViUInt16(VI_INTF_USB) << ViUInt16(1)
+        << QStringList{"0x1234", "0x5678", "Sn01", "0"};
+    QTest::newRow("GPIB-VXI") << "gpib-vxi3::24"
+                              << "GPIB-VXI3::24::INSTR" << ViUInt16(VI_INTF_GPIB_VXI) << ViUInt16(3)
+                              << QStringList{"24"};
+    QTest::newRow("serial port") << "ASRL4"
+                                 << "ASRL4::INSTR" << ViUInt16(VI_INTF_ASRL) << ViUInt16(4)
+                                 << QStringList{};
 }
 
 void tst_resourceNames::partsOfAName()

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "framework/carrier/carrierDescriptors.h"
-#include "tests/support/driverTexts.h"
 #include "platform/hx4400_64.h"
 #include "platform/hx8800_64.h"
 #include "platform/simulator/hxsim.h"
 #include "platform/visa.h"
+#include "tests/support/driverTexts.h"
 
 namespace {
 
@@ -167,24 +167,36 @@ void tst_simulatorDriver::liveRecordOfEachModel()
     }
     QCOMPARE(*live.reference->levelCount, *model.reference->levelCount);
     QCOMPARE(std::memcmp(live.reference->levels, model.reference->levels,
-                         sizeof(ViReal64) * size_t(*model.reference->levelCount)), 0);
+                         sizeof(ViReal64) * size_t(*model.reference->levelCount)),
+             0);
     QCOMPARE(*live.interrupt->currentVxiIrqLine, *model.interrupt->currentVxiIrqLine);
     QCOMPARE(std::memcmp(live.trigger->groups, model.trigger->groups,
-                         sizeof(hx_triggerGroup) * hx_TRIGGER_GROUPS), 0);
+                         sizeof(hx_triggerGroup) * hx_TRIGGER_GROUPS),
+             0);
 
-    const void *entries[] = {
-        (void *)live.carrier->resetCarrier, (void *)live.functionCard->resetCards,
-        (void *)live.functionCard->readReg16, (void *)live.functionCard->readReg32,
-        (void *)live.functionCard->readReg64, (void *)live.functionCard->writeReg16,
-        (void *)live.functionCard->writeReg32, (void *)live.functionCard->writeReg64,
-        (void *)live.functionCard->broadcastReg16, (void *)live.functionCard->readFifo16,
-        (void *)live.functionCard->writeFifo16, (void *)live.functionCard->readFifo32,
-        (void *)live.functionCard->writeFifo32, (void *)live.functionCard->readFifo64,
-        (void *)live.functionCard->writeFifo64, (void *)live.reference->setReference,
-        (void *)live.interrupt->setVxiIrqLine, (void *)live.interrupt->installInterruptHandler,
-        (void *)live.interrupt->removeInterruptHandler, (void *)live.trigger->routeTrigger,
-        (void *)live.trigger->driveTrigger, (void *)live.trigger->readTriggerStates,
-        (void *)live.handle->identify};
+    const void *entries[] = {(void *)live.carrier->resetCarrier,
+                             (void *)live.functionCard->resetCards,
+                             (void *)live.functionCard->readReg16,
+                             (void *)live.functionCard->readReg32,
+                             (void *)live.functionCard->readReg64,
+                             (void *)live.functionCard->writeReg16,
+                             (void *)live.functionCard->writeReg32,
+                             (void *)live.functionCard->writeReg64,
+                             (void *)live.functionCard->broadcastReg16,
+                             (void *)live.functionCard->readFifo16,
+                             (void *)live.functionCard->writeFifo16,
+                             (void *)live.functionCard->readFifo32,
+                             (void *)live.functionCard->writeFifo32,
+                             (void *)live.functionCard->readFifo64,
+                             (void *)live.functionCard->writeFifo64,
+                             (void *)live.reference->setReference,
+                             (void *)live.interrupt->setVxiIrqLine,
+                             (void *)live.interrupt->installInterruptHandler,
+                             (void *)live.interrupt->removeInterruptHandler,
+                             (void *)live.trigger->routeTrigger,
+                             (void *)live.trigger->driveTrigger,
+                             (void *)live.trigger->readTriggerStates,
+                             (void *)live.handle->identify};
     for (const void *entry : entries)
         QVERIFY(entry);
 
@@ -202,14 +214,14 @@ void tst_simulatorDriver::initRefusals_data()
     QTest::addColumn<QByteArray>("descriptor");
     QTest::addColumn<bool>("lxiDriver");
     QTest::addColumn<ViStatus>("status");
-    QTest::newRow("LXI driver, generic carrier") << QByteArray(generic) << true
-                                                 << hx8800_ERROR_NOT_LXI_CARRIER;
-    QTest::newRow("LXI driver, serial port") << QByteArray("ASRL2::INSTR") << true
-                                             << hx_ERROR_NOT_A_CARRIER;
-    QTest::newRow("generic driver, serial port") << QByteArray("ASRL2::INSTR") << false
-                                                 << hx_ERROR_NOT_A_CARRIER;
-    QTest::newRow("unknown resource") << QByteArray("VXI0::44::INSTR") << false
-                                      << VI_ERROR_RSRC_NFOUND;
+    QTest::newRow("LXI driver, generic carrier")
+        << QByteArray(generic) << true << hx8800_ERROR_NOT_LXI_CARRIER;
+    QTest::newRow("LXI driver, serial port")
+        << QByteArray("ASRL2::INSTR") << true << hx_ERROR_NOT_A_CARRIER;
+    QTest::newRow("generic driver, serial port")
+        << QByteArray("ASRL2::INSTR") << false << hx_ERROR_NOT_A_CARRIER;
+    QTest::newRow("unknown resource")
+        << QByteArray("VXI0::44::INSTR") << false << VI_ERROR_RSRC_NFOUND;
 }
 
 void tst_simulatorDriver::initRefusals()
@@ -263,18 +275,45 @@ void tst_simulatorDriver::revisions()
 
 void tst_simulatorDriver::errorMessages()
 {
-    const ViStatus statuses[] = {
-        VI_SUCCESS, VI_WARN_NSUP_ID_QUERY, VI_WARN_NSUP_RESET, VI_WARN_UNKNOWN_STATUS,
-        VI_SUCCESS_MAX_CNT, VI_ERROR_SYSTEM_ERROR, VI_ERROR_INV_OBJECT, VI_ERROR_RSRC_LOCKED,
-        VI_ERROR_INV_EXPR, VI_ERROR_RSRC_NFOUND, VI_ERROR_INV_RSRC_NAME, VI_ERROR_INV_ACC_MODE,
-        VI_ERROR_TMO, VI_ERROR_NSUP_ATTR, VI_ERROR_NSUP_ATTR_STATE, VI_ERROR_ATTR_READONLY,
-        VI_ERROR_ALLOC, VI_ERROR_NSUP_OPER, VI_ERROR_RSRC_BUSY, VI_ERROR_INV_PARAMETER,
-        VI_ERROR_CONN_LOST, hx_ERROR_NOT_A_CARRIER, hx_ERROR_INVALID_CARD, hx_ERROR_NO_CARD,
-        hx_ERROR_INVALID_LAYOUT, hx_ERROR_INVALID_GROUP, hx_ERROR_INVALID_LINE,
-        hx_ERROR_INVALID_ROUTE, hx_ERROR_INVALID_ACTION, hx_ERROR_INVALID_REFERENCE,
-        hx_ERROR_INVALID_IRQ_LINE, hx_ERROR_INVALID_RESET_MODE, hx_ERROR_INVALID_HANDLE,
-        hx_ERROR_NOT_INTERRUPT_LINE, hx_WARN_FIFO_UNDERFLOW, hx_WARN_FIFO_OVERFLOW,
-        hx_WARN_NO_HANDLER, hx_WARN_ROUTE_NOT_CONNECTED, hx8800_ERROR_NOT_LXI_CARRIER};
+    const ViStatus statuses[] = {VI_SUCCESS,
+                                 VI_WARN_NSUP_ID_QUERY,
+                                 VI_WARN_NSUP_RESET,
+                                 VI_WARN_UNKNOWN_STATUS,
+                                 VI_SUCCESS_MAX_CNT,
+                                 VI_ERROR_SYSTEM_ERROR,
+                                 VI_ERROR_INV_OBJECT,
+                                 VI_ERROR_RSRC_LOCKED,
+                                 VI_ERROR_INV_EXPR,
+                                 VI_ERROR_RSRC_NFOUND,
+                                 VI_ERROR_INV_RSRC_NAME,
+                                 VI_ERROR_INV_ACC_MODE,
+                                 VI_ERROR_TMO,
+                                 VI_ERROR_NSUP_ATTR,
+                                 VI_ERROR_NSUP_ATTR_STATE,
+                                 VI_ERROR_ATTR_READONLY,
+                                 VI_ERROR_ALLOC,
+                                 VI_ERROR_NSUP_OPER,
+                                 VI_ERROR_RSRC_BUSY,
+                                 VI_ERROR_INV_PARAMETER,
+                                 VI_ERROR_CONN_LOST,
+                                 hx_ERROR_NOT_A_CARRIER,
+                                 hx_ERROR_INVALID_CARD,
+                                 hx_ERROR_NO_CARD,
+                                 hx_ERROR_INVALID_LAYOUT,
+                                 hx_ERROR_INVALID_GROUP,
+                                 hx_ERROR_INVALID_LINE,
+                                 hx_ERROR_INVALID_ROUTE,
+                                 hx_ERROR_INVALID_ACTION,
+                                 hx_ERROR_INVALID_REFERENCE,
+                                 hx_ERROR_INVALID_IRQ_LINE,
+                                 hx_ERROR_INVALID_RESET_MODE,
+                                 hx_ERROR_INVALID_HANDLE,
+                                 hx_ERROR_NOT_INTERRUPT_LINE,
+                                 hx_WARN_FIFO_UNDERFLOW,
+                                 hx_WARN_FIFO_OVERFLOW,
+                                 hx_WARN_NO_HANDLER,
+                                 hx_WARN_ROUTE_NOT_CONNECTED,
+                                 hx8800_ERROR_NOT_LXI_CARRIER};
     for (ViStatus status : statuses) {
         ViChar message[hx4400_ERROR_MESSAGE_LEN];
         memset(message, 'x', sizeof message);
@@ -555,12 +594,12 @@ void tst_simulatorDriver::triggerFaults_data()
     QTest::addColumn<ViStatus>("status");
     QTest::newRow("source group cannot source")
         << QList<int>{2, 0, 0, 0, 1} << hx_ERROR_INVALID_GROUP;
-    QTest::newRow("destination not fed by source") << QList<int>{0, 0, 2, 0, 1}
-                                                   << hx_ERROR_INVALID_ROUTE;
+    QTest::newRow("destination not fed by source")
+        << QList<int>{0, 0, 2, 0, 1} << hx_ERROR_INVALID_ROUTE;
     QTest::newRow("line past the group") << QList<int>{0, 8, 6, 0, 1} << hx_ERROR_INVALID_LINE;
     QTest::newRow("connect flag 2") << QList<int>{0, 0, 6, 0, 2} << VI_ERROR_INV_PARAMETER;
-    QTest::newRow("disconnect unconnected") << QList<int>{0, 0, 6, 0, 0}
-                                            << hx_WARN_ROUTE_NOT_CONNECTED;
+    QTest::newRow("disconnect unconnected")
+        << QList<int>{0, 0, 6, 0, 0} << hx_WARN_ROUTE_NOT_CONNECTED;
 }
 
 void tst_simulatorDriver::triggerFaults()
@@ -612,7 +651,8 @@ void tst_simulatorDriver::forcedDriverStatuses()
     QFETCH(bool, performed);
     QVERIFY(hxsim::loadBench(R"({"resources": [{"descriptor": "TCPIP0::localhost::inst0::INSTR",
         "carrier": {"model": 8800, "cards": {"1": 1},
-                    "faults": {"writeReg16": )" + QByteArray::number(forced) + R"(}}}]})"));
+                    "faults": {"writeReg16": )"
+                             + QByteArray::number(forced) + R"(}}}]})"));
     hxsim::forceStatus(lxi, "setReference", forced);
     hxsim::forceStatus(lxi, "hx8800_identify", forced);
     OpenCarrier carrier(lxi, true);
@@ -656,25 +696,36 @@ void tst_simulatorDriver::lxiAttributes()
     QCOMPARE(hx8800_getAttribute(carrier.vi, hx4400_ATTR_SER_NUM, &serial), VI_SUCCESS);
     QCOMPARE(serial, ViUInt32(0x88001481));
     QCOMPARE(hx8800_getAttribute(carrier.vi, 9, &serial), VI_ERROR_NSUP_ATTR);
-    const std::pair<ViAttr, QByteArray> fixed[] = {
-        {hx8800_ATTR_SUB_TYPE, "BB"},           {hx8800_ATTR_LXI_CLASS, "A"},
-        {hx8800_ATTR_CURRENT_HOSTNAME, "localhost"}, {hx8800_ATTR_CURRENT_IPADDR, "127.0.0.1"},
-        {hx8800_ATTR_CURRENT_NETMASK, "255.0.0.0"}, {hx8800_ATTR_CURRENT_GATEWAY, "127.0.0.1"},
-        {hx8800_ATTR_CURRENT_DNS1, "127.0.0.1"},    {hx8800_ATTR_CURRENT_DNS2, "127.0.0.53"},
-        {hx8800_ATTR_PTP_STATE, "SLAVE"},           {hx8800_ATTR_PTP_MODE, "Automatic"},
-        {hx8800_ATTR_ASSET_NO, ""}};
+    const std::pair<ViAttr, QByteArray> fixed[] = {{hx8800_ATTR_SUB_TYPE, "BB"},
+                                                   {hx8800_ATTR_LXI_CLASS, "A"},
+                                                   {hx8800_ATTR_CURRENT_HOSTNAME, "localhost"},
+                                                   {hx8800_ATTR_CURRENT_IPADDR, "127.0.0.1"},
+                                                   {hx8800_ATTR_CURRENT_NETMASK, "255.0.0.0"},
+                                                   {hx8800_ATTR_CURRENT_GATEWAY, "127.0.0.1"},
+                                                   {hx8800_ATTR_CURRENT_DNS1, "127.0.0.1"},
+                                                   {hx8800_ATTR_CURRENT_DNS2, "127.0.0.53"},
+                                                   {hx8800_ATTR_PTP_STATE, "SLAVE"},
+                                                   {hx8800_ATTR_PTP_MODE, "Automatic"},
+                                                   {hx8800_ATTR_ASSET_NO, ""}};
     for (const auto &[attribute, text] : fixed) {
         ViChar value[hx8800_STRING_ATTR_LEN] = {};
         QCOMPARE(hx8800_getStringAttribute(carrier.vi, attribute, value), VI_SUCCESS);
         QCOMPARE(QByteArray(value), text);
     }
-    const ViAttr others[] = {hx8800_ATTR_DESCRIPTION, hx8800_ATTR_PRODUCT_REVISION,
-                             hx8800_ATTR_ETH_ADDR, hx8800_ATTR_PTP_SYNC_STATE,
-                             hx8800_ATTR_PTP_UTC_TRACE, hx8800_ATTR_PTP_CURRENT_TIME,
-                             hx8800_ATTR_PTP_GRANDMASTER_UUID, hx8800_ATTR_PTP_PARENT_UUID,
-                             hx8800_ATTR_PTP_MEAN_PATH_DELAY, hx8800_ATTR_PTP_OFFSET_FROM_MASTER,
-                             hx8800_ATTR_PTP_OBSERVED_DRIFT, hx8800_ATTR_PTP_SYNC_ELAPSED_TIME,
-                             hx8800_ATTR_PTP_DOMAIN, hx8800_ATTR_PTP_DELAY_ASYMMETRY};
+    const ViAttr others[] = {hx8800_ATTR_DESCRIPTION,
+                             hx8800_ATTR_PRODUCT_REVISION,
+                             hx8800_ATTR_ETH_ADDR,
+                             hx8800_ATTR_PTP_SYNC_STATE,
+                             hx8800_ATTR_PTP_UTC_TRACE,
+                             hx8800_ATTR_PTP_CURRENT_TIME,
+                             hx8800_ATTR_PTP_GRANDMASTER_UUID,
+                             hx8800_ATTR_PTP_PARENT_UUID,
+                             hx8800_ATTR_PTP_MEAN_PATH_DELAY,
+                             hx8800_ATTR_PTP_OFFSET_FROM_MASTER,
+                             hx8800_ATTR_PTP_OBSERVED_DRIFT,
+                             hx8800_ATTR_PTP_SYNC_ELAPSED_TIME,
+                             hx8800_ATTR_PTP_DOMAIN,
+                             hx8800_ATTR_PTP_DELAY_ASYMMETRY};
     for (ViAttr attribute : others) {
         ViChar value[hx8800_STRING_ATTR_LEN] = {};
         QCOMPARE(hx8800_getStringAttribute(carrier.vi, attribute, value), VI_SUCCESS);
@@ -692,16 +743,21 @@ void tst_simulatorDriver::lxiTextsAreBounded()
     const QByteArray longest(255, 'd');
     const QByteArray longestPtp(63, 'p');
     QVERIFY(hxsim::loadBench(R"({"resources": [{"descriptor": "TCPIP0::localhost::inst0::INSTR",
-        "carrier": {"model": 8800, "lxi": {"description": ")" + longest + R"(",
-        "ptpState": ")" + longestPtp + R"("}}}]})"));
+        "carrier": {"model": 8800, "lxi": {"description": ")"
+                             + longest + R"(",
+        "ptpState": ")" + longestPtp
+                             + R"("}}}]})"));
     QString error;
     QVERIFY(!hxsim::loadBench(R"({"resources": [{"descriptor": "TCPIP0::x::INSTR",
-        "carrier": {"model": 8800, "lxi": {"ptpMode": ")" + QByteArray(64, 'm') + R"("}}}]})",
+        "carrier": {"model": 8800, "lxi": {"ptpMode": ")"
+                                  + QByteArray(64, 'm') + R"("}}}]})",
                               &error));
     QVERIFY2(error.contains("\"ptpMode\" is longer than 63"), qPrintable(error));
     QVERIFY(hxsim::loadBench(R"({"resources": [{"descriptor": "TCPIP0::localhost::inst0::INSTR",
-        "carrier": {"model": 8800, "lxi": {"description": ")" + longest + R"(",
-        "ptpState": ")" + longestPtp + R"("}}}]})"));
+        "carrier": {"model": 8800, "lxi": {"description": ")"
+                             + longest + R"(",
+        "ptpState": ")" + longestPtp
+                             + R"("}}}]})"));
     OpenCarrier carrier(lxi, true);
     ViChar value[hx8800_STRING_ATTR_LEN + 1];
     memset(value, 'z', sizeof value);

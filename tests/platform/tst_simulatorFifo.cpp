@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/carrierUnderTest.h"
 #include "platform/hx4400_64.h"
 #include "platform/simulator/hxsim.h"
+#include "tests/support/carrierUnderTest.h"
 
 namespace {
 
@@ -62,12 +62,9 @@ ViStatus transfer(const hx_carrierRecord *record, bool write, Access access,
                   std::vector<ViUInt64> &elements)
 {
     switch (access.words) {
-    case 1:
-        return transferAs<ViUInt16>(record, write, access.layout, elements);
-    case 2:
-        return transferAs<ViUInt32>(record, write, access.layout, elements);
-    default:
-        return transferAs<ViUInt64>(record, write, access.layout, elements);
+    case 1: return transferAs<ViUInt16>(record, write, access.layout, elements);
+    case 2: return transferAs<ViUInt32>(record, write, access.layout, elements);
+    default: return transferAs<ViUInt64>(record, write, access.layout, elements);
     }
 }
 

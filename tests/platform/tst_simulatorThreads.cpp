@@ -76,8 +76,8 @@ public:
     }
     ViStatus install(ViUInt16 group, ViUInt16 line, hx_interruptHandler handler, void *context)
     {
-        return record->interrupt->installInterruptHandler(record->handle, vi, group, line,
-                                                         handler, context);
+        return record->interrupt->installInterruptHandler(record->handle, vi, group, line, handler,
+                                                          context);
     }
     ViStatus drive(ViUInt16 group, ViUInt16 line, ViInt32 action)
     {
@@ -269,8 +269,8 @@ void tst_simulatorThreads::concurrentProbes()
     QByteArray bench = R"({"resources": [)";
     for (int i = 1; i <= probes; ++i) {
         bench += QByteArray(i > 1 ? "," : "") + R"({"descriptor": "VXI0::)" + QByteArray::number(i)
-            + R"(::INSTR", "openDelayMs": 500, "carrier": {"hardwareCode": )"
-            + QByteArray::number(4000 + i) + "}}";
+                 + R"(::INSTR", "openDelayMs": 500, "carrier": {"hardwareCode": )"
+                 + QByteArray::number(4000 + i) + "}}";
     }
     QVERIFY(hxsim::loadBench(bench + "]}"));
     ViSession rm = VI_NULL;
@@ -318,8 +318,9 @@ void tst_simulatorThreads::concurrentDriversAndInterrupts()
             for (int i = 0; i < pulses; ++i) {
                 ViUInt32 first = 0, second = 0;
                 if (carrier.drive(1, line, hx_TRIGGER_PULSE) != VI_SUCCESS
-                    || carrier.record->trigger->readTriggerStates(carrier.record->handle, 1,
-                                                                  &first, &second) != VI_SUCCESS)
+                    || carrier.record->trigger->readTriggerStates(carrier.record->handle, 1, &first,
+                                                                  &second)
+                           != VI_SUCCESS)
                     ++failures;
             }
         });

@@ -89,8 +89,8 @@ void tst_simulatorVisa::searchFindsResources_data()
     QTest::newRow("every instrument") << QByteArray("?*INSTR") << all;
     QTest::newRow("literal name") << QByteArray("VXI0::2::INSTR") << QStringList{"VXI0::2::INSTR"};
     QTest::newRow("any case") << QByteArray("vxi0::1::instr") << QStringList{"VXI0::1::INSTR"};
-    QTest::newRow("set and repeat") << QByteArray("ASRL[0-9]+::INSTR")
-                                    << QStringList{"ASRL1::INSTR", "ASRL2::INSTR"};
+    QTest::newRow("set and repeat")
+        << QByteArray("ASRL[0-9]+::INSTR") << QStringList{"ASRL1::INSTR", "ASRL2::INSTR"};
     QTest::newRow("alternatives") << QByteArray("(VXI|TCPIP)?*")
                                   << QStringList{"VXI0::1::INSTR", "VXI0::2::INSTR",
                                                  "TCPIP0::localhost::inst0::INSTR"};
@@ -115,13 +115,12 @@ void tst_simulatorVisa::sessionAttributes_data()
     QTest::addColumn<int>("logicalAddress");
     QTest::addColumn<QByteArray>("hostname");
     QTest::addColumn<QByteArray>("deviceName");
-    QTest::newRow("generic carrier") << QByteArray("VXI0::1::INSTR") << VI_INTF_VXI << 5 << 1
-                                     << QByteArray() << QByteArray();
-    QTest::newRow("code 2753 carrier") << QByteArray("VXI0::2::INSTR") << VI_INTF_VXI << 6 << 2
-                                       << QByteArray() << QByteArray();
-    QTest::newRow("LXI carrier") << QByteArray("TCPIP0::localhost::inst0::INSTR")
-                                 << VI_INTF_TCPIP << -1 << -1 << QByteArray("localhost")
-                                 << QByteArray("inst0");
+    QTest::newRow("generic carrier")
+        << QByteArray("VXI0::1::INSTR") << VI_INTF_VXI << 5 << 1 << QByteArray() << QByteArray();
+    QTest::newRow("code 2753 carrier")
+        << QByteArray("VXI0::2::INSTR") << VI_INTF_VXI << 6 << 2 << QByteArray() << QByteArray();
+    QTest::newRow("LXI carrier") << QByteArray("TCPIP0::localhost::inst0::INSTR") << VI_INTF_TCPIP
+                                 << -1 << -1 << QByteArray("localhost") << QByteArray("inst0");
     QTest::newRow("serial port") << QByteArray("ASRL2::INSTR") << VI_INTF_ASRL << -1 << -1
                                  << QByteArray() << QByteArray();
 }
@@ -165,10 +164,13 @@ void tst_simulatorVisa::textAttributesAreBounded()
     const QByteArray longHost(300, 'h');
     QString error;
     QVERIFY2(!hxsim::loadBench(R"({"resources": [{"descriptor": "TCPIP0::x::INSTR",
-        "hostname": ")" + longHost + R"("}]})", &error), "a host name past 255 is refused");
+        "hostname": ")" + longHost + R"("}]})",
+                               &error),
+             "a host name past 255 is refused");
     QVERIFY(error.contains("hostname"));
     QVERIFY(hxsim::loadBench(R"({"resources": [{"descriptor": "TCPIP0::x::INSTR",
-        "hostname": ")" + QByteArray(255, 'h') + R"("}]})"));
+        "hostname": ")" + QByteArray(255, 'h')
+                             + R"("}]})"));
     ResourceManager rm;
     ViSession vi = VI_NULL;
     QCOMPARE(viOpen(rm.session, "TCPIP::x::INSTR", VI_NO_LOCK, 0, &vi), VI_SUCCESS);
@@ -238,8 +240,7 @@ void tst_simulatorVisa::busyResource()
     QCOMPARE(viOpen(rm.session, "VXI0::3::INSTR", VI_NO_LOCK, 0, &vi), VI_ERROR_RSRC_BUSY);
     QCOMPARE(vi, ViSession(VI_NULL));
     ViSession driver = VI_NULL;
-    QCOMPARE(hx4400_init(const_cast<ViRsrc>("VXI0::3::INSTR"), 1, 1, &driver),
-             VI_ERROR_RSRC_BUSY);
+    QCOMPARE(hx4400_init(const_cast<ViRsrc>("VXI0::3::INSTR"), 1, 1, &driver), VI_ERROR_RSRC_BUSY);
     QCOMPARE(hxsim::callCount("VXI0::3::INSTR", "viOpen"), 2);
 }
 
@@ -277,34 +278,33 @@ void tst_simulatorVisa::openTakesEveryVisaSpelling_data()
     const QByteArray lan = "TCPIP0::localhost::inst0::INSTR";
     const QByteArray ipv6 = "TCPIP0::[::1]::inst0::INSTR";
     const QByteArray usb = "USB0::0x1234::0x5678::SN01::INSTR";
-    QTest::newRow("LAN without class and device") << QByteArray("TCPIP0::localhost") << VI_SUCCESS
-                                                  << lan << QByteArray("localhost");
-    QTest::newRow("VXI without class") << QByteArray("VXI0::1") << VI_SUCCESS
-                                       << QByteArray("VXI0::1::INSTR") << QByteArray();
-    QTest::newRow("GPIB without class") << QByteArray("GPIB0::5") << VI_SUCCESS
-                                        << QByteArray("GPIB0::5::INSTR") << QByteArray();
+    QTest::newRow("LAN without class and device")
+        << QByteArray("TCPIP0::localhost") << VI_SUCCESS << lan << QByteArray("localhost");
+    QTest::newRow("VXI without class")
+        << QByteArray("VXI0::1") << VI_SUCCESS << QByteArray("VXI0::1::INSTR") << QByteArray();
+    QTest::newRow("GPIB without class")
+        << QByteArray("GPIB0::5") << VI_SUCCESS << QByteArray("GPIB0::5::INSTR") << QByteArray();
     QTest::newRow("USB interface 0 given")
         << QByteArray("USB0::0x1234::0x5678::SN01::0::INSTR") << VI_SUCCESS << usb << QByteArray();
-    QTest::newRow("USB ids in decimal") << QByteArray("usb::4660::22136::sn01") << VI_SUCCESS << usb
-                                        << QByteArray();
+    QTest::newRow("USB ids in decimal")
+        << QByteArray("usb::4660::22136::sn01") << VI_SUCCESS << usb << QByteArray();
     QTest::newRow("bracketed IPv6 host") << ipv6 << VI_SUCCESS << ipv6 << QByteArray("[::1]");
-    QTest::newRow("IPv6 without device") << QByteArray("tcpip::[::1]") << VI_SUCCESS << ipv6
-                                         << QByteArray("[::1]");
-    QTest::newRow("unknown interface") << QByteArray("FOO0::1::INSTR") << VI_ERROR_INV_RSRC_NAME
-                                       << QByteArray() << QByteArray();
-    QTest::newRow("class the interface lacks") << QByteArray("VXI0::1::SOCKET")
-                                               << VI_ERROR_INV_RSRC_NAME << QByteArray()
-                                               << QByteArray();
+    QTest::newRow("IPv6 without device")
+        << QByteArray("tcpip::[::1]") << VI_SUCCESS << ipv6 << QByteArray("[::1]");
+    QTest::newRow("unknown interface")
+        << QByteArray("FOO0::1::INSTR") << VI_ERROR_INV_RSRC_NAME << QByteArray() << QByteArray();
+    QTest::newRow("class the interface lacks")
+        << QByteArray("VXI0::1::SOCKET") << VI_ERROR_INV_RSRC_NAME << QByteArray() << QByteArray();
     QTest::newRow("unmatched bracket") << QByteArray("TCPIP0::[::1::INSTR")
                                        << VI_ERROR_INV_RSRC_NAME << QByteArray() << QByteArray();
-    QTest::newRow("other IPv6 host") << QByteArray("TCPIP0::[::2]") << VI_ERROR_RSRC_NFOUND
-                                     << QByteArray() << QByteArray();
+    QTest::newRow("other IPv6 host")
+        << QByteArray("TCPIP0::[::2]") << VI_ERROR_RSRC_NFOUND << QByteArray() << QByteArray();
     QTest::newRow("other USB interface") << QByteArray("USB0::0x1234::0x5678::SN01::1::INSTR")
                                          << VI_ERROR_RSRC_NFOUND << QByteArray() << QByteArray();
     QTest::newRow("socket of a known host") << QByteArray("TCPIP0::localhost::5025::SOCKET")
                                             << VI_ERROR_RSRC_NFOUND << QByteArray() << QByteArray();
-    QTest::newRow("GPIB secondary address") << QByteArray("GPIB0::5::0::INSTR")
-                                            << VI_ERROR_RSRC_NFOUND << QByteArray() << QByteArray();
+    QTest::newRow("GPIB secondary address")
+        << QByteArray("GPIB0::5::0::INSTR") << VI_ERROR_RSRC_NFOUND << QByteArray() << QByteArray();
 }
 
 void tst_simulatorVisa::openTakesEveryVisaSpelling()
@@ -359,8 +359,7 @@ void tst_simulatorVisa::vanishedResource()
         "vanishAfterMs": 100, "carrier": {"model": 8800}}]})"));
     ResourceManager rm;
     ViSession vi = VI_NULL;
-    QCOMPARE(viOpen(rm.session, "TCPIP0::localhost::inst0::INSTR", VI_NO_LOCK, 0, &vi),
-             VI_SUCCESS);
+    QCOMPARE(viOpen(rm.session, "TCPIP0::localhost::inst0::INSTR", VI_NO_LOCK, 0, &vi), VI_SUCCESS);
     ViUInt16 type = 0;
     QCOMPARE(viGetAttribute(vi, VI_ATTR_INTF_TYPE, &type), VI_SUCCESS);
     QTest::qWait(150);
@@ -404,7 +403,8 @@ void tst_simulatorVisa::malformedBench_data()
     QTest::newRow("unknown key") << QByteArray(R"({"resources": [{"descriptor": "VXI0::1::INSTR",
         "openDelay": 5}]})") << "unknown key \"openDelay\"";
     QTest::newRow("bad model") << QByteArray(R"({"resources": [{"descriptor": "VXI0::1::INSTR",
-        "carrier": {"model": 4500}}]})") << "\"model\" must be 4400 or 8800";
+        "carrier": {"model": 4500}}]})")
+                               << "\"model\" must be 4400 or 8800";
     QTest::newRow("slots beyond every integer") << QByteArray(R"({"resources": [{"descriptor":
         "VXI0::1::INSTR", "carrier": {"slots": 95555555555555555555}}]})")
                                                 << "\"slots\" must be an integer from 0 to 16";
@@ -421,7 +421,8 @@ void tst_simulatorVisa::malformedBench_data()
         << QByteArray(R"({"resources": [{"descriptor": "FOO0::1::INSTR", "interface": "VXI"}]})")
         << "resources[0]: \"descriptor\" is not a VISA resource name";
     QTest::newRow("twice") << QByteArray(R"({"resources": [{"descriptor": "VXI0::1::INSTR"},
-        {"descriptor": "vxi::1::instr"}]})") << "listed twice";
+        {"descriptor": "vxi::1::instr"}]})")
+                           << "listed twice";
 }
 
 void tst_simulatorVisa::malformedBench()

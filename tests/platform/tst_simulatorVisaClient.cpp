@@ -53,14 +53,14 @@ private slots:
         QTest::addColumn<int>("interfaceType");
         QTest::addColumn<int>("interfaceNumber");
         QTest::addColumn<QByteArray>("expanded");
-        QTest::newRow("as listed") << QByteArray("VXI0::2::INSTR") << VI_INTF_VXI << 0
-                                   << QByteArray("VXI0::2::INSTR");
-        QTest::newRow("no board, lower case") << QByteArray("vxi::1::instr") << VI_INTF_VXI << 0
-                                              << QByteArray("VXI0::1::INSTR");
+        QTest::newRow("as listed")
+            << QByteArray("VXI0::2::INSTR") << VI_INTF_VXI << 0 << QByteArray("VXI0::2::INSTR");
+        QTest::newRow("no board, lower case")
+            << QByteArray("vxi::1::instr") << VI_INTF_VXI << 0 << QByteArray("VXI0::1::INSTR");
         QTest::newRow("no class") << QByteArray("vxi0::2") << VI_INTF_VXI << 0
                                   << QByteArray("VXI0::2::INSTR");
-        QTest::newRow("serial port 2") << QByteArray("ASRL2::INSTR") << VI_INTF_ASRL << 2
-                                       << QByteArray("ASRL2::INSTR");
+        QTest::newRow("serial port 2")
+            << QByteArray("ASRL2::INSTR") << VI_INTF_ASRL << 2 << QByteArray("ASRL2::INSTR");
         QTest::newRow("no LAN device") << QByteArray("TCPIP0::LOCALHOST::INSTR") << VI_INTF_TCPIP
                                        << 0 << QByteArray("TCPIP0::localhost::inst0::INSTR");
     }
@@ -99,12 +99,11 @@ private slots:
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<bool>("onInstrument");
         QTest::addColumn<ViStatus>("expected");
-        QTest::newRow("not on the bench") << QByteArray("VXI0::9::INSTR") << false
-                                          << VI_ERROR_RSRC_NFOUND;
-        QTest::newRow("no resource name") << QByteArray("junk") << false
-                                          << VI_ERROR_INV_RSRC_NAME;
-        QTest::newRow("instrument session") << QByteArray("VXI0::1::INSTR") << true
-                                            << VI_ERROR_INV_SESSION;
+        QTest::newRow("not on the bench")
+            << QByteArray("VXI0::9::INSTR") << false << VI_ERROR_RSRC_NFOUND;
+        QTest::newRow("no resource name") << QByteArray("junk") << false << VI_ERROR_INV_RSRC_NAME;
+        QTest::newRow("instrument session")
+            << QByteArray("VXI0::1::INSTR") << true << VI_ERROR_INV_SESSION;
     }
 
     void parseFailures()
@@ -142,17 +141,17 @@ private slots:
         QTest::newRow("all events, all mechanisms")
             << VI_ALL_ENABLED_EVENTS << VI_ALL_MECH << VI_SUCCESS_EVENT_DIS
             << VI_SUCCESS_QUEUE_EMPTY;
-        QTest::newRow("service request, queue") << serviceRequestEvent << VI_QUEUE
-                                                << VI_SUCCESS_EVENT_DIS << VI_SUCCESS_QUEUE_EMPTY;
+        QTest::newRow("service request, queue")
+            << serviceRequestEvent << VI_QUEUE << VI_SUCCESS_EVENT_DIS << VI_SUCCESS_QUEUE_EMPTY;
         QTest::newRow("trigger, handler and queue")
             << triggerEvent << (VI_HNDLR | VI_QUEUE) << VI_SUCCESS_EVENT_DIS
             << VI_SUCCESS_QUEUE_EMPTY;
         QTest::newRow("not an event type") << ViEventType(VI_ATTR_TMO_VALUE) << VI_QUEUE
                                            << VI_ERROR_INV_EVENT << VI_ERROR_INV_EVENT;
-        QTest::newRow("no mechanism") << VI_ALL_ENABLED_EVENTS << 0 << VI_ERROR_INV_MECH
-                                      << VI_ERROR_INV_MECH;
-        QTest::newRow("unknown mechanism") << serviceRequestEvent << 8 << VI_ERROR_INV_MECH
-                                           << VI_ERROR_INV_MECH;
+        QTest::newRow("no mechanism")
+            << VI_ALL_ENABLED_EVENTS << 0 << VI_ERROR_INV_MECH << VI_ERROR_INV_MECH;
+        QTest::newRow("unknown mechanism")
+            << serviceRequestEvent << 8 << VI_ERROR_INV_MECH << VI_ERROR_INV_MECH;
     }
 
     void eventsNeverEnabled()
@@ -210,9 +209,11 @@ private slots:
     {
         Sessions sessions("ASRL1::INSTR");
         ViChar resourceClass[VI_FIND_BUFLEN] = {};
-        QCOMPARE(viGetAttribute(sessions.instrument, VI_ATTR_RSRC_CLASS, resourceClass), VI_SUCCESS);
+        QCOMPARE(viGetAttribute(sessions.instrument, VI_ATTR_RSRC_CLASS, resourceClass),
+                 VI_SUCCESS);
         QCOMPARE(text(resourceClass), QByteArray("INSTR"));
-        QCOMPARE(viSetAttribute(sessions.instrument, VI_ATTR_RSRC_CLASS, 0), VI_ERROR_ATTR_READONLY);
+        QCOMPARE(viSetAttribute(sessions.instrument, VI_ATTR_RSRC_CLASS, 0),
+                 VI_ERROR_ATTR_READONLY);
     }
 
     void closingNothingWarns() { QCOMPARE(viClose(VI_NULL), VI_WARN_NULL_OBJECT); }

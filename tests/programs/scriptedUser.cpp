@@ -131,8 +131,7 @@ void chooseResource(QWidget *selection, const QString &descriptor)
 
 } // namespace
 
-scriptedUser::scriptedUser(const QString &script)
-    : QObject(qApp)
+scriptedUser::scriptedUser(const QString &script) : QObject(qApp)
 {
     if (script.startsWith(QLatin1String("bench ")))
         d_descriptor = script.section(QLatin1Char(' '), 1);
@@ -156,11 +155,14 @@ void scriptedUser::poll()
     if (QWidget *window = shownPanel()) {
         d_stage = Stage::Working;
         report(QStringLiteral("shown ") + window->windowTitle());
-        QMetaObject::invokeMethod(this, [this, window] {
-            if (!d_descriptor.isEmpty())
-                work(window);
-            close(window);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, window] {
+                if (!d_descriptor.isEmpty())
+                    work(window);
+                close(window);
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -241,8 +243,7 @@ void scriptedUser::workInterrupts(QWidget *window, QWidget *tab)
     type(tab, "registerValue", QString::number(interruptCount, 16));
     clickNamed(tab, "writeButton");
     const auto entries = [log] {
-        return log->property("plainText").toString().split(QLatin1Char('\n'),
-                                                           Qt::SkipEmptyParts);
+        return log->property("plainText").toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     };
     if (!QTest::qWaitFor([&] { return entries().size() >= interruptCount; }, 10000))
         report(QStringLiteral("too few interrupts logged"));

@@ -45,7 +45,8 @@ QStringList installedFiles()
               << QStringLiteral(HX_INSTALL_DATADIR "/applications/com.halvorn.%1.desktop")
                      .arg(program);
         for (const int size : {48, 64, 128, 256})
-            files << QStringLiteral(HX_INSTALL_DATADIR "/icons/hicolor/%1x%1/apps/com.halvorn.%2.png")
+            files << QStringLiteral(HX_INSTALL_DATADIR
+                                    "/icons/hicolor/%1x%1/apps/com.halvorn.%2.png")
                          .arg(size)
                          .arg(program);
     }
@@ -89,10 +90,10 @@ private slots:
     void desktopEntriesAreValid()
     {
         QFETCH(QString, program);
-        const Outcome validated = run(
-            QStringLiteral("desktop-file-validate"),
-            {staged(QStringLiteral(HX_INSTALL_DATADIR "/applications/com.halvorn.%1.desktop")
-                        .arg(program))});
+        const Outcome validated =
+            run(QStringLiteral("desktop-file-validate"),
+                {staged(QStringLiteral(HX_INSTALL_DATADIR "/applications/com.halvorn.%1.desktop")
+                            .arg(program))});
         QCOMPARE(validated.exitCode, 0);
         QCOMPARE(validated.output, QString());
     }
@@ -100,9 +101,10 @@ private slots:
     // The tree check also finds each launchable's desktop entry and its icon.
     void metainfoIsValid()
     {
-        const Outcome file = run(QStringLiteral("appstreamcli"),
-                                 {"validate", "--no-net", "--pedantic",
-                                  staged(QStringLiteral(HX_INSTALL_DATADIR "/metainfo/") + metainfo)});
+        const Outcome file =
+            run(QStringLiteral("appstreamcli"),
+                {"validate", "--no-net", "--pedantic",
+                 staged(QStringLiteral(HX_INSTALL_DATADIR "/metainfo/") + metainfo)});
         QVERIFY2(file.exitCode == 0 && !file.output.contains(QLatin1String(": ")),
                  qPrintable(file.output));
         const Outcome tree =
@@ -125,16 +127,17 @@ private slots:
     void debianPackage()
     {
         QTemporaryDir packaging;
-        const Outcome packed =
-            run(QStringLiteral(HX_CPACK_COMMAND),
-                {"-G", "DEB", "--config", HX_BUILD_DIR "/CPackConfig.cmake", "-B", packaging.path()});
+        const Outcome packed = run(
+            QStringLiteral(HX_CPACK_COMMAND),
+            {"-G", "DEB", "--config", HX_BUILD_DIR "/CPackConfig.cmake", "-B", packaging.path()});
         QVERIFY2(packed.exitCode == 0, qPrintable(packed.output));
         const QStringList packages = QDir(packaging.path()).entryList({"*.deb"}, QDir::Files);
         QCOMPARE(packages.size(), 1);
         const QString package = packaging.filePath(packages.first());
 
         const Outcome depends = run(QStringLiteral("dpkg-deb"), {"--field", package, "Depends"});
-        QVERIFY2(depends.output.contains(QLatin1String("libqt6widgets6")), qPrintable(depends.output));
+        QVERIFY2(depends.output.contains(QLatin1String("libqt6widgets6")),
+                 qPrintable(depends.output));
         QVERIFY2(depends.output.contains(QLatin1String("libc6")), qPrintable(depends.output));
         const Outcome contents = run(QStringLiteral("dpkg-deb"), {"--contents", package});
         for (const QString &file : installedFiles())

@@ -53,9 +53,11 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("library");
-        const struct { const char *name, *program, *libraries; } programs[] = {
-            {"hx4400fp", HX_GENERIC_PROGRAM, HX_GENERIC_PLATFORM_LIBRARIES},
-            {"hx8800fp", HX_LXI_PROGRAM, HX_LXI_PLATFORM_LIBRARIES}};
+        const struct
+        {
+            const char *name, *program, *libraries;
+        } programs[] = {{"hx4400fp", HX_GENERIC_PROGRAM, HX_GENERIC_PLATFORM_LIBRARIES},
+                        {"hx8800fp", HX_LXI_PROGRAM, HX_LXI_PLATFORM_LIBRARIES}};
         for (const auto &program : programs) {
             for (const QString &library : QString(program.libraries).split('|')) {
                 QTest::addRow("%s %s", program.name, qPrintable(QFileInfo(library).fileName()))

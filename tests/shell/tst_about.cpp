@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "tests/support/buttonLookup.h"
-#include "platform/hx4400_64.h"
 #include "framework/shell/hx4400fp_About.h"
+#include "platform/hx4400_64.h"
+#include "tests/support/buttonLookup.h"
 
 namespace {
 
@@ -82,9 +82,9 @@ QString panelRevision()
 struct aboutDialog : hx4400fp_About
 {
     explicit aboutDialog(int commonPages, const char *model = "4400")
-        : hx4400fp_About("4.2.0.6940", "4.2.0.1234", model, "Copyright \xA9 Halvorn", nullptr, commonPages)
-    {
-    }
+        : hx4400fp_About("4.2.0.6940", "4.2.0.1234", model, "Copyright \xA9 Halvorn", nullptr,
+                         commonPages)
+    { }
     void addPages(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -95,7 +95,8 @@ struct aboutDialog : hx4400fp_About
 
 QStringList page(int i)
 {
-    return {QStringLiteral("model %1").arg(i), QStringLiteral("rev %1").arg(i), QStringLiteral("serial %1").arg(i)};
+    return {QStringLiteral("model %1").arg(i), QStringLiteral("rev %1").arg(i),
+            QStringLiteral("serial %1").arg(i)};
 }
 
 } // namespace
@@ -124,16 +125,19 @@ private slots:
         QStringList texts;
         for (QLabel *label : about.findChildren<QLabel *>())
             texts << label->text();
-        QVERIFY(texts.contains(QStringLiteral("<font size='5' bold>Tessaro %1 VXIplug&play Driver<br>"
-                                              "Soft Front Panel Application</font>").arg(QString::fromLatin1(model))));
+        QVERIFY(
+            texts.contains(QStringLiteral("<font size='5' bold>Tessaro %1 VXIplug&play Driver<br>"
+                                          "Soft Front Panel Application</font>")
+                               .arg(QString::fromLatin1(model))));
         QVERIFY(texts.contains(QStringLiteral("Copyright \u00A9 Halvorn")));
     }
 
     void softwareRevisions()
     {
         aboutDialog about(1);
-        QCOMPARE(rowNames(about, QStringLiteral("Software Revisions")),
-                 QStringList({"Tessaro Common Library:", "Instrument Driver:", "Soft Front Panel:"}));
+        QCOMPARE(
+            rowNames(about, QStringLiteral("Software Revisions")),
+            QStringList({"Tessaro Common Library:", "Instrument Driver:", "Soft Front Panel:"}));
         QCOMPARE(software(about), QStringList({"4.2.0.1234", "4.2.0.6940", panelRevision()}));
         QVERIFY(rowNames(about, QStringLiteral("Hardware Information")).isEmpty());
     }
@@ -141,7 +145,8 @@ private slots:
     void onePageShowsNoPagingButtons()
     {
         aboutDialog about(1);
-        about.addHardwareInfo(QStringLiteral("2281706625"), QStringLiteral("1.3"), QStringLiteral("8800"));
+        about.addHardwareInfo(QStringLiteral("2281706625"), QStringLiteral("1.3"),
+                              QStringLiteral("8800"));
         about.show();
         QCOMPARE(rowNames(about, QStringLiteral("Hardware Information")),
                  QStringList({"Device Model:", "Revision:", "Serial Number:"}));
@@ -241,7 +246,8 @@ private slots:
                 picture = label->pixmap();
         QCOMPARE(picture.size(), QSize(110, shown));
         QCOMPARE(picture.toImage().convertToFormat(QImage::Format_RGB32),
-                 image.copy(0, image.height() - shown, 110, shown).convertToFormat(QImage::Format_RGB32));
+                 image.copy(0, image.height() - shown, 110, shown)
+                     .convertToFormat(QImage::Format_RGB32));
     }
 
     void takesItsLayoutsSize()

@@ -10,7 +10,7 @@ namespace {
 class numberedModel : public hx4400fp_genMB
 {
 public:
-    explicit numberedModel(qint32 number) : hx4400fp_genMB(number) {}
+    explicit numberedModel(qint32 number) : hx4400fp_genMB(number) { }
     ViStatus init(ViRsrc, ViBoolean, ViBoolean, ViSession *) override { return VI_SUCCESS; }
     ViStatus close(ViSession) override { return VI_SUCCESS; }
     const hx_carrierRecord *capabilityDescriptor() const override { return nullptr; }
@@ -72,8 +72,10 @@ private slots:
     void failingRevisionQueryGivesAnEmptyText()
     {
         hxsim::loadDefaultBench();
-        hxsim::forceStatus(QString(), QStringLiteral("hx4400_revision_query"), VI_ERROR_SYSTEM_ERROR);
-        hxsim::forceStatus(QString(), QStringLiteral("hx8800_revision_query"), VI_ERROR_SYSTEM_ERROR);
+        hxsim::forceStatus(QString(), QStringLiteral("hx4400_revision_query"),
+                           VI_ERROR_SYSTEM_ERROR);
+        hxsim::forceStatus(QString(), QStringLiteral("hx8800_revision_query"),
+                           VI_ERROR_SYSTEM_ERROR);
         QCOMPARE(hx4400_mb().libraryRevision(), QString());
         QCOMPARE(hx8800_mb().libraryRevision(), QString());
         hxsim::clearForcedStatuses();

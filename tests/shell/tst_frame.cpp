@@ -13,10 +13,10 @@
 #include <cstdio>
 
 #include "framework/shell/hx4400fp_app.h"
-#include "framework/widgets/hx4400fp_led.h"
 #include "framework/shell/messageBoxes.h"
-#include "tests/support/modalAnswer.h"
 #include "framework/shell/modelCaption.h"
+#include "framework/widgets/hx4400fp_led.h"
+#include "tests/support/modalAnswer.h"
 
 namespace {
 
@@ -103,7 +103,8 @@ bool containsColour(const QImage &image, QRgb colour)
 {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff) && qAlpha(image.pixel(x, y)) == 255)
+            if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff)
+                && qAlpha(image.pixel(x, y)) == 255)
                 return true;
     return false;
 }
@@ -120,12 +121,12 @@ private slots:
     void everyMemberIsFoundByName()
     {
         hx4400fp_app frame;
-        for (const char *name : {"helpButton", "aboutButton", "closeButton", "resetButton",
-                                 "autoscaleToggle", "identifyToggle", "singleShotButton",
-                                 "repetitiveButton"})
+        for (const char *name :
+             {"helpButton", "aboutButton", "closeButton", "resetButton", "autoscaleToggle",
+              "identifyToggle", "singleShotButton", "repetitiveButton"})
             QVERIFY2(frame.findChild<QPushButton *>(QLatin1String(name)), name);
-        for (const char *name : {"headerLabel", "interfaceLogo", "moduleLabel", "autoscaleLabel",
-                                 "identifyLabel"})
+        for (const char *name :
+             {"headerLabel", "interfaceLogo", "moduleLabel", "autoscaleLabel", "identifyLabel"})
             QVERIFY2(frame.findChild<QLabel *>(QLatin1String(name)), name);
         QVERIFY(frame.findChild<QWidget *>(QStringLiteral("contentArea")));
         QVERIFY(frame.findChild<hx4400fp_led *>(QStringLiteral("activeLed")));
@@ -144,7 +145,8 @@ private slots:
         frame.show();
         for (const char *name : {"autoscaleLabel", "identifyLabel"})
             QVERIFY(part<QLabel>(frame, name)->isHidden());
-        for (const char *name : {"autoscaleToggle", "identifyToggle", "singleShotButton", "repetitiveButton"})
+        for (const char *name :
+             {"autoscaleToggle", "identifyToggle", "singleShotButton", "repetitiveButton"})
             QVERIFY(part(frame, name)->isHidden());
         frame.showIdentify(true);
         QVERIFY(part<QLabel>(frame, "identifyLabel")->isVisible());
@@ -178,7 +180,8 @@ private slots:
             auto *box = qobject_cast<QMessageBox *>(modal);
             title = box->windowTitle();
             text = box->text();
-            box->button(answer == QLatin1String("Yes") ? QMessageBox::Yes : QMessageBox::No)->click();
+            box->button(answer == QLatin1String("Yes") ? QMessageBox::Yes : QMessageBox::No)
+                ->click();
             // Reached only when the event loop goes on after the answer.
             QTimer::singleShot(200, &frame, [] { QCoreApplication::exit(7); });
         });
@@ -201,16 +204,22 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("error, caption not yet set")
-            << true << "" << "Tessaro  SFP Error message" << "lost\nDo you want to exit?";
-        QTest::newRow("error") << true << "8800" << "Tessaro 8800 SFP Error message"
+        QTest::newRow("error, caption not yet set") << true << ""
+                                                    << "Tessaro  SFP Error message"
+                                                    << "lost\nDo you want to exit?";
+        QTest::newRow("error") << true << "8800"
+                               << "Tessaro 8800 SFP Error message"
                                << "lost\nDo you want to exit?";
-        QTest::newRow("warning, caption not yet set")
-            << false << "" << "Tessaro  SFP Warning message" << "lost";
-        QTest::newRow("warning") << false << "4400" << "Tessaro 4400 SFP Warning message" << "lost";
+        QTest::newRow("warning, caption not yet set") << false << ""
+                                                      << "Tessaro  SFP Warning message"
+                                                      << "lost";
+        QTest::newRow("warning") << false << "4400"
+                                 << "Tessaro 4400 SFP Warning message"
+                                 << "lost";
     }
 
-    // No in showError and OK in showWarning return to the caller; the box sits on the active window.
+    // No in showError and OK in showWarning return to the caller; the box sits on the active
+    // window.
     void messageBoxes()
     {
         QFETCH(bool, error);
@@ -317,7 +326,8 @@ private slots:
         QTest::addColumn<QString>("toggle");
         QTest::addColumn<QByteArray>("signal");
         QTest::newRow("identify") << "identifyToggle" << QByteArray(SIGNAL(identToggled(bool)));
-        QTest::newRow("autoscale") << "autoscaleToggle" << QByteArray(SIGNAL(autoscaleToggled(bool)));
+        QTest::newRow("autoscale")
+            << "autoscaleToggle" << QByteArray(SIGNAL(autoscaleToggled(bool)));
     }
 
     void toggles()
@@ -344,14 +354,16 @@ private slots:
         QTest::addColumn<QString>("runningHelp");
         QTest::addColumn<QString>("idleHelp");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("single shot") << "singleShotButton" << "repetitiveButton"
+        QTest::newRow("single shot") << "singleShotButton"
+                                     << "repetitiveButton"
                                      << "Breaks the Single-Shot Data Acquisition"
                                      << "Starts the Single-Shot Data Acquisition"
                                      << QStringList{"startSingle", "breakSingle"};
-        QTest::newRow("repetitive") << "repetitiveButton" << "singleShotButton"
-                                    << "Stops the Data Acquisition process"
-                                    << "Starts the Repetititve Data Acquisition"
-                                    << QStringList{"startCont", "stopCont"};
+        QTest::newRow("repetitive")
+            << "repetitiveButton"
+            << "singleShotButton"
+            << "Stops the Data Acquisition process"
+            << "Starts the Repetititve Data Acquisition" << QStringList{"startCont", "stopCont"};
     }
 
     // Idle, running (stop icon, the other button disabled), stopped (both disabled), idle again.
@@ -432,7 +444,8 @@ private slots:
         QSignalSpy spy(&frame, &hx4400fp_app::resetPressed);
         part(frame, "resetButton")->click();
         QCOMPARE(spy.size(), 1);
-        QCOMPARE(part(frame, "resetButton")->toolTip(), QStringLiteral("Reset the device to the default state"));
+        QCOMPARE(part(frame, "resetButton")->toolTip(),
+                 QStringLiteral("Reset the device to the default state"));
     }
 
     void helpButtonEntersWhatsThisMode()
@@ -465,13 +478,15 @@ private slots:
     {
         hx4400fp_app frame;
         auto *logo = part<QLabel>(frame, "interfaceLogo");
-        QCOMPARE(logo->pixmap().toImage(), QImage(QStringLiteral(":/vxi-logo.bmp")).convertToFormat(logo->pixmap().toImage().format()));
+        QCOMPARE(logo->pixmap().toImage(), QImage(QStringLiteral(":/vxi-logo.bmp"))
+                                               .convertToFormat(logo->pixmap().toImage().format()));
         frame.setLxiLogo(false);
         QCOMPARE(logo->pixmap().size(), QSize(146, 84));
         frame.setLxiLogo(true);
         QCOMPARE(logo->pixmap().size(), QSize(121, 84));
         frame.setHeaderText(QStringLiteral("<html>Tessaro 4400</html>"));
-        QCOMPARE(part<QLabel>(frame, "headerLabel")->text(), QStringLiteral("<html>Tessaro 4400</html>"));
+        QCOMPARE(part<QLabel>(frame, "headerLabel")->text(),
+                 QStringLiteral("<html>Tessaro 4400</html>"));
     }
 
     void icons()

@@ -52,7 +52,8 @@ int runChild(const QString &program, const QString &connectChoice, int argc, cha
 {
     QTimer::singleShot(0, [connectChoice] { scriptUser(connectChoice); });
     if (program == QLatin1String("generic"))
-        return runFrontPanel<hx4400_mb, hx4400fp_App>(argc, argv, WindowPlacement::CentreAfterContents);
+        return runFrontPanel<hx4400_mb, hx4400fp_App>(argc, argv,
+                                                      WindowPlacement::CentreAfterContents);
     return runFrontPanel<hx8800_mb, hx8800fp_App>(argc, argv, WindowPlacement::KeepFramePosition);
 }
 
@@ -102,7 +103,8 @@ private slots:
     void genericWindowIsCentred()
     {
         const Run run = runEntry(QStringLiteral("generic"), QStringLiteral("Run In Demo Mode"));
-        const QStringList fields = run.output.section(QLatin1String("shown "), 1).split(QLatin1Char(' '));
+        const QStringList fields =
+            run.output.section(QLatin1String("shown "), 1).split(QLatin1Char(' '));
         QVERIFY2(fields.size() >= 4, qPrintable(run.output));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         const int width = fields[2].toInt(), height = fields[3].toInt();

@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "framework/shell/splash.h"
 #include "generic/hx4400_mb.h"
 #include "lxi/hx8800_mb.h"
-#include "framework/shell/splash.h"
 
 namespace {
 
@@ -28,8 +28,7 @@ public:
     explicit testModel(qint32 number, const QString &description = QStringLiteral("Test Carrier"),
                        const QString &notice = QStringLiteral("Test notice"))
         : hx4400fp_genMB(number), d_description(description), d_notice(notice)
-    {
-    }
+    { }
     ViStatus init(ViRsrc, ViBoolean, ViBoolean, ViSession *) override { return VI_SUCCESS; }
     ViStatus close(ViSession) override { return VI_SUCCESS; }
     const hx_carrierRecord *capabilityDescriptor() const override { return nullptr; }
@@ -45,11 +44,11 @@ private:
 
 // The test models and what their images are.
 enum : qint32 {
-    pngModel = 1234,        // a 452 x 194 PNG
-    bmpModel = 1235,        // a 520 x 400 BMP and a PNG of the wrong size
-    narrowBmpModel = 1236,  // a 519 x 400 BMP and a good PNG
-    tallPngModel = 1237,    // only a 452 x 195 PNG
-    imagelessModel = 1238,  // no image at all
+    pngModel = 1234,       // a 452 x 194 PNG
+    bmpModel = 1235,       // a 520 x 400 BMP and a PNG of the wrong size
+    narrowBmpModel = 1236, // a 519 x 400 BMP and a good PNG
+    tallPngModel = 1237,   // only a 452 x 195 PNG
+    imagelessModel = 1238, // no image at all
 };
 
 const QRgb pngFill = qRgb(0xc0, 0x30, 0x20);
@@ -84,7 +83,11 @@ QImage fullBmp(QSize size)
 // Writes the test models' images, compiles them with rcc and registers the result under ":/".
 bool registerTestImages(QTemporaryDir &folder)
 {
-    const struct { QString name; QImage image; } images[] = {
+    const struct
+    {
+        QString name;
+        QImage image;
+    } images[] = {
         {QStringLiteral("hx1234fp_splash.png"), markedPng(QSize(452, 194))},
         {QStringLiteral("hx1235fp_splash.bmp"), fullBmp(QSize(520, 400))},
         {QStringLiteral("hx1235fp_splash.png"), markedPng(QSize(452, 195))},
@@ -103,9 +106,12 @@ bool registerTestImages(QTemporaryDir &folder)
     if (!qrc.open(QIODevice::WriteOnly) || qrc.write(list.toUtf8()) < 0)
         return false;
     qrc.close();
-    const QString rcc = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QStringLiteral("/rcc");
+    const QString rcc =
+        QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QStringLiteral("/rcc");
     const QString compiled = folder.filePath(QStringLiteral("images.rcc"));
-    if (QProcess::execute(rcc, {QStringLiteral("--binary"), QStringLiteral("-o"), compiled, qrc.fileName()}) != 0)
+    if (QProcess::execute(
+            rcc, {QStringLiteral("--binary"), QStringLiteral("-o"), compiled, qrc.fileName()})
+        != 0)
         return false;
     return QResource::registerResource(compiled);
 }
@@ -174,7 +180,10 @@ class tst_splash : public QObject
     QTemporaryDir d_images;
 
 private slots:
-    void initTestCase() { QVERIFY2(registerTestImages(d_images), "cannot compile the test images"); }
+    void initTestCase()
+    {
+        QVERIFY2(registerTestImages(d_images), "cannot compile the test images");
+    }
 
     void pngLandsAt67And43()
     {
@@ -259,7 +268,8 @@ private slots:
     {
         QFETCH(float, scale);
         QFETCH(int, margin);
-        const QImage splash = rgb(composeSplash(testModel(pngModel, longDescription()), scale, margin));
+        const QImage splash =
+            rgb(composeSplash(testModel(pngModel, longDescription()), scale, margin));
         const QImage blank = templateImage();
         const TextRows rows = textRows(scale);
         const QRect ink = changed(splash, blank, QRect(0, 237, 520, 163));
@@ -267,16 +277,19 @@ private slots:
         QVERIFY(ink.right() < 520 - margin);
         QVERIFY(ink.top() >= rows.titleTop);
         QVERIFY(ink.bottom() < rows.noticeBottom);
-        QVERIFY(!changed(splash, blank, QRect(0, rows.descriptionBottom, 520, rows.noticeTop - rows.descriptionBottom))
-                     .isValid());
+        QVERIFY(
+            !changed(splash, blank,
+                     QRect(0, rows.descriptionBottom, 520, rows.noticeTop - rows.descriptionBottom))
+                 .isValid());
     }
 
     void longDescriptionWraps()
     {
         const QImage splash = rgb(composeSplash(testModel(pngModel, longDescription()), 1.0f, 20));
         const TextRows rows = textRows(1.0f);
-        const QRect description = changed(splash, templateImage(),
-                                          QRect(0, rows.descriptionTop, 520, rows.descriptionBottom - rows.descriptionTop));
+        const QRect description = changed(
+            splash, templateImage(),
+            QRect(0, rows.descriptionTop, 520, rows.descriptionBottom - rows.descriptionTop));
         QVERIFY(description.height() > 2 * QFontMetrics(splashFont(12)).height());
         QVERIFY(description.width() > 350);
     }
@@ -303,11 +316,17 @@ private slots:
         const QImage blank = templateImage();
         const TextRows rows = textRows(scale);
         const QRect title = changed(splash, blank, QRect(0, rows.titleTop, 520, rows.titleHeight));
-        const QRect description = changed(splash, blank, QRect(0, rows.descriptionTop, 520, rows.descriptionBottom - rows.descriptionTop));
-        const int titleWidth = QFontMetrics(splashFont(titlePoints)).tightBoundingRect(QStringLiteral("Tessaro 1234")).width();
-        const int stemsWidth = QFontMetrics(splashFont(descriptionPoints)).tightBoundingRect(stems).width();
+        const QRect description = changed(
+            splash, blank,
+            QRect(0, rows.descriptionTop, 520, rows.descriptionBottom - rows.descriptionTop));
+        const int titleWidth = QFontMetrics(splashFont(titlePoints))
+                                   .tightBoundingRect(QStringLiteral("Tessaro 1234"))
+                                   .width();
+        const int stemsWidth =
+            QFontMetrics(splashFont(descriptionPoints)).tightBoundingRect(stems).width();
         QVERIFY2(qAbs(title.width() - titleWidth) <= 3, qPrintable(QString::number(title.width())));
-        QVERIFY2(qAbs(description.width() - stemsWidth) <= 3, qPrintable(QString::number(description.width())));
+        QVERIFY2(qAbs(description.width() - stemsWidth) <= 3,
+                 qPrintable(QString::number(description.width())));
         QVERIFY(qAbs(title.center().x() - 293) <= 2);
     }
 
@@ -323,11 +342,13 @@ private slots:
         QFETCH(int, program);
         hx4400_mb generic;
         hx8800_mb lxi;
-        const hx4400fp_genMB &model = program == 4400 ? static_cast<hx4400fp_genMB &>(generic) : lxi;
+        const hx4400fp_genMB &model =
+            program == 4400 ? static_cast<hx4400fp_genMB &>(generic) : lxi;
         const QImage splash = rgb(model.splashPixmap());
         QCOMPARE(splash, rgb(composeSplash(model, 1.0f, 20)));
         QImage expected = templateImage();
-        QPainter(&expected).drawImage(67, 43, QImage(QStringLiteral(":/hx%1fp_splash.png").arg(program)));
+        QPainter(&expected).drawImage(67, 43,
+                                      QImage(QStringLiteral(":/hx%1fp_splash.png").arg(program)));
         QCOMPARE(splash.copy(pictureArea), expected.copy(pictureArea));
     }
 };

@@ -22,12 +22,12 @@ private slots:
         QTest::newRow("host name") << "localhost" << QStringList{"http://localhost"};
         QTest::newRow("host and port") << "carrier:8080" << QStringList{"http://carrier:8080"};
         QTest::newRow("IPv6 literal") << "[::1]" << QStringList{"http://[::1]"};
-        QTest::newRow("international name") << QString::fromUtf8("tr\xc3\xa4ger")
-                                            << QStringList{"http://xn--trger-hra"};
+        QTest::newRow("international name")
+            << QString::fromUtf8("tr\xc3\xa4ger") << QStringList{"http://xn--trger-hra"};
         QTest::newRow("nothing: the scheme alone") << "" << QStringList{"http://"};
         // Whatever follows the host, the address stays an http one and is opened as it is.
-        QTest::newRow("another scheme") << "file:///etc/passwd"
-                                        << QStringList{"http://file///etc/passwd"};
+        QTest::newRow("another scheme")
+            << "file:///etc/passwd" << QStringList{"http://file///etc/passwd"};
         QTest::newRow("a path") << "carrier/../setup.exe"
                                 << QStringList{"http://carrier/../setup.exe"};
         QTest::newRow("a user name") << "me@carrier" << QStringList{"http://me@carrier"};

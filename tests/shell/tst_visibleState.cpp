@@ -5,12 +5,12 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "framework/triggers/hx4400fp_irqControl.h"
+#include "framework/triggers/hx4400fp_trgControl.h"
+#include "framework/widgets/hx4400fp_led.h"
+#include "platform/simulator/hxsim.h"
 #include "tests/support/boxAnswerer.h"
 #include "tests/support/buttonLookup.h"
-#include "framework/triggers/hx4400fp_irqControl.h"
-#include "framework/widgets/hx4400fp_led.h"
-#include "framework/triggers/hx4400fp_trgControl.h"
-#include "platform/simulator/hxsim.h"
 #include "tests/support/panelUnderTest.h"
 #include "tests/support/widgetInput.h"
 
@@ -50,10 +50,14 @@ private slots:
     {
         QTest::addColumn<QString>("panel");
         QTest::addColumn<QString>("state");
-        QTest::newRow("generic demo") << "generic" << "Demo mode";
-        QTest::newRow("lxi demo") << "lxi" << "Demo mode";
-        QTest::newRow("generic live") << "generic live" << "";
-        QTest::newRow("lxi live") << "lxi live" << "";
+        QTest::newRow("generic demo") << "generic"
+                                      << "Demo mode";
+        QTest::newRow("lxi demo") << "lxi"
+                                  << "Demo mode";
+        QTest::newRow("generic live") << "generic live"
+                                      << "";
+        QTest::newRow("lxi live") << "lxi live"
+                                  << "";
     }
 
     void demoModeIsNamed()
@@ -96,9 +100,12 @@ private slots:
             choose(dialog->findChild<QComboBox *>(QStringLiteral("srcLineList")), sourceLine);
             buttonWithText(dialog, button)->click();
         };
-        const QString source = dialog->findChild<QComboBox *>(QStringLiteral("srcGroupList"))->currentText();
-        const QString destination = dialog->findChild<QComboBox *>(QStringLiteral("destGroupList"))->currentText();
-        const QString destinationLine = dialog->findChild<QComboBox *>(QStringLiteral("destLineList"))->currentText();
+        const QString source =
+            dialog->findChild<QComboBox *>(QStringLiteral("srcGroupList"))->currentText();
+        const QString destination =
+            dialog->findChild<QComboBox *>(QStringLiteral("destGroupList"))->currentText();
+        const QString destinationLine =
+            dialog->findChild<QComboBox *>(QStringLiteral("destLineList"))->currentText();
         const auto text = [&](const QString &line) {
             return QStringLiteral("%1 %2 to %3 %4").arg(source, line, destination, destinationLine);
         };
@@ -135,7 +142,8 @@ private slots:
         auto *dialog = under.panel()->findChild<hx4400fp_irqControl *>();
         auto *handlers = dialog->findChild<QListWidget *>(QStringLiteral("handlerList"));
         auto *lines = dialog->findChild<QComboBox *>(QStringLiteral("lineList"));
-        const QString group = dialog->findChild<QComboBox *>(QStringLiteral("groupList"))->currentText();
+        const QString group =
+            dialog->findChild<QComboBox *>(QStringLiteral("groupList"))->currentText();
         const auto press = [&](const QString &line, const QString &button) {
             choose(lines, line);
             buttonWithText(dialog, button)->click();

@@ -4,9 +4,9 @@
 #include <QTest>
 #include <memory>
 
-#include "generic/hx4400_mb.h"
 #include "framework/connection/hx4400fp_mbEnterAddress.h"
 #include "framework/connection/hx4400fp_mbSelect.h"
+#include "generic/hx4400_mb.h"
 #include "lxi/hx8800_mb.h"
 #include "platform/simulator/hxsim.h"
 #include "tests/support/panelUnderTest.h"
@@ -29,7 +29,8 @@ struct Sizing
     const char *window; // class name
     Qt::Orientations grows;
     QList<Growth> growth;
-    const char *refresh = nullptr; // a slot that reads the live values in, as the window's timer does
+    const char *refresh =
+        nullptr; // a slot that reads the live values in, as the window's timer does
 };
 
 constexpr Qt::Orientations bothWays = Qt::Horizontal | Qt::Vertical;
@@ -42,7 +43,9 @@ const Sizing sizings[] = {
     {"hx4400fp_About", {}, {}},
     {"hx4400fp_trgControl", {}, {}},
     {"hx4400fp_irqControl", bothWays, {{"logArea", '*', '*'}, {"handlerList", '=', '*'}}},
-    {"hx8800fp_devConfig", Qt::Horizontal, {{"tabs", '*', '='}, {"QLineEdit", '+', '='}},
+    {"hx8800fp_devConfig",
+     Qt::Horizontal,
+     {{"tabs", '*', '='}, {"QLineEdit", '+', '='}},
      "tmCallback"},
     {"fifoWorkbench", bothWays, {{"bufferTable", '=', '*'}, {"fifoPlot", '*', '*'}}},
     {"hx4400fp_callTraceWindow", bothWays, {{"callTable", '*', '*'}}},
@@ -96,10 +99,10 @@ QString cutTexts(QWidget *window, const char *where)
 {
     QStringList cut;
     onEveryPage(window, [&] { cut << clippedTexts(window) << clippedCaptions(window); });
-    return cut.isEmpty() ? QString()
-                         : QStringLiteral("%1 at %2: %3")
-                               .arg(nameOf(window), QLatin1String(where),
-                                    cut.join(QStringLiteral("; ")));
+    return cut.isEmpty()
+               ? QString()
+               : QStringLiteral("%1 at %2: %3")
+                     .arg(nameOf(window), QLatin1String(where), cut.join(QStringLiteral("; ")));
 }
 
 using Sizes = QHash<const QWidget *, QSize>;
@@ -118,12 +121,9 @@ Sizes sizesOfGrowing(QWidget *window, const Sizing &sizing)
 bool followsAxis(char rule, int grown, int windowGrown)
 {
     switch (rule) {
-    case '=':
-        return grown == 0;
-    case '+':
-        return grown > 0 || windowGrown == 0;
-    default:
-        return grown == windowGrown;
+    case '=': return grown == 0;
+    case '+': return grown > 0 || windowGrown == 0;
+    default: return grown == windowGrown;
     }
 }
 
@@ -211,9 +211,8 @@ class tst_windowSizes : public QObject
         cut = cutTexts(window, "twice its first size");
         QVERIFY2(cut.isEmpty(), qPrintable(cut));
         const QStringList misplaced = misplacedGrowth(window, *sizing, before, grown);
-        QVERIFY2(misplaced.isEmpty(),
-                 qPrintable(nameOf(window) + QStringLiteral(": ")
-                            + misplaced.join(QStringLiteral("; "))));
+        QVERIFY2(misplaced.isEmpty(), qPrintable(nameOf(window) + QStringLiteral(": ")
+                                                 + misplaced.join(QStringLiteral("; "))));
         window->hide();
     }
 

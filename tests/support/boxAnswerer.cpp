@@ -22,7 +22,8 @@ void boxAnswerer::answer()
         return;
     // Read before the click closes the box.
     const QString text = box->text();
-    const bool reported = box->icon() == QMessageBox::Critical || box->icon() == QMessageBox::Warning;
+    const bool reported =
+        box->icon() == QMessageBox::Critical || box->icon() == QMessageBox::Warning;
     for (const QString &caption : buttons) {
         if (clickButton(box, caption)) {
             if (reported)

@@ -4,7 +4,7 @@ namespace {
 class csvParser
 {
 public:
-    explicit csvParser(const QString &text) : text(text) {}
+    explicit csvParser(const QString &text) : text(text) { }
 
     QList<QStringList> records(QString *error)
     {

@@ -3,12 +3,12 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "tests/support/boxAnswerer.h"
 #include "generic/hx4400_mb.h"
 #include "generic/hx4400fp_App.h"
 #include "lxi/hx8800_mb.h"
 #include "lxi/hx8800fp_App.h"
 #include "platform/simulator/hxsim.h"
+#include "tests/support/boxAnswerer.h"
 
 namespace {
 

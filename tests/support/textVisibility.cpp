@@ -93,9 +93,8 @@ int hiddenTextWidth(const QComboBox *box, const QString &text)
     option.subControls = QStyle::SC_All;
     option.iconSize = box->iconSize();
     option.currentText = text;
-    const QRect field =
-        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
-                                     box);
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                     QStyle::SC_ComboBoxEditField, box);
     // The style draws the label one pixel inside the field on each side.
     return std::max(0, box->fontMetrics().horizontalAdvance(text) - (field.width() - 2));
 }

@@ -4,8 +4,8 @@
 
 #include "framework/trace/hx4400fp_callRing.h"
 #include "framework/trace/hx4400fp_callTrace.h"
-#include "tests/support/recordedCalls.h"
 #include "framework/trace/tracedVisa.h"
+#include "tests/support/recordedCalls.h"
 
 namespace {
 void recordCalls(hx4400fp_callRing &ring, int count)

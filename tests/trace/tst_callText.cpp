@@ -7,16 +7,16 @@
 #include <optional>
 
 #include "framework/trace/callText.h"
-#include "tests/support/carrierUnderTest.h"
-#include "tests/support/csvReader.h"
 #include "framework/trace/csvText.h"
-#include "tests/support/driverTexts.h"
-#include "platform/simulator/hxsim.h"
-#include "tests/support/recordedCalls.h"
 #include "framework/trace/tracedHx4400.h"
 #include "framework/trace/tracedHx8800.h"
 #include "framework/trace/tracedRecord.h"
 #include "framework/trace/tracedVisa.h"
+#include "platform/simulator/hxsim.h"
+#include "tests/support/carrierUnderTest.h"
+#include "tests/support/csvReader.h"
+#include "tests/support/driverTexts.h"
+#include "tests/support/recordedCalls.h"
 
 namespace {
 struct tracedCase

@@ -3,8 +3,8 @@
 // warning as the errors filter shows them, and the rows the window copies and saves as CSV.
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,25 +16,25 @@
 #include <QTest>
 #include <memory>
 
-#include "tests/support/boxAnswerer.h"
-#include "tests/support/buttonLookup.h"
+#include "framework/carrier/hx4400fp_fcAccess.h"
 #include "framework/trace/callText.h"
-#include "tests/support/csvReader.h"
-#include "tests/support/driverTexts.h"
-#include "platform/hx4400_64.h"
-#include "generic/hx4400_mb.h"
-#include "generic/hx4400fp_App.h"
 #include "framework/trace/hx4400fp_callTrace.h"
 #include "framework/traceWindow/hx4400fp_callTraceModel.h"
 #include "framework/traceWindow/hx4400fp_callTraceWindow.h"
-#include "framework/widgets/hx4400fp_digitCtrl.h"
-#include "framework/carrier/hx4400fp_fcAccess.h"
 #include "framework/triggers/hx4400fp_irqControl.h"
 #include "framework/triggers/hx4400fp_trgControl.h"
+#include "framework/widgets/hx4400fp_digitCtrl.h"
+#include "generic/hx4400_mb.h"
+#include "generic/hx4400fp_App.h"
+#include "platform/hx4400_64.h"
 #include "platform/simulator/hxsim.h"
+#include "tests/support/boxAnswerer.h"
+#include "tests/support/buttonLookup.h"
+#include "tests/support/csvReader.h"
+#include "tests/support/driverTexts.h"
 #include "tests/support/modalAnswer.h"
-#include "tests/support/recordedCalls.h"
 #include "tests/support/moduleChoice.h"
+#include "tests/support/recordedCalls.h"
 #include "tests/support/widgetInput.h"
 
 namespace {

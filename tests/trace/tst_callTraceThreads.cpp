@@ -14,17 +14,17 @@
 #include <thread>
 #include <vector>
 
+#include "framework/connection/getResourceInfo_params_t.h"
+#include "framework/connection/hx4400fp_mbSelect.h"
 #include "framework/trace/callText.h"
+#include "framework/trace/hx4400fp_callTrace.h"
+#include "framework/trace/tracedRecord.h"
+#include "framework/triggers/hx4400fp_irqLog.h"
+#include "generic/hx4400_mb.h"
+#include "platform/simulator/hxsim.h"
 #include "tests/support/carrierUnderTest.h"
 #include "tests/support/csvReader.h"
-#include "framework/connection/getResourceInfo_params_t.h"
-#include "generic/hx4400_mb.h"
-#include "framework/trace/hx4400fp_callTrace.h"
-#include "framework/triggers/hx4400fp_irqLog.h"
-#include "framework/connection/hx4400fp_mbSelect.h"
-#include "platform/simulator/hxsim.h"
 #include "tests/support/recordedCalls.h"
-#include "framework/trace/tracedRecord.h"
 
 namespace {
 constexpr int probes = 128;

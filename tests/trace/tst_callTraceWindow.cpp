@@ -9,12 +9,12 @@
 #include <QTableView>
 #include <QTest>
 
-#include "tests/support/buttonLookup.h"
 #include "framework/trace/callText.h"
-#include "platform/hx4400_64.h"
 #include "framework/trace/hx4400fp_callRing.h"
 #include "framework/traceWindow/hx4400fp_callTraceModel.h"
 #include "framework/traceWindow/hx4400fp_callTraceWindow.h"
+#include "platform/hx4400_64.h"
+#include "tests/support/buttonLookup.h"
 
 namespace {
 // Register reads of card 1 at the addresses from..to - 1, each failing with `status` when given.

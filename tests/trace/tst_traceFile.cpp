@@ -4,22 +4,22 @@
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
-#include <QSplashScreen>
 #include <QPushButton>
+#include <QSplashScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
 
-#include "tests/support/csvReader.h"
-#include "framework/trace/callText.h"
 #include "framework/shell/frontPanelMain.h"
+#include "framework/trace/callText.h"
+#include "framework/traceWindow/hx4400fp_callTraceWindow.h"
 #include "generic/hx4400_mb.h"
 #include "generic/hx4400fp_App.h"
-#include "framework/traceWindow/hx4400fp_callTraceWindow.h"
 #include "lxi/hx8800_mb.h"
 #include "lxi/hx8800fp_App.h"
+#include "tests/support/csvReader.h"
 #include "tests/support/modalButtons.h"
 #include "tests/support/moduleChoice.h"
 

@@ -12,14 +12,14 @@
 #include <algorithm>
 #include <memory>
 
-#include "tests/support/buttonLookup.h"
 #include "framework/carrier/carrierDescriptors.h"
-#include "tests/support/carrierUnderTest.h"
-#include "tests/support/dialogTick.h"
-#include "tests/support/driverTexts.h"
 #include "framework/triggers/hx4400fp_irqControl.h"
 #include "framework/triggers/hx4400fp_irqLog.h"
 #include "platform/simulator/hxsim.h"
+#include "tests/support/buttonLookup.h"
+#include "tests/support/carrierUnderTest.h"
+#include "tests/support/dialogTick.h"
+#include "tests/support/driverTexts.h"
 #include "tests/support/modalAnswer.h"
 #include "tests/support/numberedNames.h"
 #include "tests/support/widgetInput.h"
@@ -174,17 +174,16 @@ private slots:
         QTest::addColumn<QStringList>("groups");
         QTest::addColumn<QString>("group");
         QTest::addColumn<QStringList>("groupLines");
-        QTest::newRow("generic") << "generic" << QStringList{"FC_A", "FC_B", "LXI", "CB"}
-                                 << "FC_A" << numberedNames("FC", 1, 8);
-        QTest::newRow("generic CB") << "generic" << QStringList{"FC_A", "FC_B", "LXI", "CB"}
-                                    << "CB" << numberedNames("CB", 1, 8);
+        QTest::newRow("generic") << "generic" << QStringList{"FC_A", "FC_B", "LXI", "CB"} << "FC_A"
+                                 << numberedNames("FC", 1, 8);
+        QTest::newRow("generic CB") << "generic" << QStringList{"FC_A", "FC_B", "LXI", "CB"} << "CB"
+                                    << numberedNames("CB", 1, 8);
         QTest::newRow("lxi") << "lxi" << QStringList{"FC_A", "FC_B", "LXI", "CB", "SOFTIRQ"}
                              << "FC_A" << numberedNames("FC", 1, 4);
         QTest::newRow("lxi LXI") << "lxi" << QStringList{"FC_A", "FC_B", "LXI", "CB", "SOFTIRQ"}
                                  << "LXI" << numberedNames("LXI", 0, 8);
-        QTest::newRow("lxi SOFTIRQ")
-            << "lxi" << QStringList{"FC_A", "FC_B", "LXI", "CB", "SOFTIRQ"} << "SOFTIRQ"
-            << numberedNames("IRQ", 1, 4);
+        QTest::newRow("lxi SOFTIRQ") << "lxi" << QStringList{"FC_A", "FC_B", "LXI", "CB", "SOFTIRQ"}
+                                     << "SOFTIRQ" << numberedNames("IRQ", 1, 4);
         QTest::newRow("generic live") << "generic live" << QStringList{"FC_A", "FC_B", "LXI", "CB"}
                                       << "LXI" << numberedNames("LXI", 0, 8);
         QTest::newRow("lxi live") << "lxi live"
@@ -207,9 +206,8 @@ private slots:
         QCOMPARE(itemTexts(list("lineList")), groupLines);
         QComboBox *vxiLines = list("vxiIrqLineList");
         QVERIFY(vxiLines);
-        QCOMPARE(itemTexts(vxiLines),
-                 (QStringList{"NONE", "IRQ 1", "IRQ 2", "IRQ 3", "IRQ 4", "IRQ 5", "IRQ 6",
-                              "IRQ 7"}));
+        QCOMPARE(itemTexts(vxiLines), (QStringList{"NONE", "IRQ 1", "IRQ 2", "IRQ 3", "IRQ 4",
+                                                   "IRQ 5", "IRQ 6", "IRQ 7"}));
         QCOMPARE(vxiLines->currentText(), QStringLiteral("IRQ 1"));
     }
 
@@ -524,10 +522,10 @@ private slots:
         QTest::addColumn<int>("groupNumber");
         QTest::addColumn<int>("line");
         QTest::addColumn<QString>("naming");
-        QTest::newRow("generic FC_A") << "generic live" << "FC_A" << 0 << 0
-                                      << " Group FC_A Line FC 1";
-        QTest::newRow("lxi SOFTIRQ") << "lxi live" << "SOFTIRQ" << 10 << 1
-                                     << " Group SOFTIRQ Line IRQ 2";
+        QTest::newRow("generic FC_A") << "generic live"
+                                      << "FC_A" << 0 << 0 << " Group FC_A Line FC 1";
+        QTest::newRow("lxi SOFTIRQ") << "lxi live"
+                                     << "SOFTIRQ" << 10 << 1 << " Group SOFTIRQ Line IRQ 2";
     }
 
     void installedHandlerReceivesTheCarriersInterrupts()
@@ -623,13 +621,13 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QString failure =
             QStringLiteral("Function Call failed due to [%1]\nDo you want to exit?");
-        QTest::newRow("install failure") << "installInterruptHandler" << int(VI_ERROR_TMO) << "No"
-                                         << failure;
-        QTest::newRow("removal warning") << "removeInterruptHandler"
-                                         << int(VI_WARN_UNKNOWN_STATUS) << "OK"
-                                         << "Warning [%1]";
-        QTest::newRow("VXI line failure") << "setVxiIrqLine" << int(VI_ERROR_TMO) << "No"
-                                          << failure;
+        QTest::newRow("install failure")
+            << "installInterruptHandler" << int(VI_ERROR_TMO) << "No" << failure;
+        QTest::newRow("removal warning")
+            << "removeInterruptHandler" << int(VI_WARN_UNKNOWN_STATUS) << "OK"
+            << "Warning [%1]";
+        QTest::newRow("VXI line failure")
+            << "setVxiIrqLine" << int(VI_ERROR_TMO) << "No" << failure;
     }
 
     void failuresAndWarningsAreReported()

@@ -123,11 +123,10 @@ private slots:
             const qint64 after = QDateTime::currentMSecsSinceEpoch();
             QVERIFY(Log::instance().takeUnshown(shown));
             const qint64 recorded = shown.entries[0].msecsSinceEpoch;
-            QVERIFY2(recorded >= before && recorded <= after,
-                     qPrintable(QStringLiteral("%1 not in [%2, %3]")
-                                    .arg(recorded)
-                                    .arg(before)
-                                    .arg(after)));
+            QVERIFY2(
+                recorded >= before && recorded <= after,
+                qPrintable(
+                    QStringLiteral("%1 not in [%2, %3]").arg(recorded).arg(before).arg(after)));
             std::this_thread::sleep_for(std::chrono::microseconds(i % 2 ? 1000 : 137));
         }
     }
@@ -151,9 +150,9 @@ private slots:
             followOn = followOn && (first == next || shown.count == Log::capacity)
                        && shown.entries[shown.count - 1].msecsSinceEpoch == newest;
             for (int i = 1; i < shown.count; ++i)
-                followOn = followOn
-                           && shown.entries[i].msecsSinceEpoch
-                                  == shown.entries[i - 1].msecsSinceEpoch + 1;
+                followOn =
+                    followOn
+                    && shown.entries[i].msecsSinceEpoch == shown.entries[i - 1].msecsSinceEpoch + 1;
             next = newest + 1;
         }
         driver.join();

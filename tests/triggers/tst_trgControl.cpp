@@ -9,16 +9,16 @@
 #include <QTimer>
 #include <memory>
 
+#include "framework/carrier/carrierDescriptors.h"
+#include "framework/triggers/hx4400fp_trgControl.h"
+#include "framework/widgets/hx4400fp_led.h"
+#include "platform/facts/groupNaming.h"
+#include "platform/simulator/hxsim.h"
 #include "tests/support/boxAnswerer.h"
 #include "tests/support/buttonLookup.h"
-#include "framework/carrier/carrierDescriptors.h"
 #include "tests/support/carrierUnderTest.h"
 #include "tests/support/dialogTick.h"
 #include "tests/support/driverTexts.h"
-#include "platform/facts/groupNaming.h"
-#include "framework/widgets/hx4400fp_led.h"
-#include "framework/triggers/hx4400fp_trgControl.h"
-#include "platform/simulator/hxsim.h"
 #include "tests/support/modalAnswer.h"
 #include "tests/support/numberedNames.h"
 #include "tests/support/widgetInput.h"
@@ -68,8 +68,8 @@ const QByteArray vanishingLxiBench = R"({ "resources": [ {
 // Rows for a demo record and for the live record of the same model.
 QTestData &row(const char *name, const QString &carrier, bool live)
 {
-    const QString title = carrier + (live ? QStringLiteral(" live ") : QStringLiteral(" "))
-                          + QLatin1String(name);
+    const QString title =
+        carrier + (live ? QStringLiteral(" live ") : QStringLiteral(" ")) + QLatin1String(name);
     return QTest::newRow(qPrintable(title)) << carrier + (live ? QStringLiteral(" live") : "");
 }
 
@@ -94,10 +94,7 @@ class tst_trgControl : public QObject
         dialog = std::make_unique<hx4400fp_trgControl>(nullptr, session);
     }
     QComboBox *list(const char *name) const { return dialog->findChild<QComboBox *>(name); }
-    hx4400fp_led *led(const QString &name) const
-    {
-        return dialog->findChild<hx4400fp_led *>(name);
-    }
+    hx4400fp_led *led(const QString &name) const { return dialog->findChild<hx4400fp_led *>(name); }
     QLabel *label(const QString &name) const { return dialog->findChild<QLabel *>(name); }
     QPushButton *button(const QString &text) const { return buttonWithText(dialog.get(), text); }
     QList<int> litLeds(const QString &row) const
@@ -136,8 +133,8 @@ private slots:
                 << QStringList{"FC_A", "FC_B", "CCLK", "VXI_TTL", "VXI_ECL", "LXI", "PTP", "CB"}
                 << QStringList{"FC_A", "FC_B", "VXI_TTL", "LXI", "PTP"}
                 << QStringList{"FC_A", "FC_B", "VXI_TTL", "VXI_ECL", "LXI", "PTP"};
-            row("", "lxi", live) << QStringList{"FC_A", "FC_B", "CCLK", "LXI", "PTP", "CB",
-                                                "SOFTIRQ"}
+            row("", "lxi", live) << QStringList{"FC_A", "FC_B", "CCLK",   "LXI",
+                                                "PTP",  "CB",   "SOFTIRQ"}
                                  << QStringList{"FC_A", "FC_B", "LXI", "PTP"}
                                  << QStringList{"FC_A", "FC_B", "LXI", "PTP"};
         }
@@ -168,28 +165,30 @@ private slots:
         QTest::addColumn<QStringList>("destinations");
         QTest::addColumn<QStringList>("destinationLines");
         for (bool live : {false, true}) {
-            row("FC_A", "generic", live) << "FC_A" << numberedNames("FC", 1, 8) << upTo(8)
-                                         << QStringList{"FC_A", "FC_B", "LXI", "IRQ"}
-                                         << numberedNames("FC", 1, 8);
+            row("FC_A", "generic", live)
+                << "FC_A" << numberedNames("FC", 1, 8) << upTo(8)
+                << QStringList{"FC_A", "FC_B", "LXI", "IRQ"} << numberedNames("FC", 1, 8);
             row("CCLK has no lines", "generic", live)
                 << "CCLK" << QStringList() << QList<int>() << QStringList{"FC_CLK", "LXI"}
                 << numberedNames("FC", 1, 8);
-            row("VXI_TTL", "generic", live) << "VXI_TTL" << numberedNames("TTL", 0, 8) << upTo(8)
-                                            << QStringList{"FC_A", "FC_B"} << numberedNames("FC", 1, 8);
-            row("PTP", "generic", live) << "PTP" << QStringList{"Alarm 0"} << QList<int>{0}
-                                        << QStringList{"FC_A", "FC_B", "LXI"}
-                                        << numberedNames("FC", 1, 8);
+            row("VXI_TTL", "generic", live)
+                << "VXI_TTL" << numberedNames("TTL", 0, 8) << upTo(8) << QStringList{"FC_A", "FC_B"}
+                << numberedNames("FC", 1, 8);
+            row("PTP", "generic", live)
+                << "PTP" << QStringList{"Alarm 0"} << QList<int>{0}
+                << QStringList{"FC_A", "FC_B", "LXI"} << numberedNames("FC", 1, 8);
             row("CB", "generic", live) << "CB" << numberedNames("CB", 1, 8) << upTo(8)
                                        << QStringList{"IRQ"} << QStringList{"IRQ 0"};
             row("CCLK names the clocks it has", "lxi", live)
                 << "CCLK" << QStringList{"10 MHz", "5 MHz", "2 Mhz", "PTP"}
                 << QList<int>{0, 1, 2, 5} << QStringList{"FC_A", "FC_B", "FC_CLK", "LXI"}
                 << numberedNames("FC", 1, 4);
-            row("PTP", "lxi", live) << "PTP" << QStringList{"Alarm 0"} << QList<int>{0}
-                                    << QStringList{"FC_A", "FC_B", "LXI"} << numberedNames("FC", 1, 4);
-            row("LXI", "lxi", live) << "LXI" << numberedNames("LXI", 0, 8) << upTo(8)
-                                    << QStringList{"FC_A", "FC_B", "FC_CLK", "IRQ"}
-                                    << numberedNames("FC", 1, 4);
+            row("PTP", "lxi", live)
+                << "PTP" << QStringList{"Alarm 0"} << QList<int>{0}
+                << QStringList{"FC_A", "FC_B", "LXI"} << numberedNames("FC", 1, 4);
+            row("LXI", "lxi", live)
+                << "LXI" << numberedNames("LXI", 0, 8) << upTo(8)
+                << QStringList{"FC_A", "FC_B", "FC_CLK", "IRQ"} << numberedNames("FC", 1, 4);
             row("SOFTIRQ", "lxi", live) << "SOFTIRQ" << numberedNames("IRQ", 1, 4) << upTo(4)
                                         << QStringList{"IRQ"} << QStringList{"IRQ 0"};
         }
@@ -232,15 +231,15 @@ private slots:
             row("destination IRQ", "generic", live)
                 << QByteArray("destGroupList") << QByteArray("destLineList") << "IRQ"
                 << QStringList{"IRQ 0"};
-            row("destination LXI", "lxi", live) << QByteArray("destGroupList")
-                                                << QByteArray("destLineList") << "LXI"
-                                                << numberedNames("LXI", 0, 8);
+            row("destination LXI", "lxi", live)
+                << QByteArray("destGroupList") << QByteArray("destLineList") << "LXI"
+                << numberedNames("LXI", 0, 8);
             row("control VXI_TTL", "generic", live)
                 << QByteArray("trgGroupList") << QByteArray("trgLineList") << "VXI_TTL"
                 << numberedNames("TTL", 0, 8);
-            row("control PTP", "lxi", live) << QByteArray("trgGroupList")
-                                            << QByteArray("trgLineList") << "PTP"
-                                            << QStringList{"ALARM 0"};
+            row("control PTP", "lxi", live)
+                << QByteArray("trgGroupList") << QByteArray("trgLineList") << "PTP"
+                << QStringList{"ALARM 0"};
         }
     }
 
@@ -262,10 +261,14 @@ private slots:
         QTest::addColumn<QString>("carrier");
         QTest::addColumn<QString>("group");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("first group at construction") << "lxi" << QString() << numberedNames("FC", 1, 4);
-        QTest::newRow("one line") << "generic" << "PTP" << QStringList{"ALARM 0"};
-        QTest::newRow("two lines") << "generic" << "VXI_ECL" << numberedNames("ECL", 0, 2);
-        QTest::newRow("eight lines") << "generic" << "LXI" << numberedNames("LXI", 0, 8);
+        QTest::newRow("first group at construction")
+            << "lxi" << QString() << numberedNames("FC", 1, 4);
+        QTest::newRow("one line") << "generic"
+                                  << "PTP" << QStringList{"ALARM 0"};
+        QTest::newRow("two lines") << "generic"
+                                   << "VXI_ECL" << numberedNames("ECL", 0, 2);
+        QTest::newRow("eight lines") << "generic"
+                                     << "LXI" << numberedNames("LXI", 0, 8);
     }
 
     void monitorRowsFollowTheLineCount()
@@ -345,8 +348,10 @@ private slots:
         QTest::addColumn<int>("sourceLine");
         QTest::addColumn<QString>("destination");
         QTest::addColumn<int>("destinationLine");
-        QTest::newRow("generic FC_A to LXI") << "generic live" << "FC_A" << 0 << "LXI" << 2;
-        QTest::newRow("lxi FC_B to FC_A") << "lxi live" << "FC_B" << 2 << "FC_A" << 1;
+        QTest::newRow("generic FC_A to LXI") << "generic live"
+                                             << "FC_A" << 0 << "LXI" << 2;
+        QTest::newRow("lxi FC_B to FC_A") << "lxi live"
+                                          << "FC_B" << 2 << "FC_A" << 1;
     }
 
     void routedAssertShowsOnTheMonitor()
@@ -357,8 +362,8 @@ private slots:
         QFETCH(QString, destination);
         QFETCH(int, destinationLine);
         open(carrier);
-        const int sourceGroup = list("srcGroupList")->itemData(
-                                    list("srcGroupList")->findText(source)).toInt();
+        const int sourceGroup =
+            list("srcGroupList")->itemData(list("srcGroupList")->findText(source)).toInt();
         choose(list("srcGroupList"), source);
         choose(list("srcLineList"), lineName(sourceGroup, sourceLine));
         choose(list("destGroupList"), destination);
@@ -426,7 +431,8 @@ private slots:
         } else {
             hxsim::forceStatus(opened->descriptor, fault, status);
         }
-        const int readsBefore = hxsim::callCount(opened->descriptor, QStringLiteral("readTriggerStates"));
+        const int readsBefore =
+            hxsim::callCount(opened->descriptor, QStringLiteral("readTriggerStates"));
         boxAnswerer answerer({QStringLiteral("No"), QStringLiteral("OK")});
         QPushButton *monitorButton = button(QStringLiteral("Monitor"));
         monitorButton->click();
@@ -447,8 +453,7 @@ private slots:
     void failingUpdateWhileMonitoringRaisesOneBoxAtATime()
     {
         open(QStringLiteral("generic live"));
-        hxsim::forceStatus(opened->descriptor, QStringLiteral("readTriggerStates"),
-                           VI_ERROR_TMO);
+        hxsim::forceStatus(opened->descriptor, QStringLiteral("readTriggerStates"), VI_ERROR_TMO);
         int boxesSeen = 0;
         qsizetype mostAtOnce = 0;
         QString text;
@@ -490,12 +495,14 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("expected");
         const ViStatus warning = VI_WARN_UNKNOWN_STATUS;
-        QTest::newRow("route failure") << "routeTrigger" << "Connect" << int(VI_ERROR_TMO) << "No"
+        QTest::newRow("route failure") << "routeTrigger"
+                                       << "Connect" << int(VI_ERROR_TMO) << "No"
                                        << "Function Call failed due to [%1]\nDo you want to exit?";
-        QTest::newRow("drive warning") << "driveTrigger" << "Pulse" << int(warning) << "OK"
+        QTest::newRow("drive warning") << "driveTrigger"
+                                       << "Pulse" << int(warning) << "OK"
                                        << "Warning [%1]";
-        QTest::newRow("read failure") << "readTriggerStates" << "Update" << int(VI_ERROR_TMO)
-                                      << "No"
+        QTest::newRow("read failure") << "readTriggerStates"
+                                      << "Update" << int(VI_ERROR_TMO) << "No"
                                       << "Function Call failed due to [%1]\nDo you want to exit?";
     }
 

@@ -28,8 +28,10 @@ public:
     using hx4400fp_digitCtrl::stepEnabled;
 };
 
-const QStringList signedFormats = {"decimal", "hexadecimal", "hexadecimal upper", "octal", "binary"};
-const QStringList unsignedFormats = {"unsigned decimal", "hexadecimal", "hexadecimal upper", "octal", "binary"};
+const QStringList signedFormats = {"decimal", "hexadecimal", "hexadecimal upper", "octal",
+                                   "binary"};
+const QStringList unsignedFormats = {"unsigned decimal", "hexadecimal", "hexadecimal upper",
+                                     "octal", "binary"};
 
 // The control of this system: signed 16 bits in "%X".
 std::unique_ptr<probeCtrl> registerControl(const char *format = "%X")
@@ -54,7 +56,8 @@ QMenu *formatMenu(const hx4400fp_digitCtrl &control)
 
 QString pattern(const hx4400fp_digitCtrl &control)
 {
-    const auto *validator = qobject_cast<const QRegularExpressionValidator *>(field(control)->validator());
+    const auto *validator =
+        qobject_cast<const QRegularExpressionValidator *>(field(control)->validator());
     return validator ? validator->regularExpression().pattern() : QString();
 }
 
@@ -122,7 +125,8 @@ private slots:
         QCOMPARE(menuTexts(*control), signedFormats);
         QCOMPARE(checkedFormat(*control), QString());
         QCOMPARE(pattern(*control), QStringLiteral("[0-9a-fA-F]{1,4}"));
-        QCOMPARE(control->stepEnabled(), QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled);
+        QCOMPARE(control->stepEnabled(),
+                 QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled);
 
         hx4400fp_digitCtrl unsignedControl(0, 0xFFFF, 1, false, 16, "%X");
         QCOMPARE(menuTexts(unsignedControl), unsignedFormats);
@@ -137,20 +141,38 @@ private slots:
         QTest::addColumn<QString>("pattern");
         const QString hex4 = "[0-9a-fA-F]{1,4}";
         const QString dec5 = "[+-]?[0-9]{1,5}";
-        QTest::newRow("%X") << QByteArray("%X") << qint64(0x1f) << "1F" << "H" << hex4;
-        QTest::newRow("%08X: width 8, no zero flag") << QByteArray("%08X") << qint64(0x1f) << "      1F" << "H" << hex4;
-        QTest::newRow("%-6X: negative width") << QByteArray("%-6X") << qint64(0x1f) << "1F    " << "H" << hex4;
-        QTest::newRow("%+d") << QByteArray("%+d") << qint64(5) << "+5" << "d" << dec5;
-        QTest::newRow("% d") << QByteArray("% d") << qint64(5) << " 5" << "d" << dec5;
-        QTest::newRow("%.4x") << QByteArray("%.4x") << qint64(0x1f) << "001f" << "h" << hex4;
-        QTest::newRow("%.2x: precision limits the digits") << QByteArray("%.2x") << qint64(0x1f) << "1f" << "h" << "[0-9a-fA-F]{1,2}";
-        QTest::newRow("%.x: no precision") << QByteArray("%.x") << qint64(0x1f) << "1f" << "h" << hex4;
-        QTest::newRow("%o") << QByteArray("%o") << qint64(8) << "10" << "o" << "[0-7]{1,6}";
-        QTest::newRow("no %") << QByteArray("X") << qint64(31) << "31" << "d" << dec5;
-        QTest::newRow("empty") << QByteArray("") << qint64(31) << "31" << "d" << dec5;
-        QTest::newRow("% alone") << QByteArray("%") << qint64(31) << "31" << "d" << dec5;
-        QTest::newRow("%u is not offered to signed") << QByteArray("%u") << qint64(-3) << "-3" << "d" << dec5;
-        QTest::newRow("%g is not offered to integers") << QByteArray("%g") << qint64(7) << "7" << "d" << dec5;
+        QTest::newRow("%X") << QByteArray("%X") << qint64(0x1f) << "1F"
+                            << "H" << hex4;
+        QTest::newRow("%08X: width 8, no zero flag")
+            << QByteArray("%08X") << qint64(0x1f) << "      1F"
+            << "H" << hex4;
+        QTest::newRow("%-6X: negative width") << QByteArray("%-6X") << qint64(0x1f) << "1F    "
+                                              << "H" << hex4;
+        QTest::newRow("%+d") << QByteArray("%+d") << qint64(5) << "+5"
+                             << "d" << dec5;
+        QTest::newRow("% d") << QByteArray("% d") << qint64(5) << " 5"
+                             << "d" << dec5;
+        QTest::newRow("%.4x") << QByteArray("%.4x") << qint64(0x1f) << "001f"
+                              << "h" << hex4;
+        QTest::newRow("%.2x: precision limits the digits")
+            << QByteArray("%.2x") << qint64(0x1f) << "1f"
+            << "h"
+            << "[0-9a-fA-F]{1,2}";
+        QTest::newRow("%.x: no precision") << QByteArray("%.x") << qint64(0x1f) << "1f"
+                                           << "h" << hex4;
+        QTest::newRow("%o") << QByteArray("%o") << qint64(8) << "10"
+                            << "o"
+                            << "[0-7]{1,6}";
+        QTest::newRow("no %") << QByteArray("X") << qint64(31) << "31"
+                              << "d" << dec5;
+        QTest::newRow("empty") << QByteArray("") << qint64(31) << "31"
+                               << "d" << dec5;
+        QTest::newRow("% alone") << QByteArray("%") << qint64(31) << "31"
+                                 << "d" << dec5;
+        QTest::newRow("%u is not offered to signed") << QByteArray("%u") << qint64(-3) << "-3"
+                                                     << "d" << dec5;
+        QTest::newRow("%g is not offered to integers") << QByteArray("%g") << qint64(7) << "7"
+                                                       << "d" << dec5;
     }
     void formatArgument()
     {
@@ -169,19 +191,31 @@ private slots:
         QTest::addColumn<int>("bits");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("pattern");
-        const struct { int bits; const char *dec, *hex, *oct, *bin; } signedCases[] = {
+        const struct
+        {
+            int bits;
+            const char *dec, *hex, *oct, *bin;
+        } signedCases[] = {
             {16, "5", "4", "6", "16"}, {32, "10", "8", "11", "32"}, {64, "19", "16", "22", "64"}};
         for (const auto &c : signedCases) {
             const QByteArray bits = QByteArray::number(c.bits);
-            QTest::newRow("signed " + bits + " decimal") << true << c.bits << "decimal" << QString("[+-]?[0-9]{1,%1}").arg(c.dec);
-            QTest::newRow("signed " + bits + " hexadecimal") << true << c.bits << "hexadecimal" << QString("[0-9a-fA-F]{1,%1}").arg(c.hex);
-            QTest::newRow("signed " + bits + " hexadecimal upper") << true << c.bits << "hexadecimal upper" << QString("[0-9a-fA-F]{1,%1}").arg(c.hex);
-            QTest::newRow("signed " + bits + " octal") << true << c.bits << "octal" << QString("[0-7]{1,%1}").arg(c.oct);
-            QTest::newRow("signed " + bits + " binary") << true << c.bits << "binary" << QString("[0-1]{1,%1}").arg(c.bin);
+            QTest::newRow("signed " + bits + " decimal")
+                << true << c.bits << "decimal" << QString("[+-]?[0-9]{1,%1}").arg(c.dec);
+            QTest::newRow("signed " + bits + " hexadecimal")
+                << true << c.bits << "hexadecimal" << QString("[0-9a-fA-F]{1,%1}").arg(c.hex);
+            QTest::newRow("signed " + bits + " hexadecimal upper")
+                << true << c.bits << "hexadecimal upper" << QString("[0-9a-fA-F]{1,%1}").arg(c.hex);
+            QTest::newRow("signed " + bits + " octal")
+                << true << c.bits << "octal" << QString("[0-7]{1,%1}").arg(c.oct);
+            QTest::newRow("signed " + bits + " binary")
+                << true << c.bits << "binary" << QString("[0-1]{1,%1}").arg(c.bin);
         }
-        QTest::newRow("unsigned 16 decimal") << false << 16 << "unsigned decimal" << "[+-]?[0-9]{1,5}";
-        QTest::newRow("unsigned 64 decimal") << false << 64 << "unsigned decimal" << "[+-]?[0-9]{1,20}";
-        QTest::newRow("unsigned 64 octal") << false << 64 << "octal" << "[0-7]{1,22}";
+        QTest::newRow("unsigned 16 decimal") << false << 16 << "unsigned decimal"
+                                             << "[+-]?[0-9]{1,5}";
+        QTest::newRow("unsigned 64 decimal") << false << 64 << "unsigned decimal"
+                                             << "[+-]?[0-9]{1,20}";
+        QTest::newRow("unsigned 64 octal") << false << 64 << "octal"
+                                           << "[0-7]{1,22}";
     }
     void patterns()
     {
@@ -201,18 +235,31 @@ private slots:
         QTest::addColumn<bool>("byFocusOut");
         QTest::addColumn<qint64>("value");
         QTest::addColumn<QString>("text");
-        QTest::newRow("FFFF is -1") << "hexadecimal upper" << "FFFF" << false << qint64(-1) << "FFFF";
-        QTest::newRow("8000 is the minimum") << "hexadecimal upper" << "8000" << true << qint64(-32768) << "8000";
-        QTest::newRow("lower-case digits") << "hexadecimal" << "7ffe" << true << qint64(0x7ffe) << "7ffe";
-        QTest::newRow("-40000 clamps") << "decimal" << "-40000" << false << qint64(-32768) << "-32768";
-        QTest::newRow("40000 clamps") << "decimal" << "40000" << true << qint64(32767) << "32767";
-        QTest::newRow("+12 in decimal") << "decimal" << "+12" << false << qint64(12) << "12";
-        QTest::newRow("only four hex digits") << "hexadecimal upper" << "12345" << false << qint64(0x1234) << "1234";
-        QTest::newRow("only digits of the base") << "hexadecimal upper" << "G-1x" << false << qint64(1) << "1";
-        QTest::newRow("octal digits") << "octal" << "1897" << false << qint64(017) << "17";
-        QTest::newRow("binary sixteen ones") << "binary" << "11111111111111112" << true << qint64(-1) << "1111111111111111";
-        QTest::newRow("empty text keeps the value") << "hexadecimal upper" << "" << false << qint64(0x12) << "12";
-        QTest::newRow("a sign alone keeps the value") << "decimal" << "-" << true << qint64(0x12) << "18";
+        QTest::newRow("FFFF is -1") << "hexadecimal upper"
+                                    << "FFFF" << false << qint64(-1) << "FFFF";
+        QTest::newRow("8000 is the minimum") << "hexadecimal upper"
+                                             << "8000" << true << qint64(-32768) << "8000";
+        QTest::newRow("lower-case digits") << "hexadecimal"
+                                           << "7ffe" << true << qint64(0x7ffe) << "7ffe";
+        QTest::newRow("-40000 clamps") << "decimal"
+                                       << "-40000" << false << qint64(-32768) << "-32768";
+        QTest::newRow("40000 clamps") << "decimal"
+                                      << "40000" << true << qint64(32767) << "32767";
+        QTest::newRow("+12 in decimal") << "decimal"
+                                        << "+12" << false << qint64(12) << "12";
+        QTest::newRow("only four hex digits") << "hexadecimal upper"
+                                              << "12345" << false << qint64(0x1234) << "1234";
+        QTest::newRow("only digits of the base") << "hexadecimal upper"
+                                                 << "G-1x" << false << qint64(1) << "1";
+        QTest::newRow("octal digits") << "octal"
+                                      << "1897" << false << qint64(017) << "17";
+        QTest::newRow("binary sixteen ones")
+            << "binary"
+            << "11111111111111112" << true << qint64(-1) << "1111111111111111";
+        QTest::newRow("empty text keeps the value") << "hexadecimal upper"
+                                                    << "" << false << qint64(0x12) << "12";
+        QTest::newRow("a sign alone keeps the value") << "decimal"
+                                                      << "-" << true << qint64(0x12) << "18";
     }
     void typing()
     {
@@ -277,17 +324,26 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("text");
         const QString ones16(16, '1');
-        QTest::newRow("16 decimal") << 16 << "decimal" << "-1";
-        QTest::newRow("16 hexadecimal") << 16 << "hexadecimal" << "ffff";
-        QTest::newRow("16 hexadecimal upper") << 16 << "hexadecimal upper" << "FFFF";
-        QTest::newRow("16 octal") << 16 << "octal" << "177777";
+        QTest::newRow("16 decimal") << 16 << "decimal"
+                                    << "-1";
+        QTest::newRow("16 hexadecimal") << 16 << "hexadecimal"
+                                        << "ffff";
+        QTest::newRow("16 hexadecimal upper") << 16 << "hexadecimal upper"
+                                              << "FFFF";
+        QTest::newRow("16 octal") << 16 << "octal"
+                                  << "177777";
         QTest::newRow("16 binary") << 16 << "binary" << ones16;
-        QTest::newRow("32 hexadecimal upper") << 32 << "hexadecimal upper" << "FFFFFFFF";
-        QTest::newRow("32 octal") << 32 << "octal" << "37777777777";
+        QTest::newRow("32 hexadecimal upper") << 32 << "hexadecimal upper"
+                                              << "FFFFFFFF";
+        QTest::newRow("32 octal") << 32 << "octal"
+                                  << "37777777777";
         QTest::newRow("32 binary") << 32 << "binary" << QString(32, '1');
-        QTest::newRow("64 decimal") << 64 << "decimal" << "-1";
-        QTest::newRow("64 hexadecimal") << 64 << "hexadecimal" << "ffffffffffffffff";
-        QTest::newRow("64 octal") << 64 << "octal" << "1777777777777777777777";
+        QTest::newRow("64 decimal") << 64 << "decimal"
+                                    << "-1";
+        QTest::newRow("64 hexadecimal") << 64 << "hexadecimal"
+                                        << "ffffffffffffffff";
+        QTest::newRow("64 octal") << 64 << "octal"
+                                  << "1777777777777777777777";
         QTest::newRow("64 binary") << 64 << "binary" << QString(64, '1');
     }
     void textOfMinusOne()
@@ -309,12 +365,17 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<qint64>("set");
         QTest::addColumn<intXXL>("value");
-        QTest::newRow("signed hex 0xFFFF") << true << "hexadecimal upper" << qint64(0xFFFF) << intXXL(-1);
-        QTest::newRow("signed hex 0x8000") << true << "hexadecimal upper" << qint64(0x8000) << intXXL(-32768);
-        QTest::newRow("signed hex 0x10000 clamps") << true << "hexadecimal upper" << qint64(0x10000) << intXXL(32767);
-        QTest::newRow("signed decimal 0xFFFF clamps") << true << "decimal" << qint64(0xFFFF) << intXXL(32767);
+        QTest::newRow("signed hex 0xFFFF")
+            << true << "hexadecimal upper" << qint64(0xFFFF) << intXXL(-1);
+        QTest::newRow("signed hex 0x8000")
+            << true << "hexadecimal upper" << qint64(0x8000) << intXXL(-32768);
+        QTest::newRow("signed hex 0x10000 clamps")
+            << true << "hexadecimal upper" << qint64(0x10000) << intXXL(32767);
+        QTest::newRow("signed decimal 0xFFFF clamps")
+            << true << "decimal" << qint64(0xFFFF) << intXXL(32767);
         QTest::newRow("unsigned hex -1") << false << "hexadecimal" << qint64(-1) << intXXL(0xFFFF);
-        QTest::newRow("unsigned decimal -1 clamps") << false << "unsigned decimal" << qint64(-1) << intXXL(0);
+        QTest::newRow("unsigned decimal -1 clamps")
+            << false << "unsigned decimal" << qint64(-1) << intXXL(0);
     }
     void setValueFitsRawBitsOutsideDecimal()
     {
@@ -349,8 +410,14 @@ private slots:
         typingWindow w;
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         QPushButton *button = baseButton(*w.control);
-        const struct { const char *format, *letter; } cycle[] = {
-            {"octal", "o"}, {"binary", "b"}, {"decimal", "d"}, {"hexadecimal", "h"}, {"hexadecimal upper", "H"}};
+        const struct
+        {
+            const char *format, *letter;
+        } cycle[] = {{"octal", "o"},
+                     {"binary", "b"},
+                     {"decimal", "d"},
+                     {"hexadecimal", "h"},
+                     {"hexadecimal upper", "H"}};
         for (const auto &step : cycle) {
             QTest::mouseClick(button, Qt::LeftButton);
             QCOMPARE(checkedFormat(*w.control), QString::fromLatin1(step.format));
@@ -415,13 +482,20 @@ private slots:
         QTest::addColumn<int>("steps");
         QTest::addColumn<qint64>("value");
         QTest::newRow("up") << "decimal" << qint64(5) << qint64(1) << false << 1 << qint64(6);
-        QTest::newRow("page up moves one step") << "decimal" << qint64(5) << qint64(3) << false << 10 << qint64(8);
-        QTest::newRow("0 steps go down") << "decimal" << qint64(5) << qint64(3) << false << 0 << qint64(2);
-        QTest::newRow("down clamps") << "decimal" << qint64(-32767) << qint64(3) << false << -1 << qint64(-32768);
-        QTest::newRow("up wraps to the minimum") << "decimal" << qint64(32767) << qint64(1) << true << 1 << qint64(-32768);
-        QTest::newRow("down wraps to the maximum") << "hexadecimal" << qint64(-32768) << qint64(1) << true << -1 << qint64(32767);
-        QTest::newRow("hex overshoot clamps") << "hexadecimal" << qint64(0x7ff8) << qint64(0x10) << false << 1 << qint64(0x7fff);
-        QTest::newRow("hex undershoot clamps") << "hexadecimal" << qint64(-32760) << qint64(0x10) << false << -1 << qint64(-32768);
+        QTest::newRow("page up moves one step")
+            << "decimal" << qint64(5) << qint64(3) << false << 10 << qint64(8);
+        QTest::newRow("0 steps go down")
+            << "decimal" << qint64(5) << qint64(3) << false << 0 << qint64(2);
+        QTest::newRow("down clamps")
+            << "decimal" << qint64(-32767) << qint64(3) << false << -1 << qint64(-32768);
+        QTest::newRow("up wraps to the minimum")
+            << "decimal" << qint64(32767) << qint64(1) << true << 1 << qint64(-32768);
+        QTest::newRow("down wraps to the maximum")
+            << "hexadecimal" << qint64(-32768) << qint64(1) << true << -1 << qint64(32767);
+        QTest::newRow("hex overshoot clamps")
+            << "hexadecimal" << qint64(0x7ff8) << qint64(0x10) << false << 1 << qint64(0x7fff);
+        QTest::newRow("hex undershoot clamps")
+            << "hexadecimal" << qint64(-32760) << qint64(0x10) << false << -1 << qint64(-32768);
     }
     void stepBy()
     {
@@ -545,7 +619,8 @@ private slots:
         QFETCH(QByteArray, format);
         QWidget window;
         auto *control = new probeCtrl(0, 0, 1, isSigned, bits, format.constData());
-        control->setRange(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), 1, 0);
+        control->setRange(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), 1,
+                          0);
         (new QVBoxLayout(&window))->addWidget(control);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -554,8 +629,9 @@ private slots:
             atMinimumSize(&window);
             for (const intXXL value : widestValueCandidates(bits)) {
                 control->setValue(value);
-                QVERIFY2(hiddenTextWidth(field(*control)) == 0,
-                         qPrintable(action->text() + QStringLiteral(": ") + field(*control)->text()));
+                QVERIFY2(
+                    hiddenTextWidth(field(*control)) == 0,
+                    qPrintable(action->text() + QStringLiteral(": ") + field(*control)->text()));
             }
         }
     }
@@ -602,7 +678,8 @@ private slots:
         QSignalSpy changes(control.get(), qOverload<double>(&hx4400fp_digitCtrl::valueChanged));
         clickInNextModal("No");
         control->setValue(2.5);
-        QCOMPARE(lastModalText(), QStringLiteral("Data type is wrong! Do you really want to continue?"));
+        QCOMPARE(lastModalText(),
+                 QStringLiteral("Data type is wrong! Do you really want to continue?"));
         QCOMPARE(lastModalTitle(), QString());
         QCOMPARE(changes.count(), 0);
         QCOMPARE(low(*control), qint64(0));

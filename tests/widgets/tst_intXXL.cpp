@@ -31,11 +31,14 @@ private slots:
         QTest::addColumn<intXXL>("value");
         QTest::addColumn<intXXL>("expected");
         QTest::newRow("0") << intXXL(0) << words(0, 0, 0, 0, 0);
-        QTest::newRow("-1 sign-extends") << intXXL(-1) << words(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF);
+        QTest::newRow("-1 sign-extends")
+            << intXXL(-1) << words(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF);
         QTest::newRow("min 64") << min64 << words(0xFFFF, 0x8000, 0, 0, 0);
         QTest::newRow("max 64") << max64 << words(0, 0x7FFF, 0xFFFF, 0xFFFF, 0xFFFF);
-        QTest::newRow("unsigned max 64 zero-extends") << maxU64 << words(0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF);
-        QTest::newRow("unsigned 2^63") << intXXL::fromUnsigned(0x8000000000000000ull) << words(0, 0x8000, 0, 0, 0);
+        QTest::newRow("unsigned max 64 zero-extends")
+            << maxU64 << words(0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF);
+        QTest::newRow("unsigned 2^63")
+            << intXXL::fromUnsigned(0x8000000000000000ull) << words(0, 0x8000, 0, 0, 0);
     }
     void construction()
     {
@@ -70,12 +73,18 @@ private slots:
         QTest::addColumn<intXXL>("sum");
         QTest::addColumn<intXXL>("difference");
         QTest::newRow("-1 and 1") << intXXL(-1) << intXXL(1) << intXXL(0) << intXXL(-2);
-        QTest::newRow("carry out of 64 bits") << max64 << intXXL(1) << words(0, 0x8000, 0, 0, 0) << intXXL(max64 - intXXL(1));
-        QTest::newRow("carry into word 4") << maxU64 << intXXL(1) << two64 << words(0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFE);
-        QTest::newRow("borrow below min 64") << min64 << intXXL(-1) << words(0xFFFF, 0x7FFF, 0xFFFF, 0xFFFF, 0xFFFF) << words(0xFFFF, 0x8000, 0, 0, 1);
-        QTest::newRow("wraps at 80 bits") << max80 << intXXL(1) << min80 << words(0x7FFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFE);
+        QTest::newRow("carry out of 64 bits")
+            << max64 << intXXL(1) << words(0, 0x8000, 0, 0, 0) << intXXL(max64 - intXXL(1));
+        QTest::newRow("carry into word 4")
+            << maxU64 << intXXL(1) << two64 << words(0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFE);
+        QTest::newRow("borrow below min 64")
+            << min64 << intXXL(-1) << words(0xFFFF, 0x7FFF, 0xFFFF, 0xFFFF, 0xFFFF)
+            << words(0xFFFF, 0x8000, 0, 0, 1);
+        QTest::newRow("wraps at 80 bits")
+            << max80 << intXXL(1) << min80 << words(0x7FFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFE);
         QTest::newRow("wraps below 80 bits") << min80 << min80 << intXXL(0) << intXXL(0);
-        QTest::newRow("unsigned max plus itself") << maxU64 << maxU64 << words(1, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFE) << intXXL(0);
+        QTest::newRow("unsigned max plus itself")
+            << maxU64 << maxU64 << words(1, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFE) << intXXL(0);
     }
     void addSubtract()
     {
@@ -94,8 +103,10 @@ private slots:
         QCOMPARE(~maxU64, words(0xFFFF, 0, 0, 0, 0));
         QCOMPARE(~max80, min80);
         QCOMPARE(intXXL(-1) & maxU64, maxU64);
-        QCOMPARE(words(0x1234, 0, 0xFF00, 0, 0x00F0) & words(0xFF00, 0xFFFF, 0x0FF0, 0, 0x0F0F), words(0x1200, 0, 0x0F00, 0, 0x0000));
-        QCOMPARE(words(0x1200, 0, 0, 0, 0x0F0F) | words(0x0034, 0, 1, 0, 0xF000), words(0x1234, 0, 1, 0, 0xFF0F));
+        QCOMPARE(words(0x1234, 0, 0xFF00, 0, 0x00F0) & words(0xFF00, 0xFFFF, 0x0FF0, 0, 0x0F0F),
+                 words(0x1200, 0, 0x0F00, 0, 0x0000));
+        QCOMPARE(words(0x1200, 0, 0, 0, 0x0F0F) | words(0x0034, 0, 1, 0, 0xF000),
+                 words(0x1234, 0, 1, 0, 0xFF0F));
     }
 
     void shift_data()
@@ -131,7 +142,8 @@ private slots:
         QTest::newRow("min 80 < min 64") << min80 << min64 << -1;
         QTest::newRow("same low 64 bits, other word 4") << two64 << intXXL(0) << 1;
         QTest::newRow("equal") << words(0x8001, 2, 3, 4, 5) << words(0x8001, 2, 3, 4, 5) << 0;
-        QTest::newRow("negative words compared unsigned") << words(0xFFFF, 0, 0, 0, 1) << words(0xFFFF, 0, 0, 0, 0) << 1;
+        QTest::newRow("negative words compared unsigned")
+            << words(0xFFFF, 0, 0, 0, 1) << words(0xFFFF, 0, 0, 0, 0) << 1;
     }
     void compare()
     {
@@ -142,7 +154,7 @@ private slots:
         QCOMPARE(a != b, order != 0);
         QCOMPARE(a < b, order < 0);
         QCOMPARE(a > b, order > 0);
-        QCOMPARE(b < a, order > 0);
+        QCOMPARE(b<a, order> 0);
     }
 
     void divide_data()

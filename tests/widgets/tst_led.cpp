@@ -145,7 +145,8 @@ private slots:
         hx4400fp_led led(QString(), Qt::blue, offColour);
         led.setFont(fontOfPixels(pixels));
         led.resize(led.minimumSizeHint());
-        QCOMPARE(scanDisc(led).centre, isWindowColour ? rgb(led, QPalette::Window) : offColour.rgb());
+        QCOMPARE(scanDisc(led).centre,
+                 isWindowColour ? rgb(led, QPalette::Window) : offColour.rgb());
         led.toggleValue();
         QCOMPARE(led.value(), 1);
         QCOMPARE(scanDisc(led).centre, QColor(Qt::blue).rgb());

@@ -35,7 +35,8 @@ QFont font(qreal pixelSize, bool bold = true, qreal letterSpacing = 0)
     return f;
 }
 
-void text(QPainter &p, const QRectF &box, int flags, const QString &s, const QFont &f, const QColor &c)
+void text(QPainter &p, const QRectF &box, int flags, const QString &s, const QFont &f,
+          const QColor &c)
 {
     p.setFont(f);
     p.setPen(c);
@@ -49,7 +50,8 @@ void centredSpacedText(QPainter &p, QRectF box, const QString &s, const QFont &f
     text(p, box, Qt::AlignCenter, s, f, c);
 }
 
-QImage draw(int width, int height, const QColor &ground, const std::function<void(QPainter &)> &paint)
+QImage draw(int width, int height, const QColor &ground,
+            const std::function<void(QPainter &)> &paint)
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(ground);
@@ -85,8 +87,8 @@ QImage makerLogo()
 {
     return draw(86, 84, navy, [](QPainter &p) {
         emblem(p, QRectF(22, 7, 42, 42));
-        centredSpacedText(p, QRectF(0, 53, 86, 16), QStringLiteral("HALVORN"), font(11.5, true, 1.2),
-                          Qt::white);
+        centredSpacedText(p, QRectF(0, 53, 86, 16), QStringLiteral("HALVORN"),
+                          font(11.5, true, 1.2), Qt::white);
         p.fillRect(QRectF(31, 72, 24, 2), accent);
     });
 }
@@ -159,7 +161,8 @@ void bnc(QPainter &p, const QPointF &centre, qreal radius)
     p.drawEllipse(centre, radius * 0.16, radius * 0.16);
 }
 
-void plate(QPainter &p, const QRectF &box, const QColor &light, const QColor &dark, qreal radius = 2)
+void plate(QPainter &p, const QRectF &box, const QColor &light, const QColor &dark,
+           qreal radius = 2)
 {
     QLinearGradient face(box.topLeft(), box.topRight());
     face.setColorAt(0, light);
@@ -215,7 +218,8 @@ void paintGenericModel(QPainter &p)
     p.fillRect(bay, QColor(0x15, 0x19, 0x21));
     const qreal slot = bay.width() / 12;
     auto slotBox = [&](int first, int count) {
-        return QRectF(bay.left() + first * slot + 1, bay.top() + 1, count * slot - 2, bay.height() - 2);
+        return QRectF(bay.left() + first * slot + 1, bay.top() + 1, count * slot - 2,
+                      bay.height() - 2);
     };
 
     const QRectF controller = slotBox(0, 1);
@@ -240,8 +244,9 @@ void paintGenericModel(QPainter &p)
     const QColor states[] = {ledGreen, ledGreen, ledAmber, ledGreen};
     const qreal cardWidth = (carrier.width() - 12) / 4;
     for (int i = 0; i < 4; ++i)
-        cardFront(p, QRectF(carrier.left() + 6 + i * cardWidth + 1, carrier.top() + 34, cardWidth - 2,
-                            carrier.height() - 44),
+        cardFront(p,
+                  QRectF(carrier.left() + 6 + i * cardWidth + 1, carrier.top() + 34, cardWidth - 2,
+                         carrier.height() - 44),
                   states[i]);
 
     for (int i = 6; i < 8; ++i) {
@@ -301,10 +306,14 @@ void paintLxiModel(QPainter &p)
     p.drawRoundedRect(status, 3, 3);
     text(p, QRectF(status.left() + 10, status.top() + 8, 100, 18), Qt::AlignLeft | Qt::AlignVCenter,
          QStringLiteral("HX 8800"), font(12, true, 0.8), Qt::white);
-    text(p, QRectF(status.left() + 10, status.top() + 26, 100, 12), Qt::AlignLeft | Qt::AlignVCenter,
-         QStringLiteral("TESSARO"), font(8, true, 2), accentLight);
-    const struct { const char *name; QColor colour; } lamps[] = {
-        {"PWR", ledGreen}, {"LAN", ledGreen}, {"1588", ledAmber}, {"ID", ledBlue}};
+    text(p, QRectF(status.left() + 10, status.top() + 26, 100, 12),
+         Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("TESSARO"), font(8, true, 2),
+         accentLight);
+    const struct
+    {
+        const char *name;
+        QColor colour;
+    } lamps[] = {{"PWR", ledGreen}, {"LAN", ledGreen}, {"1588", ledAmber}, {"ID", ledBlue}};
     for (int i = 0; i < 4; ++i) {
         const qreal y = status.top() + 50 + i * 13;
         led(p, QPointF(status.left() + 15, y), lamps[i].colour, 2.5);
@@ -367,8 +376,8 @@ QImage aboutPicture()
         p.save();
         p.translate(20, 330);
         p.rotate(-90);
-        text(p, QRectF(0, -10, 300, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("TESSARO SOFT FRONT PANEL"),
-             font(9, true, 2.6), accentLight);
+        text(p, QRectF(0, -10, 300, 20), Qt::AlignLeft | Qt::AlignVCenter,
+             QStringLiteral("TESSARO SOFT FRONT PANEL"), font(9, true, 2.6), accentLight);
         p.restore();
 
         const QRectF card(40, 14, 54, 320);
@@ -426,15 +435,15 @@ QImage splashTemplate()
         p.fillRect(QRectF(67, 396, 453, 4), navyDeep);
 
         emblem(p, QRectF(13, 9, 41, 41));
-        text(p, QRectF(87, 0, 300, 36), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("HALVORN INSTRUMENTS"),
-             font(12, true, 2.4), Qt::white);
-        text(p, QRectF(220, 0, 280, 36), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("SOFT FRONT PANEL"),
-             font(9.5, true, 2), accentLight);
+        text(p, QRectF(87, 0, 300, 36), Qt::AlignLeft | Qt::AlignVCenter,
+             QStringLiteral("HALVORN INSTRUMENTS"), font(12, true, 2.4), Qt::white);
+        text(p, QRectF(220, 0, 280, 36), Qt::AlignRight | Qt::AlignVCenter,
+             QStringLiteral("SOFT FRONT PANEL"), font(9.5, true, 2), accentLight);
         p.save();
         p.translate(38, 388);
         p.rotate(-90);
-        text(p, QRectF(0, -10, 300, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("FUNCTION CARD CARRIER"),
-             font(9.5, true, 3), accentLight);
+        text(p, QRectF(0, -10, 300, 20), Qt::AlignLeft | Qt::AlignVCenter,
+             QStringLiteral("FUNCTION CARD CARRIER"), font(9.5, true, 3), accentLight);
         p.restore();
 
         QLinearGradient divider(87, 0, 500, 0);
@@ -472,10 +481,16 @@ int main(int argc, char **argv)
         return 2;
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
-    const struct { const char *path; QImage image; } images[] = {
+    const struct
+    {
+        const char *path;
+        QImage image;
+    } images[] = {
         {"framework/resources/halvorn-logo.bmp", makerLogo()},
-        {"framework/resources/vxi-logo.bmp", interfaceLogo(146, QStringLiteral("VXI"), QStringLiteral("BACKPLANE"))},
-        {"framework/resources/lxi-logo.bmp", interfaceLogo(121, QStringLiteral("LXI"), QStringLiteral("NETWORK"))},
+        {"framework/resources/vxi-logo.bmp",
+         interfaceLogo(146, QStringLiteral("VXI"), QStringLiteral("BACKPLANE"))},
+        {"framework/resources/lxi-logo.bmp",
+         interfaceLogo(121, QStringLiteral("LXI"), QStringLiteral("NETWORK"))},
         {"framework/resources/fp_splash.png", splashTemplate()},
         {"framework/resources/about.png", aboutPicture()},
         {"generic/resources/hx4400fp_splash.png", genericModel()},
@@ -484,15 +499,20 @@ int main(int argc, char **argv)
     bool written = true;
     for (const auto &entry : images)
         written = save(entry.image, root.filePath(QString::fromLatin1(entry.path))) && written;
-    const struct { const char *program, *number; void (*paint)(QPainter &); } programs[] = {
-        {"hx4400fp", "4400", paintGenericModel}, {"hx8800fp", "8800", paintLxiModel}};
+    const struct
+    {
+        const char *program, *number;
+        void (*paint)(QPainter &);
+    } programs[] = {{"hx4400fp", "4400", paintGenericModel}, {"hx8800fp", "8800", paintLxiModel}};
     for (const auto &program : programs) {
         for (const int size : {48, 64, 128, 256}) {
             const QString path = QStringLiteral("packaging/icons/%1/com.halvorn.%2.png")
-                                     .arg(size).arg(QLatin1String(program.program));
+                                     .arg(size)
+                                     .arg(QLatin1String(program.program));
             QDir().mkpath(root.filePath(QFileInfo(path).path()));
             written = save(appIcon(size, QLatin1String(program.number), program.paint),
-                           root.filePath(path)) && written;
+                           root.filePath(path))
+                      && written;
         }
     }
     return written ? 0 : 1;

@@ -20,17 +20,17 @@
 #include <QTreeWidgetItemIterator>
 #include <cstdio>
 
+#include "framework/carrier/hx4400fp_fcAccess.h"
 #include "framework/carrier/workbench/fifoBuffer.h"
 #include "framework/carrier/workbench/fifoBufferModel.h"
 #include "framework/carrier/workbench/fifoPlot.h"
 #include "framework/carrier/workbench/fifoWorkbench.h"
+#include "framework/connection/hx4400fp_mbSelect.h"
 #include "framework/shell/frontPanelMain.h"
+#include "framework/traceWindow/hx4400fp_callTraceWindow.h"
+#include "framework/triggers/hx4400fp_trgControl.h"
 #include "generic/hx4400_mb.h"
 #include "generic/hx4400fp_App.h"
-#include "framework/traceWindow/hx4400fp_callTraceWindow.h"
-#include "framework/carrier/hx4400fp_fcAccess.h"
-#include "framework/connection/hx4400fp_mbSelect.h"
-#include "framework/triggers/hx4400fp_trgControl.h"
 #include "lxi/hx8800_mb.h"
 
 namespace {
@@ -125,12 +125,13 @@ void photographWorkbench()
         fifoPlot *plot = workbench->plot();
         const QPointF over = plot->mapFromScene(plot->chart()->mapToScene(
             plot->chart()->mapToPosition(QPointF(300, qreal(tab.buffer()->element(300))))));
-        QMouseEvent move(QEvent::MouseMove, over, plot->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, over, plot->mapToGlobal(over), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(plot->viewport(), &move);
         QApplication::processEvents();
         save(workbench->grab(), QStringLiteral("fifo-workbench.png"));
-        const QPointF centre = plot->chart()->mapToPosition(QPointF(300, qreal(tab.buffer()->element(300))));
+        const QPointF centre =
+            plot->chart()->mapToPosition(QPointF(300, qreal(tab.buffer()->element(300))));
         const QSizeF size = plot->chart()->plotArea().size() / 8;
         plot->chart()->zoomIn(QRectF(centre - QPointF(size.width(), size.height()) / 2, size));
         QApplication::processEvents();

@@ -7,8 +7,7 @@
 
 fifoBuffer::fifoBuffer(unsigned char *bytes, int elements, QObject *parent)
     : QObject(parent), d_bytes(bytes), d_elements(elements)
-{
-}
+{ }
 
 void fifoBuffer::setWidth(int width)
 {
@@ -63,7 +62,8 @@ void fifoBuffer::rememberWrittenBlock(int count)
 void fifoBuffer::compareWithWrittenBlock(int count)
 {
     const int written = int(d_written.size()) / (d_width / 8);
-    d_comparison = fifoComparison::of(reinterpret_cast<const unsigned char *>(d_written.constData()),
-                                      d_bytes, std::min(count, written), d_width);
+    d_comparison =
+        fifoComparison::of(reinterpret_cast<const unsigned char *>(d_written.constData()), d_bytes,
+                           std::min(count, written), d_width);
     emit compared();
 }

@@ -31,12 +31,14 @@ QString readHeader(QByteArrayView line, int width, fifoElementFormat *format)
     static const QRegularExpression header(QStringLiteral("^index,value \\((\\d+)-bit (\\w+)\\)$"));
     const QRegularExpressionMatch match = header.match(QString::fromLatin1(line));
     if (!match.hasMatch() || !formatNamed(match.capturedView(2), format))
-        return lineError(1, fifoBufferFile::tr("the header is not \"%1\"")
-                                .arg(fifoBufferFile::csvHeader(width, fifoElementFormat::hexadecimal)));
+        return lineError(
+            1, fifoBufferFile::tr("the header is not \"%1\"")
+                   .arg(fifoBufferFile::csvHeader(width, fifoElementFormat::hexadecimal)));
     if (match.captured(1).toInt() != width)
-        return lineError(1, fifoBufferFile::tr("the file holds %1-bit elements, the buffer %2-bit ones")
-                                .arg(match.captured(1))
-                                .arg(width));
+        return lineError(
+            1, fifoBufferFile::tr("the file holds %1-bit elements, the buffer %2-bit ones")
+                   .arg(match.captured(1))
+                   .arg(width));
     return {};
 }
 
@@ -54,10 +56,12 @@ QString readElement(QByteArrayView line, int lineNumber, int expectedIndex, int 
     const fifoParsedElement parsed = parseElement(field, width, format);
     const QString text = QString::fromLatin1(field);
     if (parsed.outcome == fifoParsedElement::malformed)
-        return lineError(lineNumber, fifoBufferFile::tr("\"%1\" is not a %2 value")
-                                         .arg(text, formatName(format)));
+        return lineError(
+            lineNumber,
+            fifoBufferFile::tr("\"%1\" is not a %2 value").arg(text, formatName(format)));
     if (parsed.outcome == fifoParsedElement::outOfRange)
-        return lineError(lineNumber, fifoBufferFile::tr("%1 does not fit in %2 bits").arg(text).arg(width));
+        return lineError(lineNumber,
+                         fifoBufferFile::tr("%1 does not fit in %2 bits").arg(text).arg(width));
     *value = parsed.value;
     return {};
 }
@@ -140,7 +144,8 @@ fifoBufferFile::loaded fifoBufferFile::fromBinary(const QByteArray &data, int wi
     const int bytes = width / 8;
     loaded result;
     if (data.isEmpty() || data.size() % bytes != 0)
-        result.error = tr("%1 bytes are no whole number of %2-bit elements").arg(data.size()).arg(width);
+        result.error =
+            tr("%1 bytes are no whole number of %2-bit elements").arg(data.size()).arg(width);
     else if (data.size() / bytes > capacity)
         result.error = tooMany(capacity);
     if (!result.error.isEmpty())
@@ -160,7 +165,8 @@ QString fifoBufferFile::save(const QString &path, const fifoBuffer &buffer, int 
     const QByteArray contents =
         formOf(path) == csv ? csvText(buffer, count, format) : binaryData(buffer, count);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size()
+        || !file.commit())
         return file.errorString();
     return {};
 }

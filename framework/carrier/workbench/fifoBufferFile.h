@@ -20,7 +20,7 @@ public:
 
     struct loaded
     {
-        QString error;  // empty when the elements are good
+        QString error; // empty when the elements are good
         QList<qint64> elements;
     };
 

@@ -39,14 +39,10 @@ QVariant fifoBufferModel::data(const QModelIndex &index, int role) const
         return index.column() == indexColumn
                    ? QVariant(row)
                    : QVariant(formatElement(d_buffer->element(row), d_buffer->width(), d_format));
-    case Qt::BackgroundRole:
-        return background(row);
-    case Qt::ToolTipRole:
-        return toolTip(row);
-    case Qt::TextAlignmentRole:
-        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    default:
-        return {};
+    case Qt::BackgroundRole: return background(row);
+    case Qt::ToolTipRole: return toolTip(row);
+    case Qt::TextAlignmentRole: return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    default: return {};
     }
 }
 
@@ -90,13 +86,15 @@ QVariant fifoBufferModel::headerData(int section, Qt::Orientation orientation, i
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    return section == indexColumn ? tr("Index")
-                                  : tr("Value (%1-bit %2)").arg(d_buffer->width()).arg(formatName(d_format));
+    return section == indexColumn
+               ? tr("Index")
+               : tr("Value (%1-bit %2)").arg(d_buffer->width()).arg(formatName(d_format));
 }
 
 void fifoBufferModel::elementsChanged(int first, int last)
 {
-    emit dataChanged(index(first, valueColumn), index(last, valueColumn), {Qt::DisplayRole, Qt::EditRole});
+    emit dataChanged(index(first, valueColumn), index(last, valueColumn),
+                     {Qt::DisplayRole, Qt::EditRole});
 }
 
 void fifoBufferModel::everythingChanged()

@@ -19,14 +19,17 @@ fifoComparison fifoComparison::of(const unsigned char *expected, const unsigned 
     constexpr int run = 256;
     for (int start = 0; start < count; start += run) {
         const int end = std::min(start + run, count);
-        if (std::memcmp(expected + start * bytes, read + start * bytes, size_t((end - start) * bytes)) == 0)
+        if (std::memcmp(expected + start * bytes, read + start * bytes,
+                        size_t((end - start) * bytes))
+            == 0)
             continue;
         for (int i = start; i < end; ++i) {
             if (std::memcmp(expected + i * bytes, read + i * bytes, bytes) == 0)
                 continue;
             result.mismatching.setBit(i);
             if (result.mismatchCount++ < firstKept)
-                result.first.append({i, loadElement(expected + i * bytes, width), loadElement(read + i * bytes, width)});
+                result.first.append({i, loadElement(expected + i * bytes, width),
+                                     loadElement(read + i * bytes, width)});
         }
     }
     return result;

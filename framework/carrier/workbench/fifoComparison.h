@@ -23,8 +23,11 @@ struct fifoComparison
     int compared = 0;
     int width = 16;
     int mismatchCount = 0;
-    QList<fifoMismatch> first;  // the first firstKept mismatches, by index
-    QBitArray mismatching;      // bit i: element i differs
+    QList<fifoMismatch> first; // the first firstKept mismatches, by index
+    QBitArray mismatching;     // bit i: element i differs
 
-    bool differs(int index) const { return index < mismatching.size() && mismatching.testBit(index); }
+    bool differs(int index) const
+    {
+        return index < mismatching.size() && mismatching.testBit(index);
+    }
 };

@@ -31,26 +31,17 @@ qint64 signExtended(quint64 bits, int width)
 qint64 loadElement(const unsigned char *bytes, int width)
 {
     switch (width) {
-    case 16:
-        return load<quint16>(bytes);
-    case 32:
-        return load<quint32>(bytes);
-    default:
-        return load<quint64>(bytes);
+    case 16: return load<quint16>(bytes);
+    case 32: return load<quint32>(bytes);
+    default: return load<quint64>(bytes);
     }
 }
 
 void storeElement(unsigned char *bytes, int width, qint64 value)
 {
     switch (width) {
-    case 16:
-        store<quint16>(bytes, value);
-        break;
-    case 32:
-        store<quint32>(bytes, value);
-        break;
-    default:
-        store<quint64>(bytes, value);
-        break;
+    case 16: store<quint16>(bytes, value); break;
+    case 32: store<quint32>(bytes, value); break;
+    default: store<quint64>(bytes, value); break;
     }
 }

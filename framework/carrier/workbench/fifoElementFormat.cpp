@@ -48,7 +48,9 @@ fifoParsedElement::Outcome readNumber(QByteArrayView text, int base, Number *num
 fifoParsedElement parseBits(QByteArrayView text, int width, const formatTraits &traits)
 {
     if (text.size() > traits.prefix.size()
-        && QByteArrayView(text.first(traits.prefix.size())).compare(traits.prefix, Qt::CaseInsensitive) == 0)
+        && QByteArrayView(text.first(traits.prefix.size()))
+                   .compare(traits.prefix, Qt::CaseInsensitive)
+               == 0)
         text = text.sliced(traits.prefix.size());
     quint64 bits = 0;
     const fifoParsedElement::Outcome outcome = readNumber(text, traits.base, &bits);

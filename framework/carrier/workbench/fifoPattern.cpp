@@ -10,18 +10,13 @@ quint64 patternBits(const fifoPattern &pattern, int index, int width, std::mt199
 {
     const quint64 walkingBit = quint64(1) << (index % width);
     switch (pattern.kind) {
-    case fifoPattern::constant:
-        return quint64(pattern.value);
-    case fifoPattern::ramp:
-        return quint64(pattern.value) + quint64(index) * quint64(pattern.step);
-    case fifoPattern::walkingOnes:
-        return walkingBit;
-    case fifoPattern::walkingZeros:
-        return ~walkingBit;
+    case fifoPattern::constant: return quint64(pattern.value);
+    case fifoPattern::ramp: return quint64(pattern.value) + quint64(index) * quint64(pattern.step);
+    case fifoPattern::walkingOnes: return walkingBit;
+    case fifoPattern::walkingZeros: return ~walkingBit;
     case fifoPattern::alternating:
         return index % 2 == 0 ? 0x5555555555555555ull : 0xAAAAAAAAAAAAAAAAull;
-    case fifoPattern::pseudoRandom:
-        return random();
+    case fifoPattern::pseudoRandom: return random();
     }
     return 0;
 }
@@ -31,7 +26,7 @@ quint64 patternBits(const fifoPattern &pattern, int index, int width, std::mt199
 QString fifoPattern::kindName(Kind kind)
 {
     static const char *const names[kindCount] = {
-        "Constant", "Ramp", "Walking Ones", "Walking Zeros", "Alternating 0x5555/0xAAAA",
+        "Constant",     "Ramp", "Walking Ones", "Walking Zeros", "Alternating 0x5555/0xAAAA",
         "Pseudo-Random"};
     return QString::fromLatin1(names[kind]);
 }

@@ -83,7 +83,8 @@ void fifoPlot::mouseMoveEvent(QMouseEvent *event)
     QChartView::mouseMoveEvent(event);
     if (d_count == 0)
         return;
-    const QPointF at = chart()->mapToValue(chart()->mapFromScene(mapToScene(event->position().toPoint())));
+    const QPointF at =
+        chart()->mapToValue(chart()->mapFromScene(mapToScene(event->position().toPoint())));
     const int index = std::clamp(qRound(at.x()), 0, d_count - 1);
     const qint64 value = d_buffer->element(index);
     d_cursor->replace({QPointF(index, qreal(value))});

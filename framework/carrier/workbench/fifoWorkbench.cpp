@@ -37,7 +37,8 @@ QPushButton *newButton(const QString &text, const char *name, const QString &hel
 // A text's width in a widget's font, with room for the frame and margins of a cell or field.
 int textWidth(const QWidget *widget, const QString &text)
 {
-    return widget->fontMetrics().horizontalAdvance(text) + 2 * widget->fontMetrics().averageCharWidth() + 8;
+    return widget->fontMetrics().horizontalAdvance(text)
+           + 2 * widget->fontMetrics().averageCharWidth() + 8;
 }
 
 } // namespace
@@ -49,7 +50,8 @@ fifoWorkbench::fifoWorkbench(fifoBuffer *buffer, int card, QWidget *parent)
     setWindowTitle(tr("FIFO Buffer of Function Card %1").arg(card));
     setHelp(this, tr("Shows the FIFO transfer buffer of Function Card %1 as a table and a plot\n"
                      "Fills it with patterns, saves and loads it, and compares\n"
-                     "a read block with the block written before it").arg(card));
+                     "a read block with the block written before it")
+                      .arg(card));
 
     d_table = new QTableView;
     d_table->setObjectName(QStringLiteral("bufferTable"));
@@ -100,7 +102,8 @@ QWidget *fifoWorkbench::buildViewGroup()
     d_format->addItem(tr("Hexadecimal"), int(fifoElementFormat::hexadecimal));
     d_format->addItem(tr("Decimal"), int(fifoElementFormat::decimal));
     d_format->addItem(tr("Binary"), int(fifoElementFormat::binary));
-    setHelp(d_format, tr("Selects how the table, the files and the pattern values\nwrite an element"));
+    setHelp(d_format,
+            tr("Selects how the table, the files and the pattern values\nwrite an element"));
     connect(d_format, &QComboBox::activated, this, &fifoWorkbench::formatChosen);
 
     d_elementCount = new QSpinBox;
@@ -110,9 +113,11 @@ QWidget *fifoWorkbench::buildViewGroup()
                                "filled and saved\nFollows 'Words to transfer'"));
     connect(d_elementCount, &QSpinBox::valueChanged, this, &fifoWorkbench::elementCountChosen);
 
-    QPushButton *all = newButton(tr("All"), "allElements",
-                                 tr("Selects all %1 elements of the buffer").arg(d_buffer->elements()));
-    connect(all, &QPushButton::clicked, this, [this] { d_elementCount->setValue(d_buffer->elements()); });
+    QPushButton *all =
+        newButton(tr("All"), "allElements",
+                  tr("Selects all %1 elements of the buffer").arg(d_buffer->elements()));
+    connect(all, &QPushButton::clicked, this,
+            [this] { d_elementCount->setValue(d_buffer->elements()); });
 
     auto *count = new QHBoxLayout;
     count->addWidget(d_elementCount, 1);
@@ -136,18 +141,22 @@ QWidget *fifoWorkbench::buildPatternGroup()
 
     d_patternValue = new QLineEdit(QStringLiteral("0"));
     d_patternValue->setObjectName(QStringLiteral("patternValue"));
-    setHelp(d_patternValue, tr("The constant, or the first element of the ramp,\nin the selected format"));
+    setHelp(d_patternValue,
+            tr("The constant, or the first element of the ramp,\nin the selected format"));
     d_patternStep = new QLineEdit(QStringLiteral("1"));
     d_patternStep->setObjectName(QStringLiteral("patternStep"));
-    setHelp(d_patternStep, tr("What the ramp adds from one element to the next,\nin the selected format"));
+    setHelp(d_patternStep,
+            tr("What the ramp adds from one element to the next,\nin the selected format"));
     d_patternSeed = new QLineEdit;
     d_patternSeed->setObjectName(QStringLiteral("patternSeed"));
-    d_patternSeed->setMinimumWidth(textWidth(d_patternSeed, QStringLiteral("18446744073709551615")));
-    setHelp(d_patternSeed, tr("The seed of the pseudo-random pattern, in decimal\nThe same seed gives the same elements"));
+    d_patternSeed->setMinimumWidth(
+        textWidth(d_patternSeed, QStringLiteral("18446744073709551615")));
+    setHelp(d_patternSeed, tr("The seed of the pseudo-random pattern, in decimal\nThe same seed "
+                              "gives the same elements"));
     QPushButton *seed = newButton(tr("New Seed"), "newSeed", tr("Chooses a new random seed"));
     connect(seed, &QPushButton::clicked, this, &fifoWorkbench::newSeed);
-    QPushButton *fillButton = newButton(tr("Fill"), "fill",
-                                        tr("Writes the pattern into the first 'Elements' elements"));
+    QPushButton *fillButton =
+        newButton(tr("Fill"), "fill", tr("Writes the pattern into the first 'Elements' elements"));
     connect(fillButton, &QPushButton::clicked, this, &fifoWorkbench::fillChosen);
 
     auto *seedRow = new QHBoxLayout;
@@ -201,8 +210,12 @@ QWidget *fifoWorkbench::buildPlotPane()
     d_cursor = new QLabel;
     d_cursor->setObjectName(QStringLiteral("cursor"));
     connect(d_plot, &fifoPlot::cursorMoved, this, &fifoWorkbench::showCursor);
-    QPushButton *reset = newButton(tr("Reset Zoom"), "resetZoom", tr("Shows all plotted elements again"));
-    connect(reset, &QPushButton::clicked, this, [this] { d_plot->chart()->zoomReset(); d_plot->refresh(); });
+    QPushButton *reset =
+        newButton(tr("Reset Zoom"), "resetZoom", tr("Shows all plotted elements again"));
+    connect(reset, &QPushButton::clicked, this, [this] {
+        d_plot->chart()->zoomReset();
+        d_plot->refresh();
+    });
 
     auto *pane = new QWidget;
     auto *row = new QHBoxLayout;
@@ -226,12 +239,13 @@ void fifoWorkbench::formatChosen()
 void fifoWorkbench::fitTable()
 {
     const int width = d_buffer->width();
-    const QString widest = formatElement(signExtended(quint64(1) << (width - 1), width), width,
-                                         d_model->format());
+    const QString widest =
+        formatElement(signExtended(quint64(1) << (width - 1), width), width, d_model->format());
     const auto fit = [this](int column, const QString &value) {
-        const QString header = d_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-        const int room = std::max(textWidth(d_table->horizontalHeader(), header),
-                                  textWidth(d_table, value));
+        const QString header =
+            d_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int room =
+            std::max(textWidth(d_table->horizontalHeader(), header), textWidth(d_table, value));
         d_table->setColumnWidth(column, room);
         return room;
     };
@@ -261,25 +275,27 @@ void fifoWorkbench::newSeed()
 
 void fifoWorkbench::fill(const fifoPattern &pattern, int count)
 {
-    d_buffer->setElements(pattern.elements(std::min(count, d_buffer->elements()), d_buffer->width()));
+    d_buffer->setElements(
+        pattern.elements(std::min(count, d_buffer->elements()), d_buffer->width()));
 }
 
 void fifoWorkbench::fillChosen()
 {
     fifoPattern pattern;
     pattern.kind = fifoPattern::Kind(d_patternKind->currentData().toInt());
-    const struct {
+    const struct
+    {
         QLineEdit *field;
         qint64 *value;
     } numbers[] = {{d_patternValue, &pattern.value}, {d_patternStep, &pattern.step}};
     for (const auto &number : numbers) {
-        const fifoParsedElement parsed = parseElement(number.field->text(), d_buffer->width(), d_model->format());
+        const fifoParsedElement parsed =
+            parseElement(number.field->text(), d_buffer->width(), d_model->format());
         if (number.field->isEnabled() && parsed.outcome != fifoParsedElement::valid) {
-            refuse(
-                                 tr("\"%1\" is not a %2-bit %3 value.")
-                                     .arg(number.field->text())
-                                     .arg(d_buffer->width())
-                                     .arg(formatName(d_model->format())));
+            refuse(tr("\"%1\" is not a %2-bit %3 value.")
+                       .arg(number.field->text())
+                       .arg(d_buffer->width())
+                       .arg(formatName(d_model->format())));
             return;
         }
         *number.value = parsed.value;
@@ -287,8 +303,7 @@ void fifoWorkbench::fillChosen()
     bool seedRead = false;
     pattern.seed = d_patternSeed->text().trimmed().toULongLong(&seedRead);
     if (pattern.kind == fifoPattern::pseudoRandom && !seedRead) {
-        refuse(
-                             tr("\"%1\" is not a seed (a decimal number).").arg(d_patternSeed->text()));
+        refuse(tr("\"%1\" is not a seed (a decimal number).").arg(d_patternSeed->text()));
         return;
     }
     fill(pattern, d_elementCount->value());
@@ -302,7 +317,8 @@ void fifoWorkbench::refuse(const QString &why)
 
 QString fifoWorkbench::saveFile(const QString &path)
 {
-    const QString error = fifoBufferFile::save(path, *d_buffer, d_elementCount->value(), d_model->format());
+    const QString error =
+        fifoBufferFile::save(path, *d_buffer, d_elementCount->value(), d_model->format());
     if (!error.isEmpty())
         refuse(tr("%1 was not saved: %2.").arg(path, error));
     return error;
@@ -313,23 +329,22 @@ QString fifoWorkbench::loadFile(const QString &path)
     int count = 0;
     const QString error = fifoBufferFile::load(path, *d_buffer, &count);
     if (!error.isEmpty())
-        refuse(
-                             tr("%1 was not loaded, the buffer is unchanged: %2.").arg(path, error));
+        refuse(tr("%1 was not loaded, the buffer is unchanged: %2.").arg(path, error));
     return error;
 }
 
 void fifoWorkbench::saveChosen()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save FIFO Buffer"), {},
-                                                      tr("CSV (*.csv);;Binary (*.bin);;All files (*)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Save FIFO Buffer"), {}, tr("CSV (*.csv);;Binary (*.bin);;All files (*)"));
     if (!path.isEmpty())
         saveFile(path);
 }
 
 void fifoWorkbench::loadChosen()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Load FIFO Buffer"), {},
-                                                      tr("CSV (*.csv);;Binary (*.bin);;All files (*)"));
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Load FIFO Buffer"), {}, tr("CSV (*.csv);;Binary (*.bin);;All files (*)"));
     if (!path.isEmpty())
         loadFile(path);
 }
