@@ -12,11 +12,14 @@ public:
     static constexpr int bits = 80;
 
     constexpr intXXL() = default;
-    constexpr explicit intXXL(qint64 v) : d_v(v) {}
+    constexpr explicit intXXL(qint64 v) : d_v(v) { }
     static constexpr intXXL fromUnsigned(quint64 v) { return fromRaw(v); }
 
     // The low 64 bits.
-    constexpr explicit operator qint64() const { return static_cast<qint64>(static_cast<quint64>(raw())); }
+    constexpr explicit operator qint64() const
+    {
+        return static_cast<qint64>(static_cast<quint64>(raw()));
+    }
 
     // Word 0 holds bits 0-15, word 4 bits 64-79.
     constexpr quint16 word(int index) const { return static_cast<quint16>(raw() >> (16 * index)); }
@@ -34,7 +37,10 @@ public:
         return count >= bits ? intXXL() : fromRaw(a.raw() << count);
     }
     // Truncates toward zero, like dividing the magnitude and restoring the sign.
-    friend constexpr intXXL operator/(intXXL a, int divisor) { return fromRaw(static_cast<unsigned __int128>(a.d_v / divisor)); }
+    friend constexpr intXXL operator/(intXXL a, int divisor)
+    {
+        return fromRaw(static_cast<unsigned __int128>(a.d_v / divisor));
+    }
 
     friend constexpr bool operator==(intXXL a, intXXL b) = default;
     friend constexpr std::strong_ordering operator<=>(intXXL a, intXXL b) = default;
