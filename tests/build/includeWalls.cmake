@@ -106,7 +106,8 @@ function(hx_targets_below directory out)
 endfunction()
 
 # hx_write_include_walls(<file>): one line "<folder>: <the folders it may include from...>" for
-# each folder a target holds. tools/ builds on its own and may use everything ("*").
+# each folder a target holds. tools/ builds on its own and benchmarks/ not in every build; both
+# may use everything ("*").
 function(hx_write_include_walls file)
     set(HX_STAGE_ROOT ${CMAKE_BINARY_DIR}/include)
     hx_targets_below(${PROJECT_SOURCE_DIR} targets)
@@ -118,10 +119,11 @@ function(hx_write_include_walls file)
             list(APPEND "uses_${folder}" ${folder} ${seen})
         endforeach()
     endforeach()
-    file(GLOB_RECURSE tools RELATIVE ${PROJECT_SOURCE_DIR}
-        ${PROJECT_SOURCE_DIR}/tools/*.h ${PROJECT_SOURCE_DIR}/tools/*.cpp)
-    foreach(tool IN LISTS tools)
-        get_filename_component(folder ${tool} DIRECTORY)
+    file(GLOB_RECURSE free RELATIVE ${PROJECT_SOURCE_DIR}
+        ${PROJECT_SOURCE_DIR}/tools/*.h ${PROJECT_SOURCE_DIR}/tools/*.cpp
+        ${PROJECT_SOURCE_DIR}/benchmarks/*.h ${PROJECT_SOURCE_DIR}/benchmarks/*.cpp)
+    foreach(source IN LISTS free)
+        get_filename_component(folder ${source} DIRECTORY)
         list(APPEND folders ${folder})
         set("uses_${folder}" "*")
     endforeach()
