@@ -6,24 +6,59 @@
 
 #include "framework/trace/hx4400fp_callTrace.h"
 
-void applyCommandLine(const QString &description)
+namespace {
+
+const QString traceName = QStringLiteral("trace");
+
+void addOptions(QCommandLineParser &parser)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(description);
     parser.addHelpOption();
-    const QCommandLineOption trace(
-        QStringLiteral("trace"),
+    parser.addVersionOption();
+    parser.addOption(QCommandLineOption(
+        traceName,
         QStringLiteral("Writes every VISA and driver call from the start to <file>, one CSV line "
                        "each (HX_TRACE=<file> in the environment does the same)."),
-        QStringLiteral("file"));
-    parser.addOption(trace);
-    if (!parser.parse(QCoreApplication::arguments()))
-        std::printf("%s\n", qPrintable(parser.errorText()));
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(0);
+        QStringLiteral("file")));
+}
+
+bool displaySet()
+{
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
+    }
+    return false;
+}
+
+bool onlyAnswers(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    addOptions(parser);
+    return !parser.parse(arguments) || parser.isSet(QStringLiteral("help"))
+           || parser.isSet(QStringLiteral("help-all")) || parser.isSet(QStringLiteral("version"));
+}
+
+} // namespace
+
+void prepareCommandLine(int argc, char **argv)
+{
+    if (!displaySet() && onlyAnswers(argc, argv))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+void applyCommandLine(const QString &description)
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral(HX_VERSION));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(description);
+    addOptions(parser);
+    parser.process(QCoreApplication::arguments());
 
     const QString path =
-        parser.isSet(trace) ? parser.value(trace) : qEnvironmentVariable("HX_TRACE");
+        parser.isSet(traceName) ? parser.value(traceName) : qEnvironmentVariable("HX_TRACE");
     QString error;
     if (!path.isEmpty() && !hx4400fp_callTrace::instance().writeTo(path, &error))
         std::printf("Cannot write the call trace to \"%s\": %s\n", qPrintable(path),

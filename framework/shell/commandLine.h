@@ -2,8 +2,14 @@
 
 #include <QString>
 
-// Reads the programs' own options. --help lists them and ends the process with exit code 0;
+// Reads the programs' own options. --help lists them (--help-all with the toolkit's options too)
+// and --version prints the program's name and version, both ending the process with exit code 0;
 // --trace FILE (or else HX_TRACE=FILE in the environment) writes every VISA and driver call from
-// here on to FILE. An option nobody knows is reported on standard output and passed over, so a
-// start never fails for it.
+// here on to FILE. An option nobody knows, or one without its value, is reported on standard
+// error and ends the process with exit code 1, before any window shows.
 void applyCommandLine(const QString &description);
+
+// Before the application exists: the toolkit aborts where it finds no display, before the
+// options are read, so a run that only answers (help, version, a bad option) takes the offscreen
+// platform where no display is set.
+void prepareCommandLine(int argc, char **argv);

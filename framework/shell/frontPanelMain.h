@@ -10,11 +10,15 @@
 enum class WindowPlacement { CentreAfterContents, KeepFramePosition };
 
 // The entry function of a front panel program: style, model, the program's own options, splash,
-// window, event loop, teardown in reverse order. The exit code is always 0.
+// window, event loop, teardown in reverse order. The exit code is 0 unless an option is bad.
 template <class Model, class Window>
 int runFrontPanel(int argc, char **argv, WindowPlacement placement)
 {
+    prepareCommandLine(argc, argv);
     QApplication application(argc, argv);
+    // Matches the windows to their desktop entries, named after the programs.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.halvorn.")
+                                        + QCoreApplication::applicationName());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     Model model;
     applyCommandLine(QStringLiteral("Tessaro %1 Soft Front Panel").arg(model.modelNumberText()));

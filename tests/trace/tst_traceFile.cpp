@@ -1,6 +1,6 @@
 // The programs' own options, run in child processes: --trace FILE and HX_TRACE=FILE write every
 // call from the start, one CSV line each, holding what the Call Trace window shows; --help lists
-// the options; an unknown option is passed over.
+// the options; an unknown option ends the run before any window.
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
@@ -88,6 +88,7 @@ struct Run
 {
     int exitCode;
     QString output;
+    QString errors;
 };
 
 Run run(const QString &program, const QStringList &arguments,
@@ -95,7 +96,6 @@ Run run(const QString &program, const QStringList &arguments,
 {
     QProcess child;
     child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(program, arguments);
     const bool finished = child.waitForFinished(60000);
     if (!finished) {
@@ -103,7 +103,8 @@ Run run(const QString &program, const QStringList &arguments,
         child.waitForFinished();
     }
     return {finished && child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1,
-            QString::fromLocal8Bit(child.readAllStandardOutput())};
+            QString::fromLocal8Bit(child.readAllStandardOutput()),
+            QString::fromLocal8Bit(child.readAllStandardError())};
 }
 
 Run runChildProcess(
@@ -219,15 +220,18 @@ private slots:
         QVERIFY(help.output.contains(QLatin1String("Soft Front Panel")));
     }
 
-    void startsDespiteAnUnknownOptionOrAnUnwritableFile()
+    void refusesAnUnknownOption()
     {
         const Run unknown = runChildProcess(
             QStringLiteral("lxi"), QStringLiteral("Run In Demo Mode"), {QStringLiteral("--bogus")});
-        QCOMPARE(unknown.exitCode, 0);
-        QVERIFY2(unknown.output.contains(QLatin1String("Unknown option 'bogus'.")),
-                 qPrintable(unknown.output));
-        QVERIFY(unknown.output.contains(QLatin1String("shown")));
+        QCOMPARE(unknown.exitCode, 1);
+        QVERIFY2(unknown.errors.contains(QLatin1String("Unknown option 'bogus'.")),
+                 qPrintable(unknown.errors));
+        QVERIFY2(!unknown.output.contains(QLatin1String("shown")), qPrintable(unknown.output));
+    }
 
+    void startsDespiteAnUnwritableFile()
+    {
         const QString unwritable = QStringLiteral("/nonexistent-folder/trace.csv");
         const Run refused =
             runChildProcess(QStringLiteral("lxi"), QStringLiteral("Run In Demo Mode"),
