@@ -1,9 +1,12 @@
 // Installing into a staging folder gives both programs with their desktop entries, icons,
-// metainfo and README where desktops and software centres look, the installed programs start,
-// and the Debian package holds the same with its dependencies computed.
+// manual pages, metainfo, README, copyright and changelog where desktops and software centres
+// look, and the simulator's drop-in libraries in their private folder, where they find each other;
+// the installed programs start, and answer --version, --help and a bad option without a display;
+// the Debian package holds the same with its dependencies computed, and lintian finds nothing.
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,33 +18,56 @@ const QString prefix = QStringLiteral("/usr");
 const QStringList programs = {QStringLiteral("hx4400fp"), QStringLiteral("hx8800fp")};
 const QString metainfo = QStringLiteral("com.halvorn.tessaro_front_panels.metainfo.xml");
 
+// The libraries in the real ones' names, and the one that holds their common bench.
+const QStringList entryLibraries = {QStringLiteral("libvisa.so"), QStringLiteral("libhx4400_64.so"),
+                                    QStringLiteral("libhx8800_64.so")};
+const QStringList simulatorLibraries = entryLibraries + QStringList{"libhxsimcore.so"};
+
 struct Outcome
 {
     int exitCode = -1;
     QString output;
+    QString errors;
 };
 
+// Standard error goes with the output unless the channels are kept apart.
 Outcome run(const QString &command, const QStringList &arguments,
-            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+            QProcess::ProcessChannelMode channels = QProcess::MergedChannels)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setProcessChannelMode(channels);
     process.start(command, arguments);
     Outcome outcome;
     if (process.waitForFinished(240000) && process.exitStatus() == QProcess::NormalExit)
         outcome.exitCode = process.exitCode();
-    outcome.output = QString::fromLocal8Bit(process.readAll());
+    outcome.output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    outcome.errors = QString::fromLocal8Bit(process.readAllStandardError());
     return outcome;
+}
+
+// An installed program run as from a terminal without a display.
+Outcome runWithoutDisplay(const QString &program, const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    return run(program, arguments, environment, QProcess::SeparateChannels);
 }
 
 // The installed files, relative to the prefix.
 QStringList installedFiles()
 {
     QStringList files = {QStringLiteral(HX_INSTALL_DOCDIR "/README.md"),
+                         QStringLiteral(HX_INSTALL_DOCDIR "/copyright"),
+                         QStringLiteral(HX_INSTALL_DOCDIR "/changelog.gz"),
                          QStringLiteral(HX_INSTALL_DATADIR "/metainfo/") + metainfo};
+    for (const QString &library : simulatorLibraries)
+        files << QStringLiteral(HX_SIMULATOR_INSTALL_DIR "/") + library;
     for (const QString &program : programs) {
         files << QStringLiteral(HX_INSTALL_BINDIR "/") + program
+              << QStringLiteral(HX_INSTALL_MANDIR "/man1/%1.1.gz").arg(program)
               << QStringLiteral(HX_INSTALL_DATADIR "/applications/com.halvorn.%1.desktop")
                      .arg(program);
         for (const int size : {48, 64, 128, 256})
@@ -60,8 +86,14 @@ class tst_install : public QObject
     Q_OBJECT
 
     QTemporaryDir staging;
+    QTemporaryDir packaging;
+    QString package;
 
     QString staged(const QString &file) const { return staging.path() + prefix + '/' + file; }
+    QString stagedProgram(const QString &program) const
+    {
+        return staged(QStringLiteral(HX_INSTALL_BINDIR "/") + program);
+    }
 
 private slots:
     void initTestCase()
@@ -72,6 +104,14 @@ private slots:
         const Outcome installed = run(QStringLiteral(HX_CMAKE_COMMAND),
                                       {"--install", HX_BUILD_DIR, "--prefix", prefix}, environment);
         QVERIFY2(installed.exitCode == 0, qPrintable(installed.output));
+
+        const Outcome packed = run(
+            QStringLiteral(HX_CPACK_COMMAND),
+            {"-G", "DEB", "--config", HX_BUILD_DIR "/CPackConfig.cmake", "-B", packaging.path()});
+        QVERIFY2(packed.exitCode == 0, qPrintable(packed.output));
+        const QStringList packages = QDir(packaging.path()).entryList({"*.deb"}, QDir::Files);
+        QCOMPARE(packages.size(), 1);
+        package = packaging.filePath(packages.first());
     }
 
     void filesWhereDesktopsLook()
@@ -112,6 +152,19 @@ private slots:
         QVERIFY2(tree.exitCode == 0, qPrintable(tree.output));
     }
 
+    // Each finds the others in its folder, whatever the loader's path.
+    void simulatorLibrariesFindEachOther()
+    {
+        const QString folder = staged(QStringLiteral(HX_SIMULATOR_INSTALL_DIR));
+        for (const QString &library : entryLibraries) {
+            const Outcome linked = run(QStringLiteral("ldd"), {folder + '/' + library});
+            QVERIFY2(linked.exitCode == 0
+                         && linked.output.contains(QStringLiteral("libhxsimcore.so => ") + folder
+                                                   + QStringLiteral("/libhxsimcore.so")),
+                     qPrintable(linked.output));
+        }
+    }
+
     void installedProgramStartsInDemoMode_data() { desktopEntriesAreValid_data(); }
 
     void installedProgramStartsInDemoMode()
@@ -124,17 +177,57 @@ private slots:
                  qPrintable(started.output()));
     }
 
+    void versionAndHelpWithoutDisplay_data() { desktopEntriesAreValid_data(); }
+
+    void versionAndHelpWithoutDisplay()
+    {
+        QFETCH(QString, program);
+        const Outcome version = runWithoutDisplay(stagedProgram(program), {"--version"});
+        QCOMPARE(version.exitCode, 0);
+        QCOMPARE(version.output, program + QStringLiteral(" " HX_VERSION "\n"));
+
+        const Outcome help = runWithoutDisplay(stagedProgram(program), {"--help"});
+        QCOMPARE(help.exitCode, 0);
+        for (const char *listed : {"Usage: ", "--version", "--help-all", "--trace <file>"})
+            QVERIFY2(help.output.contains(QLatin1String(listed)), qPrintable(help.output));
+        QVERIFY2(!help.output.contains(QLatin1String("--platform")), qPrintable(help.output));
+
+        const Outcome all = runWithoutDisplay(stagedProgram(program), {"--help-all"});
+        QCOMPARE(all.exitCode, 0);
+        QVERIFY2(all.output.startsWith(help.output.section(QLatin1Char('\n'), 0, 1)),
+                 qPrintable(all.output));
+        QVERIFY2(all.output.contains(QLatin1String("--platform <platformName[:options]>")),
+                 qPrintable(all.output));
+    }
+
+    void badOptionWithoutDisplay_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("error");
+        for (const QString &program : programs) {
+            QTest::addRow("%s unknown", qPrintable(program))
+                << program << QStringList{"--bogus"}
+                << program + QStringLiteral(": Unknown option 'bogus'.");
+            QTest::addRow("%s no value", qPrintable(program))
+                << program << QStringList{"--trace"}
+                << program + QStringLiteral(": Missing value after '--trace'.");
+        }
+    }
+
+    void badOptionWithoutDisplay()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, error);
+        const Outcome refused = runWithoutDisplay(stagedProgram(program), arguments);
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.output, QString());
+        QVERIFY2(refused.errors.contains(error), qPrintable(refused.errors));
+    }
+
     void debianPackage()
     {
-        QTemporaryDir packaging;
-        const Outcome packed = run(
-            QStringLiteral(HX_CPACK_COMMAND),
-            {"-G", "DEB", "--config", HX_BUILD_DIR "/CPackConfig.cmake", "-B", packaging.path()});
-        QVERIFY2(packed.exitCode == 0, qPrintable(packed.output));
-        const QStringList packages = QDir(packaging.path()).entryList({"*.deb"}, QDir::Files);
-        QCOMPARE(packages.size(), 1);
-        const QString package = packaging.filePath(packages.first());
-
         const Outcome depends = run(QStringLiteral("dpkg-deb"), {"--field", package, "Depends"});
         QVERIFY2(depends.output.contains(QLatin1String("libqt6widgets6")),
                  qPrintable(depends.output));
@@ -142,6 +235,19 @@ private slots:
         const Outcome contents = run(QStringLiteral("dpkg-deb"), {"--contents", package});
         for (const QString &file : installedFiles())
             QVERIFY2(contents.output.contains(QStringLiteral(" ./usr/") + file), qPrintable(file));
+    }
+
+    void lintianFindsNothing()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty())
+            QSKIP("lintian is not installed (scripts/prepare.sh installs it): the package is "
+                  "not checked");
+        // Its tags go to standard output; standard error may say it runs as root.
+        const Outcome checked =
+            run(QStringLiteral("lintian"), {package}, QProcessEnvironment::systemEnvironment(),
+                QProcess::SeparateChannels);
+        QVERIFY2(checked.exitCode == 0 && checked.output.isEmpty(),
+                 qPrintable(checked.output + checked.errors));
     }
 };
 
