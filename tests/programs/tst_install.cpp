@@ -4,6 +4,7 @@
 // the installed programs start, and answer --version, --help and a bad option without a display;
 // the Debian package holds the same with its dependencies computed, and lintian finds nothing.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -130,12 +131,17 @@ private slots:
     void desktopEntriesAreValid()
     {
         QFETCH(QString, program);
-        const Outcome validated =
-            run(QStringLiteral("desktop-file-validate"),
-                {staged(QStringLiteral(HX_INSTALL_DATADIR "/applications/com.halvorn.%1.desktop")
-                            .arg(program))});
+        const QString path = staged(
+            QStringLiteral(HX_INSTALL_DATADIR "/applications/com.halvorn.%1.desktop").arg(program));
+        const Outcome validated = run(QStringLiteral("desktop-file-validate"), {path});
         QCOMPARE(validated.exitCode, 0);
         QCOMPARE(validated.output, QString());
+        // The toolkit names a program's windows' class after the program.
+        QFile entry(path);
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(entry.readAll())
+                    .split(QLatin1Char('\n'))
+                    .contains(QStringLiteral("StartupWMClass=") + program));
     }
 
     // The tree check also finds each launchable's desktop entry and its icon.
