@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstdio>
 
 #include "framework/trace/hx4400fp_callTrace.h"
@@ -30,11 +31,23 @@ bool displaySet()
     return false;
 }
 
+// Qt's own options (-style, -reverse, ...) take one dash, as no option of ours but the short
+// forms of help and version does: with one of them the window is meant to open.
+bool mayBeQtOption(const QString &argument)
+{
+    static const QStringList ours = {QStringLiteral("-h"), QStringLiteral("-?"),
+                                     QStringLiteral("-v")};
+    return argument.startsWith(QLatin1Char('-')) && !argument.startsWith(QLatin1String("--"))
+           && !ours.contains(argument);
+}
+
 bool onlyAnswers(int argc, char **argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    if (std::any_of(arguments.cbegin() + 1, arguments.cend(), mayBeQtOption))
+        return false;
     QCommandLineParser parser;
     addOptions(parser);
     return !parser.parse(arguments) || parser.isSet(QStringLiteral("help"))

@@ -232,6 +232,18 @@ private slots:
         QVERIFY2(refused.errors.contains(error), qPrintable(refused.errors));
     }
 
+    // A Qt option means the window is meant to open: without a display Qt refuses to start,
+    // rather than the window opening where nobody can see it.
+    void qtOptionWithoutDisplay_data() { desktopEntriesAreValid_data(); }
+
+    void qtOptionWithoutDisplay()
+    {
+        QFETCH(QString, program);
+        const Outcome refused = runWithoutDisplay(stagedProgram(program), {"-reverse"});
+        QVERIFY(refused.exitCode != 0);
+        QVERIFY2(refused.errors.contains(QLatin1String("platform")), qPrintable(refused.errors));
+    }
+
     void debianPackage()
     {
         const Outcome depends = run(QStringLiteral("dpkg-deb"), {"--field", package, "Depends"});
