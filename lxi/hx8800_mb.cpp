@@ -42,6 +42,11 @@ QString hx8800_mb::noticeText() const
     return makerNotice();
 }
 
+bool hx8800_mb::usesLxiDriver() const
+{
+    return true;
+}
+
 QString hx8800_mb::revision() const
 {
     return driverRevision();

@@ -16,5 +16,6 @@ public:
     QString description() const override;
     QString libraryRevision() const override;
     QString noticeText() const override;
+    bool usesLxiDriver() const override;
     virtual QString revision() const;
 };

@@ -65,6 +65,7 @@ typedef void *ViAddr;
 #define VI_ERROR_NSUP_OPER ((ViStatus)0xBFFF0067)
 #define VI_ERROR_RSRC_BUSY ((ViStatus)0xBFFF0072)
 #define VI_ERROR_INV_PARAMETER ((ViStatus)0xBFFF0078)
+#define VI_ERROR_LIBRARY_NFOUND ((ViStatus)0xBFFF009E)
 #define VI_ERROR_CONN_LOST ((ViStatus)0xBFFF00A6)
 
 #define VI_ATTR_RSRC_CLASS ((ViAttr)0xBFFF0001)

@@ -18,6 +18,7 @@
 #include "framework/trace/driverMessage.h"
 #include "framework/trace/tracedHx4400.h"
 #include "framework/trace/tracedVisa.h"
+#include "platform/loader/platformInUse.h"
 
 namespace {
 // Opens quicker than this show no busy window.
@@ -157,6 +158,11 @@ nextStep openCarrier(hx4400fp_mbSelect *select, bool entered)
 
 bool connectModule(hx4400fp_mbSelect *select)
 {
+    // Nothing serves the platform: demo mode was chosen when it could not be loaded.
+    if (currentPlatform().kind == platformKind::none) {
+        runInDemoMode(select);
+        return true;
+    }
     hx4400fp_mbEnterAddress enter(select->model);
     QMessageBox question(QMessageBox::Question, questionTitle(select->model),
                          QStringLiteral("How to connect to Tessaro %1 Module?")

@@ -10,6 +10,9 @@
 namespace {
 
 const QString traceName = QStringLiteral("trace");
+const QString visaName = QStringLiteral("visa");
+const QString driversName = QStringLiteral("drivers");
+const QString simulateName = QStringLiteral("simulate");
 
 void addOptions(QCommandLineParser &parser)
 {
@@ -20,6 +23,19 @@ void addOptions(QCommandLineParser &parser)
         QStringLiteral("Writes every VISA and driver call from the start to <file>, one CSV line "
                        "each (HX_TRACE=<file> in the environment does the same)."),
         QStringLiteral("file")));
+    parser.addOption(QCommandLineOption(visaName,
+                                        QStringLiteral("Loads the VISA library from <path> "
+                                                       "(HX_VISA_LIBRARY=<path> does the same)."),
+                                        QStringLiteral("path")));
+    parser.addOption(QCommandLineOption(
+        driversName,
+        QStringLiteral("Loads the carrier drivers from the folder <dir> (HX_DRIVER_DIR=<dir> "
+                       "does the same)."),
+        QStringLiteral("dir")));
+    parser.addOption(QCommandLineOption(
+        simulateName,
+        QStringLiteral("Runs on the simulated bench: loads the simulator's own VISA library and "
+                       "carrier drivers (HX_SIMULATE=1 does the same).")));
 }
 
 bool displaySet()
@@ -62,7 +78,7 @@ void prepareCommandLine(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-void applyCommandLine(const QString &description)
+platformOptions applyCommandLine(const QString &description)
 {
     QCoreApplication::setApplicationVersion(QStringLiteral(HX_VERSION));
     QCommandLineParser parser;
@@ -77,4 +93,5 @@ void applyCommandLine(const QString &description)
         std::printf("Cannot write the call trace to \"%s\": %s\n", qPrintable(path),
                     qPrintable(error));
     std::fflush(stdout);
+    return {parser.value(visaName), parser.value(driversName), parser.isSet(simulateName)};
 }

@@ -6,11 +6,13 @@
 
 #include "framework/shell/commandLine.h"
 #include "framework/shell/desktop.h"
+#include "framework/shell/platformStart.h"
 
 enum class WindowPlacement { CentreAfterContents, KeepFramePosition };
 
 // The entry function of a front panel program: style, model, the program's own options, splash,
-// window, event loop, teardown in reverse order. The exit code is 0 unless an option is bad.
+// platform, window, event loop, teardown in reverse order. The exit code is 0 unless an option is
+// bad.
 template <class Model, class Window>
 int runFrontPanel(int argc, char **argv, WindowPlacement placement)
 {
@@ -21,11 +23,17 @@ int runFrontPanel(int argc, char **argv, WindowPlacement placement)
                                         + QCoreApplication::applicationName());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     Model model;
-    applyCommandLine(QStringLiteral("Tessaro %1 Soft Front Panel").arg(model.modelNumberText()));
+    const platformOptions platform = applyCommandLine(
+        QStringLiteral("Tessaro %1 Soft Front Panel").arg(model.modelNumberText()));
     auto *splash = new QSplashScreen(model.splashPixmap());
     splash->show();
+    if (!startPlatform(platform, model)) {
+        delete splash;
+        return 0;
+    }
     {
         Window window(&model);
+        showPlatformOn(window);
         if (placement == WindowPlacement::CentreAfterContents) {
             window.adjustSize();
             centerOnDesktop(&window);

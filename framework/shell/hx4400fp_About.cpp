@@ -152,6 +152,13 @@ void hx4400fp_About::addHardwareInfo(const QString &serial, const QString &revis
     serialNumbers.append(serial);
 }
 
+void hx4400fp_About::addBenchInfo(const QString &bench)
+{
+    auto *value = new QLabel(bench);
+    value->setObjectName(QStringLiteral("benchValue"));
+    softwareForm->addRow(QStringLiteral("Simulated Bench:"), value);
+}
+
 // Past either end there is no page to show; the buttons are disabled there, the slots refuse too.
 void hx4400fp_About::next()
 {

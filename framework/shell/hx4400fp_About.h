@@ -19,6 +19,8 @@ public:
                    const char *noticeText, QWidget *parent, int commonPages);
 
     void addHardwareInfo(const QString &serial, const QString &revision, const QString &model);
+    // Names the simulator's bench: its file, or the built-in one.
+    void addBenchInfo(const QString &bench);
 
 public slots:
     void next();

@@ -17,6 +17,7 @@
 
 #include "framework/shell/connectionWatch.h"
 #include "framework/shell/desktop.h"
+#include "framework/shell/hx4400fp_About.h"
 #include "framework/shell/modelCaption.h"
 #include "framework/widgets/controlHelp.h"
 #include "framework/widgets/hx4400fp_led.h"
@@ -311,6 +312,7 @@ QPushButton *hx4400fp_app::makeStartButton(const QString &objectName, const QIco
 
 void hx4400fp_app::setDemoMode(bool demo)
 {
+    demoMode = demo;
     activeLed->setValue(demo ? 0 : 1);
     connectionState->setText(demo ? tr("Demo mode") : QString());
     // Watched from the moment the panel is connected: discovery's probes of other resources
@@ -318,6 +320,24 @@ void hx4400fp_app::setDemoMode(bool demo)
     if (!demo)
         connect(&connectionWatch::instance(), &connectionWatch::connectionLost, this,
                 &hx4400fp_app::showConnectionLost, Qt::UniqueConnection);
+}
+
+void hx4400fp_app::showSimulatedBench(const QString &bench)
+{
+    if (demoMode)
+        return;
+    setWindowTitle(windowTitle() + QStringLiteral(" (Simulated)"));
+    if (connectionState->text().isEmpty())
+        connectionState->setText(tr("Simulated bench"));
+    activeLed->setWhatsThis(QStringLiteral("Green light means that the Soft Front Panel works\non "
+                                           "the simulated bench (not in Demo mode)."));
+    connectionState->setWhatsThis(
+        QStringLiteral("Names the state of the connection when it is not the usual one:\n"
+                       "\"Simulated bench\" while the simulator stands in for the carriers,\n"
+                       "or \"Connection lost\" after a call on the carrier\nanswered that the "
+                       "connection is lost"));
+    if (aboutDialog)
+        aboutDialog->addBenchInfo(bench);
 }
 
 void hx4400fp_app::showConnectionLost()

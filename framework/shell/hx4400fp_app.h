@@ -20,6 +20,9 @@ public:
 
     // The "Active" LED is lit in real mode and dark in demo mode, which the label beside it names.
     void setDemoMode(bool demo);
+    // Outside demo mode, says that the simulator's libraries serve: the title ends with
+    // "(Simulated)", the label beside the LED says "Simulated bench", and About names the bench.
+    void showSimulatedBench(const QString &bench);
     // Keeps the label's earlier what's-this help when whatsThis is empty.
     void setModuleInfo(const QString &text, const QString &whatsThis);
     void showIdentify(bool show);
@@ -75,6 +78,8 @@ private slots:
     void startContToggledSlot(bool status);
 
 private:
+    bool demoMode = false;
+
     void buildBanner(QLayout *bannerRow);
     void buildSideColumn(QVBoxLayout *sideColumn);
     QPushButton *makeStartButton(const QString &objectName, const QIcon &icon, const QString &help);

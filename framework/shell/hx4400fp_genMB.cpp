@@ -8,6 +8,11 @@ hx4400fp_genMB::hx4400fp_genMB(qint32 modelNumber) : modelNumber(modelNumber)
 
 hx4400fp_genMB::~hx4400fp_genMB() = default;
 
+bool hx4400fp_genMB::usesLxiDriver() const
+{
+    return false;
+}
+
 QPixmap hx4400fp_genMB::splashPixmap() const
 {
     return composeSplash(*this, 1.0f, 20);

@@ -24,6 +24,8 @@ public:
     virtual QString description() const = 0;
     virtual QString libraryRevision() const = 0;
     virtual QString noticeText() const = 0;
+    // Whether the model's program needs the LXI carrier driver besides the generic one.
+    virtual bool usesLxiDriver() const;
 
     QPixmap splashPixmap() const;
     QString modelNumberText() const;

@@ -11,6 +11,7 @@
 #include "framework/trace/itemTexts.h"
 #include "platform/facts/entryFacts.h"
 #include "platform/hx4400_64.h"
+#include "platform/loader/platformEntries.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ QString knownMessage(ViStatus status)
     const std::lock_guard lock(mutex);
     if (const auto found = known.constFind(status); found != known.constEnd())
         return *found;
-    const std::optional<QString> text = driverMessage(status, ::hx4400_error_message);
+    const std::optional<QString> text = driverMessage(status, entryPoints().hx4400_error_message);
     if (!text)
         return {};
     known.insert(status, *text);

@@ -1,11 +1,13 @@
 #include "framework/trace/tracedHx4400.h"
 
 #include "framework/trace/tracedCall.h"
+#include "platform/loader/platformEntries.h"
 
 ViStatus traced::hx4400_library_revision(ViChar revision[hx4400_LIBRARY_REVISION_LEN])
 {
     return traceCall(
-        tracedEntry::hx4400_library_revision, [&] { return ::hx4400_library_revision(revision); },
+        tracedEntry::hx4400_library_revision,
+        [&] { return entryPoints().hx4400_library_revision(revision); },
         [&](callRecord_t &call) {
             call.setText(call.succeeded() ? revision : nullptr, hx4400_LIBRARY_REVISION_LEN);
         });
@@ -14,7 +16,7 @@ ViStatus traced::hx4400_library_revision(ViChar revision[hx4400_LIBRARY_REVISION
 ViStatus traced::hx4400_attach(ViSession session, hx_attachRecord *record)
 {
     return traceCall(
-        tracedEntry::hx4400_attach, [&] { return ::hx4400_attach(session, record); },
+        tracedEntry::hx4400_attach, [&] { return entryPoints().hx4400_attach(session, record); },
         [&](callRecord_t &call) {
             call.setArguments(session, record ? record->resourceManager : 0);
         });
@@ -23,14 +25,15 @@ ViStatus traced::hx4400_attach(ViSession session, hx_attachRecord *record)
 ViStatus traced::hx4400_detach(hx_attachRecord *record)
 {
     return traceCall(
-        tracedEntry::hx4400_detach, [&] { return ::hx4400_detach(record); },
+        tracedEntry::hx4400_detach, [&] { return entryPoints().hx4400_detach(record); },
         [&](callRecord_t &call) { call.setArguments(record ? record->resourceManager : 0); });
 }
 
 ViStatus traced::hx4400_error_message(ViStatus status, ViChar message[hx4400_ERROR_MESSAGE_LEN])
 {
     return traceCall(
-        tracedEntry::hx4400_error_message, [&] { return ::hx4400_error_message(status, message); },
+        tracedEntry::hx4400_error_message,
+        [&] { return entryPoints().hx4400_error_message(status, message); },
         [&](callRecord_t &call) {
             call.setArguments(quint32(status));
             call.setText(call.succeeded() ? message : nullptr, hx4400_ERROR_MESSAGE_LEN);
@@ -42,7 +45,7 @@ ViStatus traced::hx4400_init(ViRsrc resourceName, ViBoolean idQuery, ViBoolean r
 {
     return traceCall(
         tracedEntry::hx4400_init,
-        [&] { return ::hx4400_init(resourceName, idQuery, reset, session); },
+        [&] { return entryPoints().hx4400_init(resourceName, idQuery, reset, session); },
         [&](callRecord_t &call) {
             call.setArguments(idQuery, reset, call.output(session));
             call.setText(resourceName, VI_FIND_BUFLEN);
@@ -55,7 +58,9 @@ ViStatus traced::hx4400_revision_query(ViSession session,
 {
     return traceCall(
         tracedEntry::hx4400_revision_query,
-        [&] { return ::hx4400_revision_query(session, driverRevision, instrumentRevision); },
+        [&] {
+            return entryPoints().hx4400_revision_query(session, driverRevision, instrumentRevision);
+        },
         [&](callRecord_t &call) {
             call.setArguments(session, driverRevision != nullptr, instrumentRevision != nullptr);
             if (call.succeeded())
@@ -66,7 +71,7 @@ ViStatus traced::hx4400_revision_query(ViSession session,
 
 ViStatus traced::hx4400_close(ViSession session)
 {
-    return traceSessionCall(tracedEntry::hx4400_close, ::hx4400_close, session);
+    return traceSessionCall(tracedEntry::hx4400_close, entryPoints().hx4400_close, session);
 }
 
 void *traced::identify(const hx_instrHandle &handle, ViInt32 first, ViInt32 second)

@@ -1,6 +1,7 @@
 #include "framework/trace/tracedHx8800.h"
 
 #include "framework/trace/tracedCall.h"
+#include "platform/loader/platformEntries.h"
 
 namespace {
 // The room the callers give a string attribute: PTP texts are shorter than the others.
@@ -16,7 +17,7 @@ ViStatus traced::hx8800_init(ViRsrc resourceName, ViBoolean idQuery, ViBoolean r
 {
     return traceCall(
         tracedEntry::hx8800_init,
-        [&] { return ::hx8800_init(resourceName, idQuery, reset, session); },
+        [&] { return entryPoints().hx8800_init(resourceName, idQuery, reset, session); },
         [&](callRecord_t &call) {
             call.setArguments(idQuery, reset, call.output(session));
             call.setText(resourceName, VI_FIND_BUFLEN);
@@ -25,7 +26,7 @@ ViStatus traced::hx8800_init(ViRsrc resourceName, ViBoolean idQuery, ViBoolean r
 
 ViStatus traced::hx8800_close(ViSession session)
 {
-    return traceSessionCall(tracedEntry::hx8800_close, ::hx8800_close, session);
+    return traceSessionCall(tracedEntry::hx8800_close, entryPoints().hx8800_close, session);
 }
 
 ViStatus traced::hx8800_revision_query(ViSession session,
@@ -34,7 +35,9 @@ ViStatus traced::hx8800_revision_query(ViSession session,
 {
     return traceCall(
         tracedEntry::hx8800_revision_query,
-        [&] { return ::hx8800_revision_query(session, driverRevision, instrumentRevision); },
+        [&] {
+            return entryPoints().hx8800_revision_query(session, driverRevision, instrumentRevision);
+        },
         [&](callRecord_t &call) {
             call.setArguments(session, driverRevision != nullptr, instrumentRevision != nullptr);
             if (call.succeeded())
@@ -48,7 +51,7 @@ ViStatus traced::hx8800_error_message(ViSession session, ViStatus status,
 {
     return traceCall(
         tracedEntry::hx8800_error_message,
-        [&] { return ::hx8800_error_message(session, status, message); },
+        [&] { return entryPoints().hx8800_error_message(session, status, message); },
         [&](callRecord_t &call) {
             call.setArguments(session, quint32(status));
             call.setText(call.succeeded() ? message : nullptr, hx8800_ERROR_MESSAGE_LEN);
@@ -59,7 +62,7 @@ ViStatus traced::hx8800_getAttribute(ViSession session, ViAttr attribute, ViUInt
 {
     return traceCall(
         tracedEntry::hx8800_getAttribute,
-        [&] { return ::hx8800_getAttribute(session, attribute, value); },
+        [&] { return entryPoints().hx8800_getAttribute(session, attribute, value); },
         [&](callRecord_t &call) { call.setArguments(session, attribute, call.output(value)); });
 }
 
@@ -67,7 +70,7 @@ ViStatus traced::hx8800_getStringAttribute(ViSession session, ViAttr attribute, 
 {
     return traceCall(
         tracedEntry::hx8800_getStringAttribute,
-        [&] { return ::hx8800_getStringAttribute(session, attribute, value); },
+        [&] { return entryPoints().hx8800_getStringAttribute(session, attribute, value); },
         [&](callRecord_t &call) {
             call.setArguments(session, attribute);
             call.setText(call.succeeded() ? value : nullptr, stringAttributeLength(attribute));
@@ -76,30 +79,31 @@ ViStatus traced::hx8800_getStringAttribute(ViSession session, ViAttr attribute, 
 
 ViStatus traced::hx8800_loadDeviceConfig(ViSession session)
 {
-    return traceSessionCall(tracedEntry::hx8800_loadDeviceConfig, ::hx8800_loadDeviceConfig,
-                            session);
+    return traceSessionCall(tracedEntry::hx8800_loadDeviceConfig,
+                            entryPoints().hx8800_loadDeviceConfig, session);
 }
 
 ViStatus traced::hx8800_acquireCurrentIPConfig(ViSession session)
 {
     return traceSessionCall(tracedEntry::hx8800_acquireCurrentIPConfig,
-                            ::hx8800_acquireCurrentIPConfig, session);
+                            entryPoints().hx8800_acquireCurrentIPConfig, session);
 }
 
 ViStatus traced::hx8800_load1588Config(ViSession session)
 {
-    return traceSessionCall(tracedEntry::hx8800_load1588Config, ::hx8800_load1588Config, session);
+    return traceSessionCall(tracedEntry::hx8800_load1588Config, entryPoints().hx8800_load1588Config,
+                            session);
 }
 
 ViStatus traced::hx8800_acquire1588Status(ViSession session)
 {
-    return traceSessionCall(tracedEntry::hx8800_acquire1588Status, ::hx8800_acquire1588Status,
-                            session);
+    return traceSessionCall(tracedEntry::hx8800_acquire1588Status,
+                            entryPoints().hx8800_acquire1588Status, session);
 }
 
 ViStatus traced::hx8800_identify(ViSession session, ViBoolean on)
 {
     return traceCall(
-        tracedEntry::hx8800_identify, [&] { return ::hx8800_identify(session, on); },
+        tracedEntry::hx8800_identify, [&] { return entryPoints().hx8800_identify(session, on); },
         [&](callRecord_t &call) { call.setArguments(session, on); });
 }

@@ -2,6 +2,7 @@
 
 #include "framework/trace/tracedCall.h"
 #include "framework/trace/visaAttributes.h"
+#include "platform/loader/platformEntries.h"
 
 namespace {
 // The value an attribute read left, as its kind keeps it.
@@ -30,7 +31,8 @@ void keepAttribute(callRecord_t &call, ViAttr attribute, const void *value)
 ViStatus traced::viOpenDefaultRM(ViSession *resourceManager)
 {
     return traceCall(
-        tracedEntry::viOpenDefaultRM, [&] { return ::viOpenDefaultRM(resourceManager); },
+        tracedEntry::viOpenDefaultRM,
+        [&] { return entryPoints().viOpenDefaultRM(resourceManager); },
         [&](callRecord_t &call) { call.setArguments(call.output(resourceManager)); });
 }
 
@@ -40,7 +42,10 @@ ViStatus traced::viFindRsrc(ViSession resourceManager, ViConstString expression,
 {
     return traceCall(
         tracedEntry::viFindRsrc,
-        [&] { return ::viFindRsrc(resourceManager, expression, findList, count, description); },
+        [&] {
+            return entryPoints().viFindRsrc(resourceManager, expression, findList, count,
+                                            description);
+        },
         [&](callRecord_t &call) {
             call.setArguments(resourceManager, call.output(findList), call.output(count));
             call.setTexts(expression, VI_FIND_BUFLEN, call.succeeded() ? description : nullptr,
@@ -51,7 +56,7 @@ ViStatus traced::viFindRsrc(ViSession resourceManager, ViConstString expression,
 ViStatus traced::viFindNext(ViFindList findList, ViChar description[VI_FIND_BUFLEN])
 {
     return traceCall(
-        tracedEntry::viFindNext, [&] { return ::viFindNext(findList, description); },
+        tracedEntry::viFindNext, [&] { return entryPoints().viFindNext(findList, description); },
         [&](callRecord_t &call) {
             call.setArguments(findList);
             call.setText(call.succeeded() ? description : nullptr, VI_FIND_BUFLEN);
@@ -63,7 +68,7 @@ ViStatus traced::viOpen(ViSession resourceManager, ViConstRsrc name, ViAccessMod
 {
     return traceCall(
         tracedEntry::viOpen,
-        [&] { return ::viOpen(resourceManager, name, mode, timeout, session); },
+        [&] { return entryPoints().viOpen(resourceManager, name, mode, timeout, session); },
         [&](callRecord_t &call) {
             call.setArguments(resourceManager, mode, timeout, call.output(session));
             call.setText(name, VI_FIND_BUFLEN);
@@ -72,13 +77,14 @@ ViStatus traced::viOpen(ViSession resourceManager, ViConstRsrc name, ViAccessMod
 
 ViStatus traced::viClose(ViObject object)
 {
-    return traceSessionCall(tracedEntry::viClose, ::viClose, object);
+    return traceSessionCall(tracedEntry::viClose, entryPoints().viClose, object);
 }
 
 ViStatus traced::viGetAttribute(ViObject object, ViAttr attribute, void *attrValue)
 {
     return traceCall(
-        tracedEntry::viGetAttribute, [&] { return ::viGetAttribute(object, attribute, attrValue); },
+        tracedEntry::viGetAttribute,
+        [&] { return entryPoints().viGetAttribute(object, attribute, attrValue); },
         [&](callRecord_t &call) {
             call.setArguments(object, attribute);
             keepAttribute(call, attribute, attrValue);

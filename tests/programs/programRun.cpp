@@ -6,7 +6,7 @@ namespace {
 constexpr int longestRunMs = 150000;
 }
 
-programRun::programRun(const QString &program, const QString &script,
+programRun::programRun(const QString &program, const QString &script, const QStringList &arguments,
                        QProcessEnvironment environment)
 {
     const QString preload = environment.value(QStringLiteral("LD_PRELOAD"));
@@ -20,7 +20,7 @@ programRun::programRun(const QString &program, const QString &script,
                            + QStringLiteral(":verify_asan_link_order=0"));
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(program, {});
+    process.start(program, arguments);
     const bool finished = process.waitForFinished(longestRunMs);
     if (!finished) {
         process.kill();
@@ -35,4 +35,14 @@ programRun::programRun(const QString &program, const QString &script,
 QString programRun::output() const
 {
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n') + errors;
+}
+
+QStringList programRun::linesAfter(const QString &prefix) const
+{
+    QStringList found;
+    for (const QString &line : lines) {
+        if (line.startsWith(prefix))
+            found << line.mid(prefix.size());
+    }
+    return found;
 }

@@ -3,10 +3,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QSplashScreen>
 #include <QTabWidget>
@@ -112,6 +115,25 @@ QWidget *shownPanel()
     return nullptr;
 }
 
+// The platform's libraries among the files the process has mapped.
+void reportLoadedLibraries()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("no /proc/self/maps"));
+    static const QRegularExpression library(
+        QStringLiteral("(/\\S*/lib(visa|hx4400_64|hx8800_64|hxsimcore)\\.so)$"));
+    QStringList files;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QRegularExpressionMatch match = library.match(QString::fromLocal8Bit(line));
+        if (match.hasMatch() && !files.contains(match.captured(1)))
+            files << match.captured(1);
+    }
+    files.sort();
+    for (const QString &file : files)
+        report(QStringLiteral("loaded ") + file);
+}
+
 void chooseResource(QWidget *selection, const QString &descriptor)
 {
     auto *tree = part<QTreeWidget>(selection, "tree");
@@ -131,12 +153,13 @@ void chooseResource(QWidget *selection, const QString &descriptor)
 
 } // namespace
 
-scriptedUser::scriptedUser(const QString &script) : QObject(qApp)
+scriptedUser::scriptedUser(const QString &script) : QObject(qApp), d_script(script)
 {
     if (script.startsWith(QLatin1String("bench ")))
         d_descriptor = script.section(QLatin1Char(' '), 1);
-    else if (script != QLatin1String("demo"))
-        fail(QStringLiteral("script \"%1\" is neither demo nor bench <descriptor>").arg(script));
+    else if (script != QLatin1String("demo") && script != QLatin1String("quit"))
+        fail(QStringLiteral("script \"%1\" is neither demo, quit nor bench <descriptor>")
+                 .arg(script));
     auto *timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &scriptedUser::poll);
     timer->start(pollIntervalMs);
@@ -155,6 +178,10 @@ void scriptedUser::poll()
     if (QWidget *window = shownPanel()) {
         d_stage = Stage::Working;
         report(QStringLiteral("shown ") + window->windowTitle());
+        reportLoadedLibraries();
+        const QString state = part<QLabel>(window, "connectionState")->text();
+        if (!state.isEmpty())
+            report(QStringLiteral("state ") + state);
         QMetaObject::invokeMethod(
             this,
             [this, window] {
@@ -177,6 +204,10 @@ void scriptedUser::answer(QWidget *modal)
     auto *box = qobject_cast<QMessageBox *>(modal);
     if (!box)
         fail(QStringLiteral("unexpected window ") + modal->windowTitle());
+    if (box->objectName() == QLatin1String("platformBox")) {
+        answerPlatformBox(box);
+        return;
+    }
     if (d_stage == Stage::Connecting) {
         click(box, d_descriptor.isEmpty() ? QStringLiteral("Run In Demo Mode")
                                           : QStringLiteral("Auto Find"));
@@ -189,6 +220,27 @@ void scriptedUser::answer(QWidget *modal)
         ok->click();
     else
         fail(QStringLiteral("a box that cannot be passed"));
+}
+
+void scriptedUser::answerPlatformBox(QMessageBox *box)
+{
+    QStringList buttons;
+    for (const QAbstractButton *button : box->buttons())
+        buttons << button->text();
+    std::fprintf(stderr, "platform box [%s] %s\n", qPrintable(box->text()),
+                 qPrintable(buttons.join(QLatin1Char('|'))));
+    std::fflush(stderr);
+    if (d_script == QLatin1String("quit")) {
+        click(box, QStringLiteral("Quit"));
+        return;
+    }
+    // Without the simulated bench on offer, a bench script goes on as a demo one.
+    if (!d_descriptor.isEmpty() && buttonWithText(box, QStringLiteral("Simulated Bench"))) {
+        click(box, QStringLiteral("Simulated Bench"));
+        return;
+    }
+    d_descriptor.clear();
+    click(box, QStringLiteral("Run In Demo Mode"));
 }
 
 void scriptedUser::work(QWidget *window)

@@ -1,45 +1,42 @@
-// Built for the system platform, each program loads the VISA library and the carrier drivers
-// that the find modules found, as shared libraries when it starts.
+// The programs link no VISA library and no carrier driver: they load them when they start, from
+// where the options or the environment point, or the simulator's own libraries; the scripted user
+// reports what the process mapped.
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include "tests/programs/programRun.h"
 
 namespace {
 
-QString outputOf(const QString &command, const QStringList &arguments)
+const QStringList pointedAt{QStringLiteral("--visa"), QStringLiteral(HX_DROPIN_DIR "/libvisa.so"),
+                            QStringLiteral("--drivers"), QStringLiteral(HX_DROPIN_DIR)};
+const QStringList dropInNames{QStringLiteral("libvisa.so"), QStringLiteral("libhx4400_64.so"),
+                              QStringLiteral("libhx8800_64.so"), QStringLiteral("libhxsimcore.so")};
+
+// The libraries a program maps from the folder: the LXI program's driver only for it.
+QStringList librariesIn(const QString &folder, bool lxi)
 {
-    QProcess process;
-    process.start(command, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        qWarning("%s failed", qPrintable(command));
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
+    QStringList files;
+    for (const QString &name : dropInNames) {
+        if (lxi || name != QLatin1String("libhx8800_64.so"))
+            files << QFileInfo(QDir(folder).filePath(name)).canonicalFilePath();
+    }
+    files.sort();
+    return files;
 }
 
-// The names in the dynamic section entries of a kind, e.g. NEEDED or SONAME.
-QStringList dynamicEntries(const QString &file, const QString &kind)
+// The environment without any of the variables that say where the platform is.
+QProcessEnvironment cleanEnvironment()
 {
-    const QRegularExpression entry(QStringLiteral("\\(%1\\).*\\[(.+)\\]").arg(kind));
-    QStringList names;
-    for (const QString &line : outputOf(QStringLiteral("readelf"), {"-d", file}).split('\n')) {
-        const QRegularExpressionMatch match = entry.match(line);
-        if (match.hasMatch())
-            names << match.captured(1);
-    }
-    return names;
-}
-
-// What the dynamic loader resolves a needed name of the program to.
-QString loadedFile(const QString &program, const QString &needed)
-{
-    const QRegularExpression entry(
-        QStringLiteral("^\\s*%1 => (\\S+)").arg(QRegularExpression::escape(needed)));
-    for (const QString &line : outputOf(QStringLiteral("ldd"), {program}).split('\n')) {
-        const QRegularExpressionMatch match = entry.match(line);
-        if (match.hasMatch())
-            return match.captured(1);
-    }
-    return {};
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"HX_VISA_LIBRARY", "HX_DRIVER_DIR", "HX_SIMULATE", "HX_SIMULATOR_DIR"})
+        environment.remove(QLatin1String(name));
+    return environment;
 }
 
 } // namespace
@@ -48,35 +45,87 @@ class tst_programLinks : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir copies; // a simulator folder of its own: copies of the drop-in libraries
+
 private slots:
-    void loadsThePlatformLibrary_data()
+    void initTestCase()
+    {
+        QVERIFY(copies.isValid());
+        for (const QString &name : dropInNames)
+            QVERIFY(QFile::copy(QDir(QStringLiteral(HX_DROPIN_DIR)).filePath(name),
+                                copies.filePath(name)));
+    }
+
+    void noPlatformLibraryIsLinked_data()
     {
         QTest::addColumn<QString>("program");
-        QTest::addColumn<QString>("library");
+        QTest::newRow("hx4400fp") << HX_GENERIC_PROGRAM;
+        QTest::newRow("hx8800fp") << HX_LXI_PROGRAM;
+    }
+
+    void noPlatformLibraryIsLinked()
+    {
+        QFETCH(QString, program);
+        QProcess readelf;
+        readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), program});
+        QVERIFY(readelf.waitForFinished(30000) && readelf.exitCode() == 0);
+        const QString dynamic = QString::fromLocal8Bit(readelf.readAllStandardOutput());
+        QVERIFY2(dynamic.contains(QLatin1String("(NEEDED)")), qPrintable(dynamic));
+        QVERIFY2(!dynamic.contains(QRegularExpression(QStringLiteral("lib(visa|hx)"))),
+                 qPrintable(dynamic));
+    }
+
+    void loadsWhatItIsPointedAt_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("variables");
+        QTest::addColumn<QString>("folder");
+        const QString dropIn = QStringLiteral(HX_DROPIN_DIR);
+        const QString own = QStringLiteral("HX_SIMULATOR_DIR=") + copies.path();
         const struct
         {
-            const char *name, *program, *libraries;
-        } programs[] = {{"hx4400fp", HX_GENERIC_PROGRAM, HX_GENERIC_PLATFORM_LIBRARIES},
-                        {"hx8800fp", HX_LXI_PROGRAM, HX_LXI_PLATFORM_LIBRARIES}};
-        for (const auto &program : programs) {
-            for (const QString &library : QString(program.libraries).split('|')) {
-                QTest::addRow("%s %s", program.name, qPrintable(QFileInfo(library).fileName()))
-                    << program.program << library;
-            }
+            const char *name;
+            QStringList arguments, variables;
+            QString folder;
+        } ways[] = {
+            {"--visa and --drivers", pointedAt, {}, dropIn},
+            {"HX_VISA_LIBRARY and HX_DRIVER_DIR",
+             {},
+             {QStringLiteral("HX_VISA_LIBRARY=") + copies.filePath("libvisa.so"),
+              QStringLiteral("HX_DRIVER_DIR=") + copies.path()},
+             copies.path()},
+            {"--visa over HX_VISA_LIBRARY",
+             pointedAt,
+             {QStringLiteral("HX_VISA_LIBRARY=") + copies.filePath("libvisa.so"),
+              QStringLiteral("HX_DRIVER_DIR=") + copies.path()},
+             dropIn},
+            {"--simulate, from the build tree", {QStringLiteral("--simulate")}, {}, dropIn},
+            {"HX_SIMULATE=1", {}, {QStringLiteral("HX_SIMULATE=1")}, dropIn},
+            {"HX_SIMULATOR_DIR", {QStringLiteral("--simulate")}, {own}, copies.path()},
+            {"--visa over HX_SIMULATE", pointedAt, {QStringLiteral("HX_SIMULATE=1"), own}, dropIn},
+        };
+        for (const auto &way : ways) {
+            QTest::addRow("hx4400fp, %s", way.name)
+                << HX_GENERIC_PROGRAM << way.arguments << way.variables << way.folder;
+            QTest::addRow("hx8800fp, %s", way.name)
+                << HX_LXI_PROGRAM << way.arguments << way.variables << way.folder;
         }
     }
 
-    void loadsThePlatformLibrary()
+    void loadsWhatItIsPointedAt()
     {
         QFETCH(QString, program);
-        QFETCH(QString, library);
-        const QStringList soname = dynamicEntries(library, QStringLiteral("SONAME"));
-        const QString needed = soname.isEmpty() ? QFileInfo(library).fileName() : soname.first();
-        QVERIFY2(dynamicEntries(program, QStringLiteral("NEEDED")).contains(needed),
-                 qPrintable(needed));
-        const QString loaded = loadedFile(program, needed);
-        QVERIFY2(!loaded.isEmpty(), qPrintable(outputOf(QStringLiteral("ldd"), {program})));
-        QCOMPARE(QFileInfo(loaded).canonicalFilePath(), QFileInfo(library).canonicalFilePath());
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, variables);
+        QFETCH(QString, folder);
+        QProcessEnvironment environment = cleanEnvironment();
+        for (const QString &variable : variables)
+            environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
+        const programRun run(program, QStringLiteral("demo"), arguments, environment);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output()));
+        QCOMPARE(run.linesAfter(QStringLiteral("loaded ")),
+                 librariesIn(folder, program == QLatin1String(HX_LXI_PROGRAM)));
     }
 };
 
