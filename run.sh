@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# ./run.sh [hx4400fp|hx8800fp] [Qt options...]: builds the programs if needed and starts one.
+# ./run.sh [hx4400fp|hx8800fp] [options...]: builds the programs if needed and starts one, on the
+# simulated bench unless --visa or --drivers names the platform's libraries.
 cd "$(dirname "$0")"
 source scripts/prepare.sh
 program=${1:-hx4400fp}
@@ -16,4 +17,10 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
     echo "No display: run it as 'xvfb-run -a ./run.sh $program'." >&2
     exit 1
 fi
-exec "$binary" "$@"
+simulate=--simulate
+for argument in "$@"; do
+    case "$argument" in
+        --visa | --visa=* | --drivers | --drivers=*) simulate= ;;
+    esac
+done
+exec "$binary" ${simulate:+"$simulate"} "$@"
