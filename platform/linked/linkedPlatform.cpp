@@ -11,23 +11,9 @@ namespace {
 platformEntries linkedEntries()
 {
     platformEntries entries;
-#define HX_LINKED(identifier) entries.identifier = &::identifier;
-#define HX_LINKED_visa(identifier) HX_LINKED(identifier)
-#define HX_LINKED_driver(identifier) HX_LINKED(identifier)
-#define HX_LINKED_handle(identifier)
-#define HX_LINKED_record(identifier)
-#define HX_LINKED_handlerCount(identifier)
-#define TRACED(identifier, name, kind, ...) HX_LINKED_##kind(identifier)
-#define UNTRACED(name, kind)
-#include "platform/facts/entryList.h"
-#undef TRACED
-#undef UNTRACED
-#undef HX_LINKED_visa
-#undef HX_LINKED_driver
-#undef HX_LINKED_handle
-#undef HX_LINKED_record
-#undef HX_LINKED_handlerCount
-#undef HX_LINKED
+#define PLATFORM_ENTRY(identifier, name) entries.identifier = &::identifier;
+#include "platform/loader/platformEntryList.h"
+#undef PLATFORM_ENTRY
     return entries;
 }
 

@@ -22,24 +22,10 @@ struct unloaded<ViStatus (*)(Arguments...)>
 // library serves answers VI_ERROR_LIBRARY_NFOUND.
 struct platformEntries
 {
-#define HX_PLATFORM_ENTRY(identifier) \
+#define PLATFORM_ENTRY(identifier, name) \
     decltype(&::identifier) identifier = &platformDetail::unloaded<decltype(&::identifier)>::answer;
-#define HX_PLATFORM_ENTRY_visa(identifier) HX_PLATFORM_ENTRY(identifier)
-#define HX_PLATFORM_ENTRY_driver(identifier) HX_PLATFORM_ENTRY(identifier)
-#define HX_PLATFORM_ENTRY_handle(identifier)
-#define HX_PLATFORM_ENTRY_record(identifier)
-#define HX_PLATFORM_ENTRY_handlerCount(identifier)
-#define TRACED(identifier, name, kind, ...) HX_PLATFORM_ENTRY_##kind(identifier)
-#define UNTRACED(name, kind)
-#include "platform/facts/entryList.h"
-#undef TRACED
-#undef UNTRACED
-#undef HX_PLATFORM_ENTRY_visa
-#undef HX_PLATFORM_ENTRY_driver
-#undef HX_PLATFORM_ENTRY_handle
-#undef HX_PLATFORM_ENTRY_record
-#undef HX_PLATFORM_ENTRY_handlerCount
-#undef HX_PLATFORM_ENTRY
+#include "platform/loader/platformEntryList.h"
+#undef PLATFORM_ENTRY
 };
 
 // The entries in use: all answer VI_ERROR_LIBRARY_NFOUND until usePlatform()

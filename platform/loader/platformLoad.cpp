@@ -59,23 +59,10 @@ QStringList resolveEntries(platformEntries &entries, platformLibrary library,
                            const libraryFile &file)
 {
     QStringList missing;
-#define HX_RESOLVE(identifier, name) resolveEntry(entries.identifier, name, library, file, missing);
-#define HX_RESOLVE_visa(identifier, name) HX_RESOLVE(identifier, name)
-#define HX_RESOLVE_driver(identifier, name) HX_RESOLVE(identifier, name)
-#define HX_RESOLVE_handle(identifier, name)
-#define HX_RESOLVE_record(identifier, name)
-#define HX_RESOLVE_handlerCount(identifier, name)
-#define TRACED(identifier, name, kind, ...) HX_RESOLVE_##kind(identifier, name)
-#define UNTRACED(name, kind)
-#include "platform/facts/entryList.h"
-#undef TRACED
-#undef UNTRACED
-#undef HX_RESOLVE_visa
-#undef HX_RESOLVE_driver
-#undef HX_RESOLVE_handle
-#undef HX_RESOLVE_record
-#undef HX_RESOLVE_handlerCount
-#undef HX_RESOLVE
+#define PLATFORM_ENTRY(identifier, name) \
+    resolveEntry(entries.identifier, name, library, file, missing);
+#include "platform/loader/platformEntryList.h"
+#undef PLATFORM_ENTRY
     return missing;
 }
 
