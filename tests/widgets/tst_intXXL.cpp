@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(a != b, order != 0);
         QCOMPARE(a < b, order < 0);
         QCOMPARE(a > b, order > 0);
-        QCOMPARE(b<a, order> 0);
+        QCOMPARE((b < a), order > 0);
     }
 
     void divide_data()
@@ -169,6 +169,12 @@ private slots:
         QTest::newRow("7 by -2 truncates") << intXXL(7) << -2 << intXXL(-3);
         QTest::newRow("-1 by 8") << intXXL(-1) << 8 << intXXL(0);
         QTest::newRow("min 80 by 2") << min80 << 2 << words(0xC000, 0, 0, 0, 0);
+        QTest::newRow("max 80 by the largest int")
+            << max80 << std::numeric_limits<int>::max() << words(0, 1, 0, 2, 0);
+        QTest::newRow("min 80 by the smallest int")
+            << min80 << std::numeric_limits<int>::min() << words(0, 1, 0, 0, 0);
+        QTest::newRow("remainders carried through every word")
+            << min80 + intXXL(12345) << -1000003 << intXXL(604461096424025315ll);
     }
     void divide()
     {
