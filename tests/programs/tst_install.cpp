@@ -183,6 +183,48 @@ private slots:
                  qPrintable(started.output()));
     }
 
+    // The installed program on the default bench, on the simulator it finds beside it and on the
+    // same libraries pointed at as a lab PC's: only the first is marked simulated.
+    void installedProgramRunsTheBench_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("descriptor");
+        QTest::addColumn<bool>("simulator");
+        const QStringList descriptors{QStringLiteral("VXI0::1::INSTR"),
+                                      QStringLiteral("TCPIP0::localhost::inst0::INSTR")};
+        for (int i = 0; i < programs.size(); ++i) {
+            QTest::addRow("%s simulated", qPrintable(programs[i]))
+                << programs[i] << descriptors[i] << true;
+            QTest::addRow("%s pointed at", qPrintable(programs[i]))
+                << programs[i] << descriptors[i] << false;
+        }
+    }
+
+    void installedProgramRunsTheBench()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, descriptor);
+        QFETCH(bool, simulator);
+        const QString folder =
+            QFileInfo(staged(QStringLiteral(HX_SIMULATOR_INSTALL_DIR))).canonicalFilePath();
+        const QStringList arguments =
+            simulator
+                ? QStringList{QStringLiteral("--simulate")}
+                : QStringList{QStringLiteral("--visa"), folder + QStringLiteral("/libvisa.so"),
+                              QStringLiteral("--drivers"), folder};
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"HX_SIMULATOR_DIR", "HX_SIMULATE", "HX_VISA_LIBRARY",
+                                 "HX_DRIVER_DIR", "HX_SIM_BENCH"})
+            environment.remove(QString::fromLatin1(name));
+        const programRun ran(stagedProgram(program), QStringLiteral("bench ") + descriptor,
+                             arguments, environment);
+        QVERIFY2(ran.exitCode == 0 && ran.lines.contains(QStringLiteral("closing")),
+                 qPrintable(ran.output() + ran.errors));
+        QVERIFY2(ran.lines.contains(QStringLiteral("loaded ") + folder + "/libvisa.so"),
+                 qPrintable(ran.output()));
+        QCOMPARE(ran.output().contains(QLatin1String("Simulated")), simulator);
+    }
+
     void versionAndHelpWithoutDisplay_data() { desktopEntriesAreValid_data(); }
 
     void versionAndHelpWithoutDisplay()
