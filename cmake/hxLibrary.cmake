@@ -23,8 +23,8 @@ function(hx_stage_headers target scope)
     target_include_directories(${target} ${scope} ${stage})
 endfunction()
 
-# The Qt headers most sources include, compiled once per target: parsing them is most of the time
-# a source takes to compile.
+# The Qt headers most sources include, precompiled (hx_precompile): parsing them is most of the
+# time a source takes to compile.
 set(hx_precompiled_core <QByteArray> <QList> <QMap> <QHash> <QString> <QStringList> <QtGlobal>
     <algorithm> <memory> <vector>)
 set(hx_precompiled_widgets ${hx_precompiled_core} <QApplication> <QComboBox> <QDialog>

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <chrono>
+#include <utility>
 
 namespace {
 // Set while static objects are made, which happens on the thread that runs main().
@@ -103,7 +104,8 @@ void hx4400fp_callTrace::observerList::tell(const callRecord_t &call) const
 bool hx4400fp_callTrace::writeTo(const QString &path, QString *error)
 {
     const std::lock_guard lock(d_sequenceMutex);
-    std::call_once(d_fileObserved, [this] { d_inSequence.add(&d_file); });
+    if (!std::exchange(d_fileObserved, true))
+        d_inSequence.add(&d_file);
     return d_file.open(path, error);
 }
 

@@ -90,7 +90,7 @@ private:
     observerList d_inSequence;
     observerList d_asMade;
     traceFile d_file;
-    std::once_flag d_fileObserved;
+    bool d_fileObserved = false; // under d_sequenceMutex
 
     std::array<lineCount, countedGroups * countedLines> d_counts;
     std::once_flag d_watching;
