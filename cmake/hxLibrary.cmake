@@ -33,11 +33,12 @@ set(hx_precompiled_widgets ${hx_precompiled_core} <QApplication> <QComboBox> <QD
 set(hx_precompiled_tests ${hx_precompiled_widgets} <QTest> <QSignalSpy> <QProcess> <QTemporaryDir>
     <QTabWidget> <QAbstractButton> <QTreeWidget> <QSpinBox>)
 
-# hx_precompile(<target> core|widgets|tests): the widgets kind shares one precompiled header made
+# hx_precompile(<target> none|core|widgets|tests): none for a target of standard C++ alone, which
+# sees no Qt header; the widgets kind shares one precompiled header made
 # once for the build, the tests kind one for the tests' folder. A shared header serves only where
 # the compiler finds the macros it was made with; the targets' own macros come on top.
 function(hx_precompile target kind)
-    if(NOT HX_PRECOMPILED_HEADERS)
+    if(NOT HX_PRECOMPILED_HEADERS OR kind STREQUAL "none")
         return()
     endif()
     if(kind STREQUAL "core")
@@ -57,7 +58,7 @@ function(hx_precompile target kind)
 endfunction()
 
 # hx_add_library(<target> FOLDERS <folders...> [LINKS <targets...>] [RESOURCES <folder>]
-#                [PRECOMPILE core|widgets|tests])
+#                [PRECOMPILE none|core|widgets|tests])
 # A static library of the sources in the folders (relative to the current one; not their
 # subfolders), without main.cpp, linking the targets it may use. Images in the RESOURCES folder
 # are compiled in under ":/<file name>". PRECOMPILE names the headers precompiled for it (widgets

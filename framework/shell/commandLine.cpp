@@ -93,5 +93,6 @@ platformOptions applyCommandLine(const QString &description)
         std::printf("Cannot write the call trace to \"%s\": %s\n", qPrintable(path),
                     qPrintable(error));
     std::fflush(stdout);
-    return {parser.value(visaName), parser.value(driversName), parser.isSet(simulateName)};
+    return {parser.value(visaName).toStdString(), parser.value(driversName).toStdString(),
+            parser.isSet(simulateName)};
 }

@@ -48,24 +48,25 @@ bool startPlatform(const platformOptions &options, const hx4400fp_genMB &model)
 {
     if (currentPlatform().kind != platformKind::none)
         return true;
-    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QString programFolder = QCoreApplication::applicationDirPath();
+    const platformEnvironment environment = systemEnvironment();
+    const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
     platformPlan plan = planPlatform(options, model.usesLxiDriver(), environment, programFolder);
     for (;;) {
         platformEntries entries;
         const platformLoad load = loadPlatform(plan, entries);
         if (load.ok()) {
             if (plan.simulator)
-                usePlatform(entries, {platformKind::simulator, load.files,
-                                      environment.value(QStringLiteral("HX_SIM_BENCH"))});
+                usePlatform(entries,
+                            {platformKind::simulator, load.files, environment("HX_SIM_BENCH")});
             else
                 usePlatform(entries, {platformKind::loaded, load.files, {}});
             return true;
         }
+        const QString message = QString::fromStdString(load.message);
         std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
-                     qPrintable(load.message));
+                     qPrintable(message));
         std::fflush(stderr);
-        switch (askAboutPlatform(load.message, plan.simulator, model)) {
+        switch (askAboutPlatform(message, plan.simulator, model)) {
         case platformChoice::simulate:
             plan = planPlatform({{}, {}, true}, model.usesLxiDriver(), environment, programFolder);
             continue;
@@ -79,6 +80,7 @@ void showPlatformOn(hx4400fp_app &window)
 {
     const platformInUse &platform = currentPlatform();
     if (platform.kind == platformKind::simulator)
-        window.showSimulatedBench(platform.benchFile.isEmpty() ? QStringLiteral("built-in bench")
-                                                               : platform.benchFile);
+        window.showSimulatedBench(platform.benchFile.empty()
+                                      ? QStringLiteral("built-in bench")
+                                      : QString::fromStdString(platform.benchFile));
 }

@@ -37,7 +37,7 @@ QStringList lineNames(int group, int count)
 {
     QStringList names;
     for (int line = 0; line < count; ++line)
-        names << lineName(group, line);
+        names << shownLineName(group, line);
     return names;
 }
 } // namespace
@@ -330,7 +330,7 @@ QList<std::pair<QString, int>> hx4400fp_trgControl::sourceLines(int g) const
         } else if (g == hx_ALARM_GROUP) {
             lines.append({tr("Alarm %1").arg(i), i});
         } else {
-            lines.append({lineName(g, i), i});
+            lines.append({shownLineName(g, i), i});
         }
     }
     return lines;
@@ -381,8 +381,8 @@ void hx4400fp_trgControl::monGroupChanged(int idx)
     for (int i = 0; i < ledCount; ++i) {
         const bool used = i < lines;
         if (used) {
-            srcLabels[i]->setText(lineName(g, i));
-            destLabels[i]->setText(lineName(g, i));
+            srcLabels[i]->setText(shownLineName(g, i));
+            destLabels[i]->setText(shownLineName(g, i));
         }
         srcLeds[i]->setVisible(used);
         srcLabels[i]->setVisible(used);

@@ -16,7 +16,12 @@ void fillLineList(QComboBox *list, int group, int count)
 {
     list->clear();
     for (int line = 0; line < count; ++line)
-        list->addItem(lineName(group, line), line);
+        list->addItem(shownLineName(group, line), line);
+}
+
+QString shownLineName(int group, int lineIndex)
+{
+    return QString::fromStdString(lineName(group, lineIndex));
 }
 
 ViUInt16 currentItemData(const QComboBox *list)

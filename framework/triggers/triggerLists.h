@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
 #include "platform/carrierRecord.h"
@@ -13,6 +14,9 @@ void fillGroupList(QComboBox *list, const std::function<bool(int group)> &offere
 // Fills a list with the names of a group's first `count` lines, each with its line index as item
 // data.
 void fillLineList(QComboBox *list, int group, int count);
+
+// A line's name as the lists and labels show it: "<prefix> <number>", e.g. "TTL 3".
+QString shownLineName(int group, int lineIndex);
 
 // The item data of the list's current item; 0 for an empty list.
 ViUInt16 currentItemData(const QComboBox *list);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QtGlobal>
+#include <cstdint>
 
 // What an entry of the carriers' platform is, as the trace writes it and the simulator offers it.
-enum class entryKind : quint8 {
+enum class entryKind : std::uint8_t {
     visa,         // a VISA function
     driver,       // a function of a carrier driver (hx4400_ or hx8800_)
     handle,       // a function of an attached carrier's instrument handle: answers a pointer

@@ -1,7 +1,5 @@
 #include "platform/facts/groupNaming.h"
 
-#include <QCoreApplication>
-
 namespace {
 const hx_groupName names[16] = {{"FC_A", "FC", 1},
                                 {"FC_B", "FC", 1},
@@ -29,10 +27,8 @@ const hx_groupName &groupName(int group)
     return names[group & 15];
 }
 
-QString lineName(int group, int lineIndex)
+std::string lineName(int group, int lineIndex)
 {
     const hx_groupName &naming = groupName(group);
-    return QCoreApplication::translate("hx4400fp_trgControl", "%1 %2")
-        .arg(QLatin1String(naming.linePrefix))
-        .arg(lineIndex + naming.firstLine);
+    return std::string(naming.linePrefix) + ' ' + std::to_string(lineIndex + naming.firstLine);
 }

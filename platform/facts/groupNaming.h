@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
 // The fixed naming of trigger and interrupt groups and their lines.
 struct hx_groupName
@@ -24,4 +24,4 @@ constexpr int hx_ALARM_GROUP = 7;
 constexpr int hx_IRQ_GROUP = 9;
 
 // "<prefix> <index + first line number>", e.g. "TTL 3" for line index 3 of group 4.
-QString lineName(int group, int lineIndex);
+std::string lineName(int group, int lineIndex);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QtGlobal>
+#include <cstdint>
 
 // How the trace writes out an argument or a result of a call, from the slot the record keeps it
 // in. "Width" is the entry's access width in bits; the related slot is the item's `related`.
-enum class slotFormat : quint8 {
+enum class slotFormat : std::uint8_t {
     // Numbers.
     hex,          // "0x" and the upper-case hexadecimal digits
     hex4,         // as hex, with at least 4 digits

@@ -1,11 +1,12 @@
 #include "platform/loader/libraryFile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <array>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/loader/utf8Path.h"
 
 #ifdef _WIN32
-#include <string>
 #include <windows.h>
 #else
 #include <dlfcn.h>
@@ -16,27 +17,36 @@ namespace {
 
 // The first bytes of every shared library of the system's format: ELF, or on Windows the
 // MS-DOS header of a portable executable.
-bool startsLikeALibrary(const QString &file)
+bool startsLikeALibrary(const std::filesystem::path &file)
 {
 #ifdef _WIN32
-    const QByteArray magic("MZ");
+    constexpr std::string_view magic = "MZ";
 #else
-    const QByteArray magic("\x7f"
-                           "ELF");
+    constexpr std::string_view magic = "\x7f"
+                                       "ELF";
 #endif
-    QFile opened(file);
-    return opened.open(QIODevice::ReadOnly) && opened.read(magic.size()) == magic;
+    std::ifstream opened(file, std::ios::binary);
+    std::array<char, magic.size()> start{};
+    opened.read(start.data(), std::streamsize(start.size()));
+    return opened && std::string_view(start.data(), start.size()) == magic;
+}
+
+std::string canonicalText(const std::filesystem::path &file)
+{
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::canonical(file, error);
+    return error ? std::string() : pathText(canonical);
 }
 
 #ifdef _WIN32
-QString lastErrorText(DWORD error)
+std::string lastErrorText(DWORD error)
 {
     wchar_t *text = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
-    QString message = length ? QString::fromWCharArray(text, int(length)).trimmed()
-                             : QStringLiteral("error %1").arg(error);
+    std::string message =
+        length ? wideText(std::wstring_view(text, length)) : "error " + std::to_string(error);
     LocalFree(text);
     return message;
 }
@@ -44,51 +54,51 @@ QString lastErrorText(DWORD error)
 
 } // namespace
 
-bool libraryFile::isBareName(const QString &file)
+bool libraryFile::isBareName(std::string_view file)
 {
 #ifdef _WIN32
-    return !file.contains(QLatin1Char('/')) && !file.contains(QLatin1Char('\\'))
-           && !file.contains(QLatin1Char(':'));
+    return file.find_first_of("/\\:") == std::string_view::npos;
 #else
-    return !file.contains(QLatin1Char('/'));
+    return file.find('/') == std::string_view::npos;
 #endif
 }
 
-libraryFile::outcome libraryFile::open(const QString &file, bool global)
+libraryFile::outcome libraryFile::open(const std::string &file, bool global)
 {
     close();
     d_reason.clear();
     const bool bare = isBareName(file);
+    const std::filesystem::path path = pathOf(file);
     if (!bare) {
-        const QFileInfo info(file);
-        if (!info.exists())
+        std::error_code error;
+        if (!std::filesystem::exists(path, error))
             return outcome::notFound;
-        if (!info.isFile() || !startsLikeALibrary(file))
+        if (!std::filesystem::is_regular_file(path, error) || !startsLikeALibrary(path))
             return outcome::notALibrary;
     }
 #ifdef _WIN32
-    Q_UNUSED(global);
+    (void)global;
+    std::error_code error;
     const std::wstring name =
-        QDir::toNativeSeparators(bare ? file : QFileInfo(file).absoluteFilePath()).toStdWString();
-    HMODULE module = bare ? LoadLibraryExW(name.c_str(), nullptr, 0)
-                          : LoadLibraryExW(name.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+        bare ? path.native() : std::filesystem::absolute(path, error).make_preferred().native();
+    HMODULE module =
+        LoadLibraryExW(name.c_str(), nullptr, bare ? 0 : LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!module) {
-        const DWORD error = GetLastError();
-        d_reason = lastErrorText(error);
-        if (bare && error == ERROR_MOD_NOT_FOUND)
+        const DWORD failure = GetLastError();
+        d_reason = lastErrorText(failure);
+        if (bare && failure == ERROR_MOD_NOT_FOUND)
             return outcome::notFound;
-        return error == ERROR_BAD_EXE_FORMAT ? outcome::notALibrary : outcome::notLoaded;
+        return failure == ERROR_BAD_EXE_FORMAT ? outcome::notALibrary : outcome::notLoaded;
     }
     d_handle = module;
 #else
     dlerror();
-    d_handle =
-        dlopen(QFile::encodeName(file).constData(), RTLD_NOW | (global ? RTLD_GLOBAL : RTLD_LOCAL));
+    d_handle = dlopen(file.c_str(), RTLD_NOW | (global ? RTLD_GLOBAL : RTLD_LOCAL));
     if (!d_handle) {
         const char *error = dlerror();
-        d_reason = error ? QString::fromLocal8Bit(error) : QString();
+        d_reason = error ? error : "";
         // The loader's words for a name it found nowhere.
-        if (bare && d_reason.contains(QLatin1String("No such file or directory")))
+        if (bare && d_reason.find("No such file or directory") != std::string::npos)
             return outcome::notFound;
         return outcome::notLoaded;
     }
@@ -107,19 +117,20 @@ void *libraryFile::entry(const char *name) const
 #endif
 }
 
-QString libraryFile::path() const
+std::string libraryFile::path() const
 {
     if (!d_handle)
         return {};
 #ifdef _WIN32
-    wchar_t name[32768];
-    const DWORD length = GetModuleFileNameW(static_cast<HMODULE>(d_handle), name, 32768);
-    return QFileInfo(QString::fromWCharArray(name, int(length))).canonicalFilePath();
+    std::wstring name(32768, L'\0');
+    name.resize(
+        GetModuleFileNameW(static_cast<HMODULE>(d_handle), name.data(), DWORD(name.size())));
+    return canonicalText(name);
 #else
     link_map *map = nullptr;
     if (dlinfo(d_handle, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name)
         return {};
-    return QFileInfo(QFile::decodeName(map->l_name)).canonicalFilePath();
+    return canonicalText(map->l_name);
 #endif
 }
 

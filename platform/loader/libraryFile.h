@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QString>
+#include <string>
+#include <string_view>
 #include <utility>
 
 // A shared library opened through the system's dynamic loader (dlopen, on Windows LoadLibraryEx),
@@ -24,21 +25,21 @@ public:
     { }
 
     // Whether the file is a bare name, which the system's loader looks for in its own places.
-    static bool isBareName(const QString &file);
+    static bool isBareName(std::string_view file);
 
     // With global, the library's symbols also serve the libraries loaded after it (VISA's, for
     // drivers that expect to find them).
-    outcome open(const QString &file, bool global);
+    outcome open(const std::string &file, bool global);
     // The loader's words for the last failed open.
-    QString reason() const { return d_reason; }
+    std::string reason() const { return d_reason; }
     bool isOpen() const { return d_handle != nullptr; }
     // An exported function's address; null when the library has no such entry.
     void *entry(const char *name) const;
-    // The file the loader loaded (for a bare name, the one it found).
-    QString path() const;
+    // The file the loader loaded (for a bare name, the one it found), its canonical path.
+    std::string path() const;
     void close();
 
 private:
     void *d_handle = nullptr;
-    QString d_reason;
+    std::string d_reason;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QList>
+#include <vector>
 
 #include "platform/loader/libraryPlace.h"
 #include "platform/loader/platformLibrary.h"
@@ -9,5 +9,5 @@
 struct librarySearch
 {
     platformLibrary library = platformLibrary::visa;
-    QList<libraryPlace> places; // in order: the first that is there is the one loaded
+    std::vector<libraryPlace> places; // in order: the first that is there is the one loaded
 };

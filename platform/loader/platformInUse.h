@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/loader/platformEntries.h"
 
 // What serves the entries.
-enum class platformKind : quint8 {
+enum class platformKind : std::uint8_t {
     none,   // nothing: every entry answers VI_ERROR_LIBRARY_NFOUND (the program runs in demo mode)
     linked, // functions linked into the program (the simulator, for tests, benchmarks, tools)
     loaded, // libraries loaded at run time: a VISA library and carrier drivers, as far as the
@@ -17,8 +18,8 @@ enum class platformKind : quint8 {
 struct platformInUse
 {
     platformKind kind = platformKind::none;
-    QStringList files; // the libraries loaded, VISA first
-    QString benchFile; // the simulator's bench file (HX_SIM_BENCH); empty: the built-in bench
+    std::vector<std::string> files; // the libraries loaded, VISA first
+    std::string benchFile; // the simulator's bench file (HX_SIM_BENCH); empty: the built-in bench
 };
 
 const platformInUse &currentPlatform();

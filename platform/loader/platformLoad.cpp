@@ -1,36 +1,41 @@
 #include "platform/loader/platformLoad.h"
 
-#include <QDir>
+#include <algorithm>
+#include <cctype>
 #include <string_view>
-#include <vector>
 
 #include "platform/loader/libraryFile.h"
+#include "platform/loader/utf8Path.h"
 
 namespace {
 
-QString libraryLabel(platformLibrary library, bool simulator)
+std::string libraryLabel(platformLibrary library, bool simulator)
 {
-    const QString prefix = simulator ? QStringLiteral("simulated ") : QString();
+    const std::string prefix = simulator ? "simulated " : "";
     switch (library) {
-    case platformLibrary::visa: return prefix + QStringLiteral("VISA library");
-    case platformLibrary::hx4400: return prefix + QStringLiteral("generic carrier driver");
-    case platformLibrary::hx8800: return prefix + QStringLiteral("LXI carrier driver");
+    case platformLibrary::visa: return prefix + "VISA library";
+    case platformLibrary::hx4400: return prefix + "generic carrier driver";
+    case platformLibrary::hx8800: return prefix + "LXI carrier driver";
     }
     return {};
 }
 
-QString described(const libraryPlace &place)
+// The file with the system's own separators, and what points there.
+std::string described(const libraryPlace &place)
 {
-    return QDir::toNativeSeparators(place.file) + QLatin1Char(' ') + place.where;
+    return pathText(pathOf(place.file).make_preferred()) + ' ' + place.where;
 }
 
 // "a", "a and b", "a, b and c".
-QString listed(const QStringList &items)
+std::string listed(const std::vector<std::string> &items)
 {
-    if (items.size() < 2)
-        return items.join(QString());
-    return QStringList(items.mid(0, items.size() - 1)).join(QStringLiteral(", "))
-           + QStringLiteral(" and ") + items.last();
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == items.size() ? " and " : ", ";
+        text += items[i];
+    }
+    return text;
 }
 
 constexpr platformLibrary libraryOfEntry(std::string_view name)
@@ -44,21 +49,21 @@ constexpr platformLibrary libraryOfEntry(std::string_view name)
 
 template <class Function>
 void resolveEntry(Function &slot, const char *name, platformLibrary library,
-                  const libraryFile &file, QStringList &missing)
+                  const libraryFile &file, std::vector<std::string> &missing)
 {
     if (libraryOfEntry(name) != library)
         return;
     if (void *address = file.entry(name))
         slot = reinterpret_cast<Function>(address);
     else
-        missing << QLatin1String(name);
+        missing.emplace_back(name);
 }
 
 // Every entry the programs call of the library; the names of those it lacks.
-QStringList resolveEntries(platformEntries &entries, platformLibrary library,
-                           const libraryFile &file)
+std::vector<std::string> resolveEntries(platformEntries &entries, platformLibrary library,
+                                        const libraryFile &file)
 {
-    QStringList missing;
+    std::vector<std::string> missing;
 #define PLATFORM_ENTRY(identifier, name) \
     resolveEntry(entries.identifier, name, library, file, missing);
 #include "platform/loader/platformEntryList.h"
@@ -66,48 +71,50 @@ QStringList resolveEntries(platformEntries &entries, platformLibrary library,
     return missing;
 }
 
-QString sentence(QString text)
+// The loader's words, trimmed, as a sentence ending in a full stop.
+std::string sentence(std::string text)
 {
-    text = text.trimmed();
-    if (!text.endsWith(QLatin1Char('.')))
-        text += QLatin1Char('.');
+    const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+    text.erase(text.begin(), std::find_if(text.begin(), text.end(), notSpace));
+    text.erase(std::find_if(text.rbegin(), text.rend(), notSpace).base(), text.end());
+    if (!text.ends_with('.'))
+        text += '.';
     return text;
 }
 
-platformLoad failed(platformLoad::failure failure, platformLibrary library, const QString &message)
+platformLoad failed(platformLoad::failure failure, platformLibrary library, std::string message)
 {
     platformLoad load;
     load.failed = failure;
     load.library = library;
-    load.message = message;
+    load.message = std::move(message);
     return load;
 }
 
 // Opens the first place of the search that is there; `opened` is its index.
 platformLoad openLibrary(const librarySearch &search, bool simulator, libraryFile &file,
-                         qsizetype &opened)
+                         std::size_t &opened)
 {
     using enum platformLoad::failure;
-    const QString label = libraryLabel(search.library, simulator);
-    QStringList lookedAt;
+    const std::string label = libraryLabel(search.library, simulator);
+    std::vector<std::string> lookedAt;
     for (opened = 0; opened < search.places.size(); ++opened) {
         const libraryPlace &place = search.places[opened];
-        lookedAt << described(place);
+        lookedAt.push_back(described(place));
         switch (file.open(place.file, search.library == platformLibrary::visa)) {
         case libraryFile::outcome::opened: return {};
         case libraryFile::outcome::notFound: continue;
         case libraryFile::outcome::notALibrary:
-            return failed(
-                notALibrary, search.library,
-                QStringLiteral("The %1 %2 is no shared library.").arg(label, described(place)));
+            return failed(notALibrary, search.library,
+                          "The " + label + ' ' + described(place) + " is no shared library.");
         case libraryFile::outcome::notLoaded:
             return failed(notLoaded, search.library,
-                          QStringLiteral("The %1 %2 could not be loaded: %3")
-                              .arg(label, described(place), sentence(file.reason())));
+                          "The " + label + ' ' + described(place)
+                              + " could not be loaded: " + sentence(file.reason()));
         }
     }
     return failed(notFound, search.library,
-                  QStringLiteral("No %1 was found: looked for %2.").arg(label, listed(lookedAt)));
+                  "No " + label + " was found: looked for " + listed(lookedAt) + '.');
 }
 
 } // namespace
@@ -123,14 +130,14 @@ platformLoad loadPlatform(const platformPlan &plan, platformEntries &entries)
     platformLoad load;
     for (const librarySearch &search : plan.libraries) {
         libraryFile file;
-        qsizetype placeIndex = 0;
+        std::size_t placeIndex = 0;
         platformLoad found = openLibrary(search, plan.simulator, file, placeIndex);
         if (!found.ok()) {
             closeAll();
             return found;
         }
-        const QStringList missing = resolveEntries(resolved, search.library, file);
-        if (!missing.isEmpty()) {
+        const std::vector<std::string> missing = resolveEntries(resolved, search.library, file);
+        if (!missing.empty()) {
             // A bare name is named by the file the loader found for it.
             libraryPlace place = search.places[placeIndex];
             if (libraryFile::isBareName(place.file))
@@ -138,12 +145,11 @@ platformLoad loadPlatform(const platformPlan &plan, platformEntries &entries)
             file.close();
             closeAll();
             return failed(platformLoad::failure::missingEntries, search.library,
-                          QStringLiteral("The %1 %2 lacks the entry point%3 %4.")
-                              .arg(libraryLabel(search.library, plan.simulator), described(place),
-                                   missing.size() > 1 ? QStringLiteral("s") : QString(),
-                                   listed(missing)));
+                          "The " + libraryLabel(search.library, plan.simulator) + ' '
+                              + described(place) + " lacks the entry point"
+                              + (missing.size() > 1 ? "s " : " ") + listed(missing) + '.');
         }
-        load.files << file.path();
+        load.files.push_back(file.path());
         opened.push_back(std::move(file));
     }
     entries = resolved;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 #include "platform/loader/platformEntries.h"
 #include "platform/loader/platformPlan.h"
@@ -13,8 +13,8 @@ struct platformLoad
 
     failure failed = failure::none;
     platformLibrary library = platformLibrary::visa; // the one that failed
-    QString message;                                 // one line: what was looked for and where
-    QStringList files;                               // the files loaded, in the plan's order
+    std::string message;                             // one line: what was looked for and where
+    std::vector<std::string> files;                  // the files loaded, in the plan's order
 
     bool ok() const { return failed == failure::none; }
 };

@@ -1,7 +1,9 @@
 #include "platform/loader/platformPlan.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <filesystem>
+#include <span>
+
+#include "platform/loader/utf8Path.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -10,102 +12,106 @@
 namespace {
 
 #ifdef _WIN32
-const QString searchPath = QStringLiteral("in the DLL search path");
+constexpr const char *searchPath = "in the DLL search path";
 #else
-const QString searchPath =
-    QStringLiteral("in the dynamic loader's search path (LD_LIBRARY_PATH and the system's library "
-                   "folders)");
+constexpr const char *searchPath =
+    "in the dynamic loader's search path (LD_LIBRARY_PATH and the system's library folders)";
 #endif
 
-QString inFolder(const QString &folder, platformLibrary library)
+std::string inFolder(const std::string &folder, platformLibrary library)
 {
-    return QDir::cleanPath(QDir(folder).filePath(libraryFileName(library)));
+    return pathText((pathOf(folder) / libraryFileName(library)).lexically_normal());
 }
 
-QList<libraryPlace> standardPlaces(platformLibrary library, const QProcessEnvironment &environment)
+std::vector<libraryPlace> standardPlaces(platformLibrary library,
+                                         const platformEnvironment &environment)
 {
-    const QString name = libraryFileName(library);
+    const std::string name = libraryFileName(library);
 #ifdef _WIN32
     if (library == platformLibrary::visa) {
         wchar_t folder[MAX_PATH] = {};
         const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-        const QString system = QString::fromWCharArray(folder, int(length));
-        return {{inFolder(system, library), QStringLiteral("(the system folder)")}};
+        const std::string system =
+            wideText(std::wstring_view(folder, length < MAX_PATH ? length : 0));
+        return {{inFolder(system, library), "(the system folder)"}};
     }
     // VXIplug&play drivers keep their DLLs in <VXIPNPPATH64>\Win64\Bin.
-    const QString root = environment.value(QStringLiteral("VXIPNPPATH64"));
-    const QString where = root.isEmpty() ? QStringLiteral("(the VXIplug&play folder)")
-                                         : QStringLiteral("(%VXIPNPPATH64%\\Win64\\Bin)");
-    const QString vxipnp =
-        root.isEmpty() ? QStringLiteral("C:/Program Files/IVI Foundation/VISA") : root;
-    return {{inFolder(QDir(vxipnp).filePath(QStringLiteral("Win64/Bin")), library), where},
-            {name, searchPath}};
+    const std::string root = environment("VXIPNPPATH64");
+    const std::string where =
+        root.empty() ? "(the VXIplug&play folder)" : "(%VXIPNPPATH64%\\Win64\\Bin)";
+    const std::string vxipnp = root.empty() ? "C:/Program Files/IVI Foundation/VISA" : root;
+    return {{inFolder(vxipnp + "/Win64/Bin", library), where}, {name, searchPath}};
 #else
-    Q_UNUSED(environment);
+    (void)environment;
     return {{name, searchPath}};
 #endif
 }
 
 // The library at the option's or the variable's path, else in its standard places.
-QList<libraryPlace> visaPlaces(const platformOptions &options,
-                               const QProcessEnvironment &environment)
+std::vector<libraryPlace> visaPlaces(const platformOptions &options,
+                                     const platformEnvironment &environment)
 {
-    if (!options.visa.isEmpty())
-        return {{options.visa, QStringLiteral("(--visa)")}};
-    const QString variable = environment.value(QStringLiteral("HX_VISA_LIBRARY"));
-    if (!variable.isEmpty())
-        return {{variable, QStringLiteral("(HX_VISA_LIBRARY)")}};
+    if (!options.visa.empty())
+        return {{options.visa, "(--visa)"}};
+    const std::string variable = environment("HX_VISA_LIBRARY");
+    if (!variable.empty())
+        return {{variable, "(HX_VISA_LIBRARY)"}};
     return standardPlaces(platformLibrary::visa, environment);
 }
 
-QList<libraryPlace> driverPlaces(platformLibrary library, const platformOptions &options,
-                                 const QProcessEnvironment &environment)
+std::vector<libraryPlace> driverPlaces(platformLibrary library, const platformOptions &options,
+                                       const platformEnvironment &environment)
 {
-    if (!options.drivers.isEmpty())
-        return {{inFolder(options.drivers, library), QStringLiteral("(--drivers)")}};
-    const QString variable = environment.value(QStringLiteral("HX_DRIVER_DIR"));
-    if (!variable.isEmpty())
-        return {{inFolder(variable, library), QStringLiteral("(HX_DRIVER_DIR)")}};
+    if (!options.drivers.empty())
+        return {{inFolder(options.drivers, library), "(--drivers)"}};
+    const std::string variable = environment("HX_DRIVER_DIR");
+    if (!variable.empty())
+        return {{inFolder(variable, library), "(HX_DRIVER_DIR)"}};
     return standardPlaces(library, environment);
+}
+
+bool holdsFile(const std::string &file)
+{
+    std::error_code error;
+    return std::filesystem::exists(pathOf(file), error);
 }
 
 } // namespace
 
-QList<libraryPlace> simulatorFolders(const QProcessEnvironment &environment,
-                                     const QString &programFolder)
+std::vector<libraryPlace> simulatorFolders(const platformEnvironment &environment,
+                                           const std::string &programFolder)
 {
-    const QString variable = environment.value(QStringLiteral("HX_SIMULATOR_DIR"));
-    if (!variable.isEmpty())
-        return {{variable, QStringLiteral("(HX_SIMULATOR_DIR)")}};
-    QList<libraryPlace> folders{
-        {QDir::cleanPath(QDir(programFolder).filePath(QStringLiteral(HX_SIMULATOR_RELATIVE_DIR))),
-         QStringLiteral("(installed with the program)")}};
+    const std::string variable = environment("HX_SIMULATOR_DIR");
+    if (!variable.empty())
+        return {{variable, "(HX_SIMULATOR_DIR)"}};
+    std::vector<libraryPlace> folders{
+        {pathText((pathOf(programFolder) / pathOf(HX_SIMULATOR_RELATIVE_DIR)).lexically_normal()),
+         "(installed with the program)"}};
 #ifdef HX_SIMULATOR_BUILD_DIR
-    folders.append({QStringLiteral(HX_SIMULATOR_BUILD_DIR), QStringLiteral("(the build tree)")});
+    folders.push_back({HX_SIMULATOR_BUILD_DIR, "(the build tree)"});
 #endif
     return folders;
 }
 
 platformPlan planPlatform(const platformOptions &options, bool lxiDriver,
-                          const QProcessEnvironment &environment, const QString &programFolder)
+                          const platformEnvironment &environment, const std::string &programFolder)
 {
-    QList<platformLibrary> libraries{platformLibrary::visa, platformLibrary::hx4400};
+    std::vector<platformLibrary> libraries{platformLibrary::visa, platformLibrary::hx4400};
     if (lxiDriver)
-        libraries.append(platformLibrary::hx8800);
-    const QString simulate = environment.value(QStringLiteral("HX_SIMULATE"));
-    const bool placesGiven = !options.visa.isEmpty() || !options.drivers.isEmpty();
+        libraries.push_back(platformLibrary::hx8800);
+    const std::string simulate = environment("HX_SIMULATE");
+    const bool placesGiven = !options.visa.empty() || !options.drivers.empty();
     platformPlan plan;
-    plan.simulator =
-        options.simulate || (!placesGiven && !simulate.isEmpty() && simulate != QLatin1String("0"));
+    plan.simulator = options.simulate || (!placesGiven && !simulate.empty() && simulate != "0");
     if (!plan.simulator) {
-        plan.libraries.append({platformLibrary::visa, visaPlaces(options, environment)});
-        for (platformLibrary library : libraries.mid(1))
-            plan.libraries.append({library, driverPlaces(library, options, environment)});
+        plan.libraries.push_back({platformLibrary::visa, visaPlaces(options, environment)});
+        for (platformLibrary library : std::span(libraries).subspan(1))
+            plan.libraries.push_back({library, driverPlaces(library, options, environment)});
         return plan;
     }
-    QList<libraryPlace> folders = simulatorFolders(environment, programFolder);
+    std::vector<libraryPlace> folders = simulatorFolders(environment, programFolder);
     for (const libraryPlace &folder : folders) {
-        if (QFileInfo::exists(inFolder(folder.file, platformLibrary::visa))) {
+        if (holdsFile(inFolder(folder.file, platformLibrary::visa))) {
             folders = {folder};
             break;
         }
@@ -113,8 +119,8 @@ platformPlan planPlatform(const platformOptions &options, bool lxiDriver,
     for (platformLibrary library : libraries) {
         librarySearch search{library, {}};
         for (const libraryPlace &folder : folders)
-            search.places.append({inFolder(folder.file, library), folder.where});
-        plan.libraries.append(search);
+            search.places.push_back({inFolder(folder.file, library), folder.where});
+        plan.libraries.push_back(search);
     }
     return plan;
 }

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QList>
-#include <QProcessEnvironment>
-#include <QString>
+#include <string>
+#include <vector>
 
 #include "platform/loader/librarySearch.h"
+#include "platform/loader/platformEnvironment.h"
 #include "platform/loader/platformOptions.h"
 
 // What a program loads, and from where.
 struct platformPlan
 {
-    bool simulator = false;         // the simulator's own libraries
-    QList<librarySearch> libraries; // in loading order, VISA first
+    bool simulator = false;               // the simulator's own libraries
+    std::vector<librarySearch> libraries; // in loading order, VISA first
 };
 
 // Where a program looks for its libraries: VISA and the generic carrier driver, with lxiDriver
@@ -23,10 +23,10 @@ struct platformPlan
 // folder %VXIPNPPATH64%\Win64\Bin, then the DLL search path). programFolder is the folder of the
 // program's executable.
 platformPlan planPlatform(const platformOptions &options, bool lxiDriver,
-                          const QProcessEnvironment &environment, const QString &programFolder);
+                          const platformEnvironment &environment, const std::string &programFolder);
 
 // The folders the simulator's libraries are looked for in: HX_SIMULATOR_DIR alone when it is set;
 // otherwise the one the install puts them in, found from the program's folder, then the build
 // tree's. The first that holds the simulator's VISA library serves all of them.
-QList<libraryPlace> simulatorFolders(const QProcessEnvironment &environment,
-                                     const QString &programFolder);
+std::vector<libraryPlace> simulatorFolders(const platformEnvironment &environment,
+                                           const std::string &programFolder);

@@ -20,12 +20,26 @@ const QString dropIn = QStringLiteral(HX_DROPIN_DIR);
 const QString fixtures = QStringLiteral(HX_LOADER_FIXTURES);
 const QString nowhere = QStringLiteral("/nonexistent/hxfrontpanels");
 
-QProcessEnvironment environmentWith(const QStringList &variables)
+platformEnvironment environmentWith(const QStringList &variables)
 {
-    QProcessEnvironment environment;
+    std::map<std::string, std::string, std::less<>> values;
     for (const QString &variable : variables)
-        environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
-    return environment;
+        values[variable.section('=', 0, 0).toStdString()] = variable.section('=', 1).toStdString();
+    return environmentOf(std::move(values));
+}
+
+// --visa and --drivers as the command line gives them.
+platformOptions placesAt(const QString &visa, const QString &drivers = {})
+{
+    return {visa.toStdString(), drivers.toStdString(), false};
+}
+
+QStringList texts(const std::vector<std::string> &files)
+{
+    QStringList list;
+    for (const std::string &file : files)
+        list << QString::fromStdString(file);
+    return list;
 }
 
 QString canonical(const QString &folder, const QString &name)
@@ -81,43 +95,40 @@ private slots:
         const QString partial = fixtures + QStringLiteral("/partial");
         const QString visa = dropIn + QStringLiteral("/libvisa.so");
         QTest::newRow("no VISA library at --visa")
-            << platformOptions{missing, {}, false} << QStringList() << notFound
+            << placesAt(missing) << QStringList() << notFound
             << QStringLiteral("No VISA library was found: looked for %1 (--visa).").arg(missing);
         QTest::newRow("no VISA library at HX_VISA_LIBRARY")
             << platformOptions{} << QStringList{"HX_VISA_LIBRARY=" + missing} << notFound
             << QStringLiteral("No VISA library was found: looked for %1 (HX_VISA_LIBRARY).")
                    .arg(missing);
         QTest::newRow("--visa over HX_VISA_LIBRARY")
-            << platformOptions{missing, {}, false} << QStringList{"HX_VISA_LIBRARY=" + visa}
-            << notFound
+            << placesAt(missing) << QStringList{"HX_VISA_LIBRARY=" + visa} << notFound
             << QStringLiteral("No VISA library was found: looked for %1 (--visa).").arg(missing);
         QTest::newRow("a text file for the VISA library")
-            << platformOptions{text, {}, false} << QStringList() << notALibrary
+            << placesAt(text) << QStringList() << notALibrary
             << QStringLiteral("The VISA library %1 (--visa) is no shared library.").arg(text);
         QTest::newRow("a folder for the VISA library")
-            << platformOptions{fixtures, {}, false} << QStringList() << notALibrary
+            << placesAt(fixtures) << QStringList() << notALibrary
             << QStringLiteral("The VISA library %1 (--visa) is no shared library.").arg(fixtures);
         QTest::newRow("a VISA library lacking an entry point")
-            << platformOptions{partial + "/libvisa.so", {}, false} << QStringList()
-            << missingEntries
+            << placesAt(partial + "/libvisa.so") << QStringList() << missingEntries
             << QStringLiteral("The VISA library %1/libvisa.so (--visa) lacks the entry point "
                               "viGetAttribute.")
                    .arg(partial);
         QTest::newRow("no generic carrier driver in --drivers")
-            << platformOptions{visa, nowhere, false} << QStringList() << notFound
+            << placesAt(visa, nowhere) << QStringList() << notFound
             << QStringLiteral("No generic carrier driver was found: looked for "
                               "%1/libhx4400_64.so (--drivers).")
                    .arg(nowhere);
         QTest::newRow("a generic carrier driver lacking every entry point")
-            << platformOptions{visa, partial, false} << QStringList() << missingEntries
+            << placesAt(visa, partial) << QStringList() << missingEntries
             << QStringLiteral("The generic carrier driver %1/libhx4400_64.so (--drivers) lacks "
                               "the entry points hx4400_library_revision, hx4400_attach, "
                               "hx4400_detach, hx4400_error_message, hx4400_init, "
                               "hx4400_revision_query and hx4400_close.")
                    .arg(partial);
         QTest::newRow("no LXI carrier driver in HX_DRIVER_DIR")
-            << platformOptions{visa, {}, false}
-            << QStringList{"HX_DRIVER_DIR=" + genericOnly.path()} << notFound
+            << placesAt(visa) << QStringList{"HX_DRIVER_DIR=" + genericOnly.path()} << notFound
             << QStringLiteral("No LXI carrier driver was found: looked for %1/libhx8800_64.so "
                               "(HX_DRIVER_DIR).")
                    .arg(genericOnly.path());
@@ -140,16 +151,15 @@ private slots:
         QFETCH(QStringList, variables);
         QFETCH(platformLoad::failure, failure);
         QFETCH(QString, message);
-        if (variables.isEmpty() && options.visa.isEmpty()
-            && QLibrary(QStringLiteral("visa")).load())
+        if (variables.isEmpty() && options.visa.empty() && QLibrary(QStringLiteral("visa")).load())
             QSKIP("This machine has a VISA library of its own.");
         const platformPlan plan =
-            planPlatform(options, true, environmentWith(variables), copies.path());
+            planPlatform(options, true, environmentWith(variables), copies.path().toStdString());
         platformEntries entries;
         const platformLoad load = loadPlatform(plan, entries);
-        QCOMPARE(load.message, message);
+        QCOMPARE(QString::fromStdString(load.message), message);
         QCOMPARE(load.failed, failure);
-        QVERIFY(load.files.isEmpty());
+        QVERIFY(load.files.empty());
         // Nothing was put into the table.
         ViSession resourceManager = VI_NULL;
         QCOMPARE(entries.viOpenDefaultRM(&resourceManager), VI_ERROR_LIBRARY_NFOUND);
@@ -166,9 +176,8 @@ private slots:
         QTest::addColumn<QStringList>("files");
         const QString visa = dropIn + QStringLiteral("/libvisa.so");
         const QString program = copies.filePath(QStringLiteral(HX_INSTALL_BINDIR));
-        QTest::newRow("--visa and --drivers")
-            << platformOptions{visa, dropIn, false} << QStringList() << program << true << false
-            << libraries(dropIn, true);
+        QTest::newRow("--visa and --drivers") << placesAt(visa, dropIn) << QStringList() << program
+                                              << true << false << libraries(dropIn, true);
         QTest::newRow("HX_VISA_LIBRARY and HX_DRIVER_DIR, the generic driver alone")
             << platformOptions{}
             << QStringList{"HX_VISA_LIBRARY=" + visa, "HX_DRIVER_DIR=" + dropIn} << program << false
@@ -183,11 +192,11 @@ private slots:
             << platformOptions{{}, {}, true} << QStringList{"HX_SIMULATOR_DIR=" + dropIn} << program
             << false << true << libraries(dropIn, false);
         QTest::newRow("--drivers over HX_SIMULATE=1")
-            << platformOptions{visa, dropIn, false} << QStringList{"HX_SIMULATE=1"} << program
-            << false << false << libraries(dropIn, false);
+            << placesAt(visa, dropIn) << QStringList{"HX_SIMULATE=1"} << program << false << false
+            << libraries(dropIn, false);
         QTest::newRow("HX_SIMULATE=0 asks for nothing")
-            << platformOptions{visa, dropIn, false} << QStringList{"HX_SIMULATE=0"} << program
-            << false << false << libraries(dropIn, false);
+            << placesAt(visa, dropIn) << QStringList{"HX_SIMULATE=0"} << program << false << false
+            << libraries(dropIn, false);
     }
 
     void loaded()
@@ -199,12 +208,12 @@ private slots:
         QFETCH(bool, simulator);
         QFETCH(QStringList, files);
         const platformPlan plan =
-            planPlatform(options, lxi, environmentWith(variables), programFolder);
+            planPlatform(options, lxi, environmentWith(variables), programFolder.toStdString());
         QCOMPARE(plan.simulator, simulator);
         platformEntries entries;
         const platformLoad load = loadPlatform(plan, entries);
-        QVERIFY2(load.ok(), qPrintable(load.message));
-        QCOMPARE(load.files, files);
+        QVERIFY2(load.ok(), load.message.c_str());
+        QCOMPARE(texts(load.files), files);
         // The table calls into the loaded simulator.
         ViSession resourceManager = VI_NULL;
         QCOMPARE(entries.viOpenDefaultRM(&resourceManager), VI_SUCCESS);

@@ -61,7 +61,7 @@ private slots:
         QVERIFY(frame);
         const QString title = frame->windowTitle();
         const QString state = labelText(frame, "connectionState");
-        usePlatform(entryPoints(), {kind, {}, benchFile});
+        usePlatform(entryPoints(), {kind, {}, benchFile.toStdString()});
         showPlatformOn(*frame);
 
         const QString ledHelp =

@@ -11,6 +11,7 @@
 
 #include "framework/carrier/carrierDescriptors.h"
 #include "framework/triggers/hx4400fp_trgControl.h"
+#include "framework/triggers/triggerLists.h"
 #include "framework/widgets/hx4400fp_led.h"
 #include "platform/facts/groupNaming.h"
 #include "platform/simulator/hxsim.h"
@@ -365,7 +366,7 @@ private slots:
         const int sourceGroup =
             list("srcGroupList")->itemData(list("srcGroupList")->findText(source)).toInt();
         choose(list("srcGroupList"), source);
-        choose(list("srcLineList"), lineName(sourceGroup, sourceLine));
+        choose(list("srcLineList"), shownLineName(sourceGroup, sourceLine));
         choose(list("destGroupList"), destination);
         list("destLineList")->setCurrentIndex(destinationLine);
         button(QStringLiteral("Connect"))->click();
