@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "framework/connection/hx4400fp_mbSelect.h"
@@ -29,7 +30,7 @@ struct Bench
 constexpr Bench benches[] = {{128, 200}, {300, 50}, {1000, 20}};
 
 // One generic carrier per logical address, each open taking the bench's delay.
-QByteArray benchText(const Bench &shape)
+std::string benchText(const Bench &shape)
 {
     QJsonArray resources;
     for (int address = 1; address <= shape.resources; ++address) {
@@ -42,7 +43,7 @@ QByteArray benchText(const Bench &shape)
         });
     }
     const QJsonObject bench{{QStringLiteral("resources"), resources}};
-    return QJsonDocument(bench).toJson(QJsonDocument::Compact);
+    return QJsonDocument(bench).toJson(QJsonDocument::Compact).toStdString();
 }
 
 struct Run
@@ -54,11 +55,11 @@ struct Run
 
 // A fresh bench, so that the concurrency record covers this run only. Runs follow each other at
 // once, as a user's Try Again would.
-Run discover(const QByteArray &bench, int expectedCarriers)
+Run discover(const std::string &bench, int expectedCarriers)
 {
-    QString fault;
+    std::string fault;
     if (!hxsim::loadBench(bench, &fault)) {
-        std::fprintf(stderr, "bench refused: %s\n", qPrintable(fault));
+        std::fprintf(stderr, "bench refused: %s\n", fault.c_str());
         return {};
     }
     hx4400_mb model;
@@ -81,7 +82,7 @@ double median(std::vector<double> values)
 
 bool measure(const Bench &bench)
 {
-    const QByteArray text = benchText(bench);
+    const std::string text = benchText(bench);
     const double sequential = double(bench.resources) * bench.openDelayMs;
     const int waves = (bench.resources + probesAtOnce - 1) / probesAtOnce;
     const double ideal = double(waves) * bench.openDelayMs;

@@ -24,7 +24,7 @@ constexpr int largeBench = 20000;
 constexpr int runsPerBench = 5;
 constexpr double targetExponent = 1.1;
 
-QByteArray carriers(int count)
+std::string carriers(int count)
 {
     QJsonArray resources;
     for (int address = 1; address <= count; ++address) {
@@ -34,15 +34,16 @@ QByteArray carriers(int count)
         });
     }
     return QJsonDocument(QJsonObject{{QStringLiteral("resources"), resources}})
-        .toJson(QJsonDocument::Compact);
+        .toJson(QJsonDocument::Compact)
+        .toStdString();
 }
 
 // The median time of one discovery in ms, or a negative time when a carrier went missing.
 double medianDiscoveryMs(int count)
 {
-    QString fault;
+    std::string fault;
     if (!hxsim::loadBench(carriers(count), &fault)) {
-        std::fprintf(stderr, "bench refused: %s\n", qPrintable(fault));
+        std::fprintf(stderr, "bench refused: %s\n", fault.c_str());
         return -1;
     }
     std::vector<double> times;

@@ -107,7 +107,7 @@ public:
     }
     void readRegister() { d_readRegister->click(); }
     const hx_carrierRecord &record() const { return d_record; }
-    int queuedWords() const { return hxsim::fifoLevel(QString::fromLatin1(carrier), card, port); }
+    int queuedWords() const { return hxsim::fifoLevel(carrier, card, port); }
 
 private:
     void entryTransfer(bool write, int bits)

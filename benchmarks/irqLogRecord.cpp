@@ -162,7 +162,7 @@ public:
     {
         QElapsedTimer clock;
         clock.start();
-        hxsim::raiseInterrupts(QLatin1String(descriptor), group, line, count);
+        hxsim::raiseInterrupts(descriptor, group, line, count);
         double seconds = 0;
         std::thread waiter([&] {
             hxsim::waitForInterrupts(600000);

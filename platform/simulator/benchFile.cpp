@@ -1,26 +1,35 @@
 #include "platform/simulator/benchFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QSet>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/facts/carrierCapabilities.h"
 #include "platform/simulator/entryNames.h"
+#include "platform/simulator/latin1Case.h"
 #include "platform/simulator/lxiAttributes.h"
 #include "platform/simulator/resourceNames.h"
 
 namespace {
 
-constexpr int longestDescriptor = VI_FIND_BUFLEN - 1;
-constexpr int longestText = VI_FIND_BUFLEN - 1;
+using json = nlohmann::json;
+
+constexpr std::size_t longestDescriptor = VI_FIND_BUFLEN - 1;
+constexpr std::size_t longestText = VI_FIND_BUFLEN - 1;
 // Far beyond any bench a person writes, yet a bound for a file that never ends.
-constexpr qint64 largestBenchFile = 16 * 1024 * 1024;
+constexpr std::size_t largestBenchFile = 16 * 1024 * 1024;
+// A bench nests five levels; the parser would build every level of a file of brackets.
+constexpr int deepestNesting = 1024;
 
 struct InterfaceName
 {
@@ -36,137 +45,248 @@ const InterfaceName interfaceNames[] = {{"GPIB-VXI", VI_INTF_GPIB_VXI},
                                         {"TCPIP", VI_INTF_TCPIP},
                                         {"USB", VI_INTF_USB}};
 
+// One character of a UTF-8 text: its code point and its length in bytes. A byte that starts no
+// well-formed sequence is a character of its own, without a code point.
+struct Utf8Character
+{
+    std::optional<char32_t> codePoint;
+    std::size_t length;
+};
+
+Utf8Character utf8CharacterAt(std::string_view text, std::size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80                    ? 1
+                               : lead >= 0xC2 && lead <= 0xDF ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
+    if (length == 0 || length > text.size() - at)
+        return {std::nullopt, 1};
+    char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto byte = static_cast<unsigned char>(text[at + k]);
+        if ((byte & 0xC0) != 0x80)
+            return {std::nullopt, 1};
+        codePoint = (codePoint << 6) | (byte & 0x3F);
+    }
+    return {codePoint, length};
+}
+
+// The bench's texts are UTF-8; VISA's callers read Latin-1, so what Latin-1 lacks becomes '?'.
+std::string latin1Of(std::string_view utf8)
+{
+    std::string latin1;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const Utf8Character c = utf8CharacterAt(utf8, at);
+        latin1 += c.codePoint && *c.codePoint <= 0xFF ? char(*c.codePoint) : '?';
+        at += c.length;
+    }
+    return latin1;
+}
+
+std::string utf8Of(std::string_view latin1)
+{
+    std::string utf8;
+    for (const char c : latin1) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += char(0xC0 | (byte >> 6));
+            utf8 += char(0x80 | (byte & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+std::string escape(const char *format, unsigned value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// The text on one line: control characters, line separators and bytes that are no UTF-8 written
+// as escapes (\n, \t, \x00, \u2028), so that a fault reads as one line whatever the file holds.
+std::string oneLine(std::string_view text)
+{
+    std::string line;
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Character c = utf8CharacterAt(text, at);
+        const char32_t point = c.codePoint.value_or(0);
+        if (!c.codePoint)
+            line += escape("\\x%02x", static_cast<unsigned char>(text[at]));
+        else if (point == '\n')
+            line += "\\n";
+        else if (point == '\r')
+            line += "\\r";
+        else if (point == '\t')
+            line += "\\t";
+        else if (point < 0x20 || (point >= 0x7F && point <= 0x9F))
+            line += escape("\\x%02x", unsigned(point));
+        else if (point == 0x2028 || point == 0x2029)
+            line += escape("\\u%04x", unsigned(point));
+        else
+            line += text.substr(at, c.length);
+        at += c.length;
+    }
+    return line;
+}
+
+// The number that C's strtoll reads from the whole text: blanks around it and a sign allowed,
+// and "0x" before hexadecimal digits.
+std::optional<std::int64_t> cInteger(const std::string &text, int base)
+{
+    const char *begin = text.c_str();
+    char *end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(begin, &end, base);
+    if (end == begin || errno == ERANGE)
+        return std::nullopt;
+    while (std::isspace(static_cast<unsigned char>(*end)))
+        ++end;
+    return *end ? std::nullopt : std::optional<std::int64_t>(value);
+}
+
+std::string inQuotes(std::string_view key)
+{
+    return '"' + std::string(key) + '"';
+}
+
+const json &emptyObject()
+{
+    static const json empty = json::object();
+    return empty;
+}
+
+// The member of an object, or null when it has none of that name.
+const json *member(const json &object, std::string_view key)
+{
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
+
 // Reads one JSON object of the bench, remembering the first fault with where it was found.
 class BenchReader
 {
 public:
-    QString fault;
+    std::string fault;
 
-    bool ok() const { return fault.isEmpty(); }
+    bool ok() const { return fault.empty(); }
 
-    void fail(const QString &where, const QString &what)
+    void fail(std::string_view where, std::string_view what)
     {
         if (ok())
-            fault = where + QStringLiteral(": ") + what;
+            fault = std::string(where) + ": " + std::string(what);
     }
 
-    void checkKeys(const QString &where, const QJsonObject &object, const QStringList &known)
+    void checkKeys(std::string_view where, const json &object,
+                   const std::vector<std::string_view> &known)
     {
-        for (const QString &key : object.keys()) {
-            if (!known.contains(key))
-                fail(where, QStringLiteral("unknown key \"%1\"").arg(key));
+        for (const auto &[key, value] : object.items()) {
+            if (std::ranges::find(known, key) == known.end())
+                fail(where, "unknown key " + inQuotes(key));
         }
     }
 
     // An integer in [low, high], given as a JSON number or as "0x..." text.
     template <typename T>
-    void integer(const QString &where, const QJsonObject &object, const char *key, T *target,
-                 qint64 low, qint64 high)
+    void integer(std::string_view where, const json &object, std::string_view key, T *target,
+                 std::int64_t low, std::int64_t high)
     {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (value.isUndefined())
+        const json *value = member(object, key);
+        if (!value)
             return;
-        bool valid = false;
-        qint64 number = 0;
-        if (value.isDouble()) {
-            const double d = value.toDouble();
-            // Only a value in range may be converted: beyond qint64 the conversion is undefined.
-            valid = std::floor(d) == d && d >= double(low) && d <= double(high);
-            if (valid)
-                number = qint64(d);
-        } else if (value.isString() && value.toString().startsWith(QLatin1String("0x"))) {
-            number = value.toString().mid(2).toLongLong(&valid, 16);
-            if (valid && number > high && low < 0 && number <= 0xFFFFFFFFll)
-                number = qint64(qint32(quint32(number))); // a status in its hexadecimal form
-            valid = valid && number >= low && number <= high;
-        }
-        if (!valid) {
-            fail(where, QStringLiteral("\"%1\" must be an integer from %2 to %3")
-                            .arg(QLatin1String(key))
-                            .arg(low)
-                            .arg(high));
+        const std::optional<std::int64_t> number = integerOf(*value, low, high);
+        if (!number) {
+            fail(where, inQuotes(key) + " must be an integer from " + std::to_string(low) + " to "
+                            + std::to_string(high));
             return;
         }
-        *target = T(number);
+        *target = T(*number);
     }
 
     template <typename T>
-    void optionalInteger(const QString &where, const QJsonObject &object, const char *key,
-                         std::optional<T> *target, qint64 low, qint64 high)
+    void optionalInteger(std::string_view where, const json &object, std::string_view key,
+                         std::optional<T> *target, std::int64_t low, std::int64_t high)
     {
-        if (!object.contains(QLatin1String(key)))
+        if (!member(object, key))
             return;
         T value{};
         integer(where, object, key, &value, low, high);
         *target = value;
     }
 
-    void text(const QString &where, const QJsonObject &object, const char *key, QByteArray *target,
-              int longest)
+    void text(std::string_view where, const json &object, std::string_view key, std::string *target,
+              std::size_t longest)
     {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (value.isUndefined())
+        const json *value = member(object, key);
+        if (!value)
             return;
-        if (!value.isString()) {
-            fail(where, QStringLiteral("\"%1\" must be text").arg(QLatin1String(key)));
-            return;
-        }
-        const QByteArray bytes = value.toString().toLatin1();
-        if (bytes.size() > longest) {
-            fail(where, QStringLiteral("\"%1\" is longer than %2 characters")
-                            .arg(QLatin1String(key))
-                            .arg(longest));
+        if (!value->is_string()) {
+            fail(where, inQuotes(key) + " must be text");
             return;
         }
-        *target = bytes;
-    }
-
-    void boolean(const QString &where, const QJsonObject &object, const char *key, bool *target)
-    {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (value.isUndefined())
+        std::string latin1 = latin1Of(value->get_ref<const std::string &>());
+        if (latin1.size() > longest) {
+            fail(where,
+                 inQuotes(key) + " is longer than " + std::to_string(longest) + " characters");
             return;
-        if (!value.isBool())
-            fail(where, QStringLiteral("\"%1\" must be true or false").arg(QLatin1String(key)));
-        *target = value.toBool();
+        }
+        *target = std::move(latin1);
     }
 
-    QJsonObject object(const QString &where, const QJsonObject &parent, const char *key)
+    void boolean(std::string_view where, const json &object, std::string_view key, bool *target)
     {
-        const QJsonValue value = parent.value(QLatin1String(key));
-        if (!value.isUndefined() && !value.isObject())
-            fail(where, QStringLiteral("\"%1\" must be an object").arg(QLatin1String(key)));
-        return value.toObject();
+        const json *value = member(object, key);
+        if (!value)
+            return;
+        if (!value->is_boolean())
+            fail(where, inQuotes(key) + " must be true or false");
+        *target = value->is_boolean() && value->get<bool>();
     }
 
-    void faults(const QString &where, const QJsonObject &parent, QMap<QString, ViStatus> *target)
+    // The member object; an empty one when there is none, or (a fault) when it is no object.
+    const json &object(std::string_view where, const json &parent, std::string_view key)
     {
-        const QJsonObject faults = object(where, parent, "faults");
-        const QString inside = where + QStringLiteral(".faults");
-        for (const QString &entry : faults.keys()) {
-            if (!simEntryNames().contains(entry)) {
-                fail(inside, QStringLiteral("unknown entry \"%1\"").arg(entry));
+        const json *value = member(parent, key);
+        if (value && value->is_object())
+            return *value;
+        if (value)
+            fail(where, inQuotes(key) + " must be an object");
+        return emptyObject();
+    }
+
+    void faults(std::string_view where, const json &parent, std::map<std::string, ViStatus> *target)
+    {
+        const json &faults = object(where, parent, "faults");
+        const std::string inside = std::string(where) + ".faults";
+        for (const auto &[entry, value] : faults.items()) {
+            if (!isSimEntryName(entry)) {
+                fail(inside, "unknown entry " + inQuotes(entry));
                 continue;
             }
             ViStatus status = 0;
-            integer(inside, faults, entry.toLatin1().constData(), &status,
-                    std::numeric_limits<ViStatus>::min(), std::numeric_limits<ViStatus>::max());
+            integer(inside, faults, entry, &status, std::numeric_limits<ViStatus>::min(),
+                    std::numeric_limits<ViStatus>::max());
             (*target)[entry] = status;
         }
     }
 
-    simLxiSetup lxi(const QString &where, const QJsonObject &object)
+    simLxiSetup lxi(std::string_view where, const json &object)
     {
         simLxiSetup lxi;
-        QStringList known = {"serial", "offsetNs", "meanPathDelayNs", "driftNs", "jitterNs"};
+        std::vector<std::string_view> known = {"serial", "offsetNs", "meanPathDelayNs", "driftNs",
+                                               "jitterNs"};
         for (const simLxiTextField &field : lxiTextFields()) {
-            known << QLatin1String(field.key);
+            known.push_back(field.key);
             text(where, object, field.key, &(lxi.*field.member),
-                 lxiAttributeTextLimit(field.attribute));
+                 std::size_t(lxiAttributeTextLimit(field.attribute)));
         }
         checkKeys(where, object, known);
         integer(where, object, "serial", &lxi.serial, 0, 0xFFFFFFFFll);
-        const qint64 second = 1000000000;
+        const std::int64_t second = 1000000000;
         integer(where, object, "offsetNs", &lxi.offsetNs, -second, second);
         integer(where, object, "meanPathDelayNs", &lxi.meanPathDelayNs, -second, second);
         integer(where, object, "driftNs", &lxi.driftNs, -second, second);
@@ -174,7 +294,7 @@ public:
         return lxi;
     }
 
-    simCarrierSetup carrier(const QString &where, const QJsonObject &object, simResource *resource)
+    simCarrierSetup carrier(const std::string &where, const json &object, simResource *resource)
     {
         simCarrierSetup carrier;
         checkKeys(where, object,
@@ -183,60 +303,59 @@ public:
         if (const carrierCapabilities *model = carrierCapabilitiesOf(carrier.model))
             carrier.slotCount = model->slotCount;
         else
-            fail(where, QStringLiteral("\"model\" must be 4400 or 8800"));
+            fail(where, "\"model\" must be 4400 or 8800");
         carrier.hardwareCode = ViUInt16(carrier.model);
         integer(where, object, "hardwareCode", &carrier.hardwareCode, 0, 65535);
         integer(where, object, "slots", &carrier.slotCount, 0, 16);
         text(where, object, "revision", &carrier.revision, longestText);
-        const QJsonObject cards = this->object(where, object, "cards");
-        const QString cardsWhere = where + QStringLiteral(".cards");
-        for (const QString &slotText : cards.keys()) {
-            bool isNumber = false;
-            const int slot = slotText.toInt(&isNumber);
-            if (!isNumber || slot < 1 || slot > carrier.slotCount) {
-                fail(cardsWhere, QStringLiteral("\"%1\" is not a slot from 1 to %2")
-                                     .arg(slotText)
-                                     .arg(carrier.slotCount));
+        const json &cards = this->object(where, object, "cards");
+        const std::string cardsWhere = where + ".cards";
+        for (const auto &[slotText, value] : cards.items()) {
+            const std::optional<std::int64_t> slot = cInteger(slotText, 10);
+            if (!slot || *slot < 1 || *slot > carrier.slotCount) {
+                fail(cardsWhere, inQuotes(slotText) + " is not a slot from 1 to "
+                                     + std::to_string(carrier.slotCount));
                 continue;
             }
             ViUInt16 id = 0;
-            integer(cardsWhere, cards, slotText.toLatin1().constData(), &id, 0, 65535);
-            carrier.cards[slot] = id;
+            integer(cardsWhere, cards, slotText, &id, 0, 65535);
+            carrier.cards[int(*slot)] = id;
         }
         faults(where, object, &resource->faults);
-        carrier.lxi = lxi(where + QStringLiteral(".lxi"), this->object(where, object, "lxi"));
+        carrier.lxi = lxi(where + ".lxi", this->object(where, object, "lxi"));
         return carrier;
     }
 
-    void interface(const QString &where, const QJsonObject &object, const simResourceName &name,
+    void interface(std::string_view where, const json &object, const simResourceName &name,
                    simResource *resource)
     {
         resource->interfaceNumber = name.board;
-        QByteArray given = name.interfaceName.toLatin1();
+        std::string given = name.interfaceName;
         text(where, object, "interface", &given, longestText);
         for (const InterfaceName &known : interfaceNames) {
-            if (given.toUpper() == known.name) {
+            if (equalIgnoringCase(given, known.name)) {
                 resource->interfaceType = known.type;
                 return;
             }
         }
-        fail(where, QStringLiteral("\"interface\" must be one of VXI, GPIB-VXI, GPIB, PXI, ASRL, "
-                                   "TCPIP, USB"));
+        fail(where, "\"interface\" must be one of VXI, GPIB-VXI, GPIB, PXI, ASRL, TCPIP, USB");
     }
 
-    void addresses(const QString &where, const QJsonObject &object, const simResourceName &name,
+    void addresses(std::string_view where, const json &object, const simResourceName &name,
                    simResource *resource)
     {
+        const auto address = [&](std::size_t i) {
+            return i < name.address.size() ? name.address[i] : std::string();
+        };
         const ViUInt16 type = resource->interfaceType;
         if (type == VI_INTF_VXI || type == VI_INTF_GPIB_VXI || type == VI_INTF_PXI) {
-            bool isNumber = false;
-            const int address = name.address.value(0).toInt(&isNumber);
+            const std::optional<std::int64_t> logicalAddress = cInteger(address(0), 10);
             resource->slot = ViInt16(-1);
-            resource->logicalAddress = ViInt16(isNumber ? address : -1);
+            resource->logicalAddress = ViInt16(logicalAddress ? *logicalAddress : -1);
         }
         if (type == VI_INTF_TCPIP) {
-            resource->hostname = name.address.value(0).toLatin1();
-            resource->deviceName = name.address.value(1).toLatin1();
+            resource->hostname = address(0);
+            resource->deviceName = address(1);
             resource->tcpipAddress = "127.0.0.1";
         }
         optionalInteger(where, object, "slot", &resource->slot, -1, 32767);
@@ -246,25 +365,26 @@ public:
         text(where, object, "tcpipAddress", &resource->tcpipAddress, longestText);
     }
 
-    simResource resource(const QString &where, const QJsonObject &object)
+    simResource resource(const std::string &where, const json &object)
     {
         simResource resource;
         checkKeys(where, object,
                   {"descriptor", "interface", "slot", "logicalAddress", "hostname", "deviceName",
                    "tcpipAddress", "openDelayMs", "busy", "vanishAfterMs", "serialAttribute",
                    "faults", "carrier"});
-        const QJsonValue descriptor = object.value(QLatin1String("descriptor"));
-        resource.descriptor = descriptor.toString();
-        if (!descriptor.isString() || resource.descriptor.isEmpty()) {
-            fail(where, QStringLiteral("\"descriptor\" is missing"));
+        const json *descriptor = member(object, "descriptor");
+        if (descriptor && descriptor->is_string())
+            resource.descriptor = latin1Of(descriptor->get_ref<const std::string &>());
+        if (resource.descriptor.empty()) {
+            fail(where, "\"descriptor\" is missing");
             return resource;
         }
-        if (resource.descriptor.toLatin1().size() > longestDescriptor)
-            fail(where, QStringLiteral("\"descriptor\" is longer than %1 characters")
-                            .arg(longestDescriptor));
+        if (resource.descriptor.size() > longestDescriptor)
+            fail(where, "\"descriptor\" is longer than " + std::to_string(longestDescriptor)
+                            + " characters");
         simResourceName name;
         if (parseResourceName(resource.descriptor, &name) < VI_SUCCESS)
-            fail(where, QStringLiteral("\"descriptor\" is not a VISA resource name"));
+            fail(where, "\"descriptor\" is not a VISA resource name");
         interface(where, object, name, &resource);
         addresses(where, object, name, &resource);
         integer(where, object, "openDelayMs", &resource.openDelayMs, 0, 600000);
@@ -273,58 +393,123 @@ public:
         optionalInteger(where, object, "serialAttribute", &resource.serialAttribute, 0,
                         0xFFFFFFFFll);
         faults(where, object, &resource.faults);
-        if (object.contains(QLatin1String("carrier")))
-            resource.carrier = carrier(where + QStringLiteral(".carrier"),
-                                       this->object(where, object, "carrier"), &resource);
+        if (member(object, "carrier"))
+            resource.carrier =
+                carrier(where + ".carrier", this->object(where, object, "carrier"), &resource);
         return resource;
+    }
+
+private:
+    static std::optional<std::int64_t> integerOf(const json &value, std::int64_t low,
+                                                 std::int64_t high)
+    {
+        std::optional<std::int64_t> number;
+        if (value.is_number_unsigned()) {
+            const auto whole = value.get<std::uint64_t>();
+            if (whole <= std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+                number = std::int64_t(whole);
+        } else if (value.is_number_integer()) {
+            number = value.get<std::int64_t>();
+        } else if (value.is_number_float()) {
+            const double d = value.get<double>();
+            // Only a value in range may be converted: beyond int64 the conversion is undefined.
+            if (std::floor(d) == d && d >= double(low) && d <= double(high))
+                number = std::int64_t(d);
+        } else if (value.is_string() && value.get_ref<const std::string &>().starts_with("0x")) {
+            number = cInteger(value.get_ref<const std::string &>().substr(2), 16);
+            if (number && *number > high && low < 0 && *number <= 0xFFFFFFFFll)
+                number = std::int32_t(std::uint32_t(*number)); // a status in its hexadecimal form
+        }
+        if (number && (*number < low || *number > high))
+            return std::nullopt;
+        return number;
     }
 };
 
-// The text on one line: control characters and line separators written as escapes (\n, \t,
-// \x00, \u2028), so that a fault reads as one line whatever the file holds.
-QString oneLine(const QString &text)
+// Whether brackets outside strings nest deeper than `levels`.
+bool nestsDeeperThan(std::string_view text, int levels)
 {
-    QString line;
-    for (const QChar c : text) {
-        const QChar::Category category = c.category();
-        const bool latin1 = c.unicode() <= 0xFF;
-        if (c == u'\n')
-            line += QStringLiteral("\\n");
-        else if (c == u'\r')
-            line += QStringLiteral("\\r");
-        else if (c == u'\t')
-            line += QStringLiteral("\\t");
-        else if (category == QChar::Other_Control || category == QChar::Separator_Line
-                 || category == QChar::Separator_Paragraph)
-            line += (latin1 ? QStringLiteral("\\x") : QStringLiteral("\\u"))
-                    + QString::number(c.unicode(), 16).rightJustified(latin1 ? 2 : 4, u'0');
-        else
-            line += c;
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if ((c == '[' || c == '{') && ++depth > levels) {
+            return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
     }
-    return line;
+    return false;
+}
+
+// The JSON document of the text; null, and the fault with where it was found, when the text is
+// none.
+json jsonDocument(std::string_view text, BenchReader &reader)
+{
+    if (nestsDeeperThan(text, deepestNesting)) {
+        reader.fail("bench", "nested more than " + std::to_string(deepestNesting) + " levels deep");
+        return nullptr;
+    }
+    try {
+        return json::parse(text);
+    } catch (const json::exception &e) {
+        // "[json.exception.parse_error.101] parse error at line 1, column 3: syntax error ..."
+        std::string_view what = e.what();
+        if (const std::size_t id = what.find("] "); id != std::string_view::npos)
+            what.remove_prefix(id + 2);
+        std::string where = "not valid JSON";
+        constexpr std::string_view parseError = "parse error";
+        if (what.starts_with(parseError)) {
+            what.remove_prefix(parseError.size());
+            const std::size_t colon = std::min(what.find(": "), what.size());
+            where += what.substr(0, colon);
+            what.remove_prefix(std::min(colon + 2, what.size()));
+        }
+        reader.fail(where, what);
+        return nullptr;
+    }
+}
+
+// The error text of the last failed call that set errno.
+std::string systemError()
+{
+    return std::generic_category().message(errno);
 }
 
 // The bytes of a bench file; nothing, and the fault, for anything but a regular file of at most
 // largestBenchFile bytes (a device or a FIFO may never end, or block the first open).
-std::optional<QByteArray> benchFileText(const QString &path, QString *fault)
+std::optional<std::string> benchFileText(const std::string &path, std::string *fault)
 {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        *fault = QStringLiteral("not a regular file");
+    std::error_code unknown; // a status that cannot be had is left to opening to report
+    const std::filesystem::file_status status = std::filesystem::status(path, unknown);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        *fault = "not a regular file";
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *fault = file.errorString();
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        *fault = systemError();
         return std::nullopt;
     }
-    QByteArray text = file.read(largestBenchFile + 1);
-    if (file.error() != QFileDevice::NoError) {
-        *fault = file.errorString();
-        return std::nullopt;
-    }
-    if (text.size() > largestBenchFile) {
-        *fault = QStringLiteral("larger than %1 MiB").arg(largestBenchFile / (1024 * 1024));
+    std::string text;
+    std::vector<char> chunk(64 * 1024);
+    do {
+        file.read(chunk.data(), std::streamsize(chunk.size()));
+        text.append(chunk.data(), std::size_t(file.gcount()));
+        if (text.size() > largestBenchFile) {
+            *fault = "larger than " + std::to_string(largestBenchFile / (1024 * 1024)) + " MiB";
+            return std::nullopt;
+        }
+    } while (file);
+    if (file.bad()) {
+        *fault = systemError();
         return std::nullopt;
     }
     return text;
@@ -332,36 +517,31 @@ std::optional<QByteArray> benchFileText(const QString &path, QString *fault)
 
 } // namespace
 
-std::optional<simBenchSetup> parseBench(const QByteArray &json, QString *error)
+std::optional<simBenchSetup> parseBench(std::string_view text, std::string *error)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     BenchReader reader;
-    if (parseError.error != QJsonParseError::NoError)
-        reader.fail(QStringLiteral("not valid JSON at offset %1").arg(parseError.offset),
-                    parseError.errorString());
-    else if (!document.isObject())
-        reader.fail(QStringLiteral("bench"), QStringLiteral("the top level must be an object"));
+    const json document = jsonDocument(text, reader);
+    if (reader.ok() && !document.is_object())
+        reader.fail("bench", "the top level must be an object");
     simBenchSetup bench;
-    const QJsonObject top = document.object();
-    reader.checkKeys(QStringLiteral("bench"), top, {"resources", "faults"});
-    if (!top.value(QLatin1String("resources")).isArray()
-        && top.contains(QLatin1String("resources")))
-        reader.fail(QStringLiteral("bench"), QStringLiteral("\"resources\" must be an array"));
-    reader.faults(QStringLiteral("bench"), top, &bench.faults);
-    const QJsonArray resources = top.value(QLatin1String("resources")).toArray();
-    QSet<QString> seen;
-    for (qsizetype i = 0; i < resources.size() && reader.ok(); ++i) {
-        const QString where = QStringLiteral("resources[%1]").arg(i);
-        if (!resources.at(i).isObject()) {
-            reader.fail(where, QStringLiteral("must be an object"));
+    const json &top = document.is_object() ? document : emptyObject();
+    reader.checkKeys("bench", top, {"resources", "faults"});
+    const json *resources = member(top, "resources");
+    if (resources && !resources->is_array())
+        reader.fail("bench", "\"resources\" must be an array");
+    reader.faults("bench", top, &bench.faults);
+    const std::size_t count = resources && resources->is_array() ? resources->size() : 0;
+    std::unordered_set<std::string> seen;
+    for (std::size_t i = 0; i < count && reader.ok(); ++i) {
+        const std::string where = "resources[" + std::to_string(i) + ']';
+        const json &listed = (*resources)[i];
+        if (!listed.is_object()) {
+            reader.fail(where, "must be an object");
             break;
         }
-        simResource resource = reader.resource(where, resources.at(i).toObject());
-        const QString key = canonicalResourceName(resource.descriptor);
-        if (seen.contains(key))
-            reader.fail(where, QStringLiteral("\"%1\" is listed twice").arg(resource.descriptor));
-        seen.insert(key);
+        simResource resource = reader.resource(where, listed);
+        if (!seen.insert(canonicalResourceName(resource.descriptor)).second)
+            reader.fail(where, inQuotes(utf8Of(resource.descriptor)) + " is listed twice");
         bench.resources.push_back(std::move(resource));
     }
     if (!reader.ok()) {
@@ -372,7 +552,7 @@ std::optional<simBenchSetup> parseBench(const QByteArray &json, QString *error)
     return bench;
 }
 
-QByteArray defaultBenchJson()
+std::string_view defaultBenchJson()
 {
     return R"({ "resources": [
   { "descriptor": "ASRL1::INSTR", "interface": "ASRL" },
@@ -391,28 +571,27 @@ QByteArray defaultBenchJson()
 ] })";
 }
 
-simBenchSetup benchFromFile(const QString &path, QString *error)
+simBenchSetup benchFromFile(const std::string &path, std::string *error)
 {
-    QString fault;
-    const std::optional<QByteArray> text = benchFileText(path, &fault);
+    std::string fault;
     std::optional<simBenchSetup> bench;
-    if (text)
+    if (const std::optional<std::string> text = benchFileText(path, &fault))
         bench = parseBench(*text, &fault);
     if (bench)
-        return *bench;
+        return std::move(*bench);
     if (error)
-        *error = QStringLiteral("bench file \"%1\": %2").arg(oneLine(path), oneLine(fault));
+        *error = "bench file \"" + oneLine(path) + "\": " + oneLine(fault);
     return {};
 }
 
 simBenchSetup benchFromEnvironment()
 {
-    const QString path = qEnvironmentVariable("HX_SIM_BENCH");
-    if (path.isEmpty())
+    const char *path = std::getenv("HX_SIM_BENCH");
+    if (!path || !*path)
         return *parseBench(defaultBenchJson(), nullptr);
-    QString error;
+    std::string error;
     simBenchSetup bench = benchFromFile(path, &error);
-    if (!error.isEmpty())
-        std::fprintf(stderr, "hx simulator: %s; the bench is empty\n", qPrintable(error));
+    if (!error.empty())
+        std::fprintf(stderr, "hx simulator: %s; the bench is empty\n", error.c_str());
     return bench;
 }

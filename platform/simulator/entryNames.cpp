@@ -1,16 +1,28 @@
 #include "platform/simulator/entryNames.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/facts/entryFacts.h"
 
-const QStringList &simEntryNames()
+namespace {
+
+const std::vector<std::string_view> &simEntryNames()
 {
-    static const QStringList names = [] {
-        QStringList names;
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> names;
         for (const std::span<const entryFact> entries : {tracedEntryFacts(), untracedEntryFacts()})
             for (const entryFact &entry : entries)
                 if (answersStatus(entry.kind))
-                    names.append(QLatin1String(entry.name));
+                    names.push_back(entry.name);
         return names;
     }();
     return names;
+}
+
+} // namespace
+
+bool isSimEntryName(std::string_view name)
+{
+    return std::ranges::find(simEntryNames(), name) != simEntryNames().end();
 }

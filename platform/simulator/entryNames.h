@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QStringList>
+#include <string_view>
 
-// Every VISA function and driver entry of the simulator by name, as forced statuses and call
-// counts name them: the entries of platform/facts/entryList.h that answer a status.
-const QStringList &simEntryNames();
+// Whether the name is that of a VISA function or driver entry of the simulator, as forced
+// statuses and call counts name them: the entries of platform/facts/entryList.h that answer a
+// status.
+bool isSimEntryName(std::string_view name);

@@ -66,7 +66,7 @@ ViStatus hx8800_getStringAttribute(ViSession session, ViAttr attribute, ViChar v
     return onLxiCarrier("hx8800_getStringAttribute", session, [&](simCarrier &carrier) {
         if (!value)
             return VI_ERROR_INV_PARAMETER;
-        const std::optional<QByteArray> text =
+        const std::optional<std::string> text =
             lxiStringAttribute(carrier.setup().lxi, carrier.ptpStatus(), attribute);
         if (!text)
             return VI_ERROR_NSUP_ATTR;

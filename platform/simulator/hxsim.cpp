@@ -8,7 +8,7 @@ namespace hxsim {
 namespace {
 
 template <typename T>
-T readCarrier(const QString &descriptor, const std::function<T(const simCarrier &)> &read)
+T readCarrier(std::string_view descriptor, const std::function<T(const simCarrier &)> &read)
 {
     T value{};
     simBench::instance().withCarrier(descriptor, [&](simCarrier &carrier) {
@@ -20,20 +20,20 @@ T readCarrier(const QString &descriptor, const std::function<T(const simCarrier 
 
 } // namespace
 
-bool loadBench(const QByteArray &json, QString *error)
+bool loadBench(std::string_view json, std::string *error)
 {
     std::optional<simBenchSetup> bench = parseBench(json, error);
     simBench::instance().replace(bench ? std::move(*bench) : simBenchSetup());
     return bench.has_value();
 }
 
-bool loadBenchFile(const QString &path, QString *error)
+bool loadBenchFile(const std::string &path, std::string *error)
 {
-    QString fault;
+    std::string fault;
     simBench::instance().replace(benchFromFile(path, &fault));
     if (error)
         *error = fault;
-    return fault.isEmpty();
+    return fault.empty();
 }
 
 void loadDefaultBench()
@@ -41,17 +41,17 @@ void loadDefaultBench()
     loadBench(defaultBenchJson());
 }
 
-QByteArray defaultBenchText()
+std::string defaultBenchText()
 {
-    return defaultBenchJson();
+    return std::string(defaultBenchJson());
 }
 
-QStringList resources()
+std::vector<std::string> resources()
 {
     return simBench::instance().descriptors();
 }
 
-void forceStatus(const QString &descriptor, const QString &entry, ViStatus status)
+void forceStatus(std::string_view descriptor, std::string_view entry, ViStatus status)
 {
     simBench::instance().forceStatus(descriptor, entry, status);
 }
@@ -61,7 +61,7 @@ void clearForcedStatuses()
     simBench::instance().clearForcedStatuses();
 }
 
-int callCount(const QString &descriptor, const QString &entry)
+int callCount(std::string_view descriptor, std::string_view entry)
 {
     return simBench::instance().callCount(descriptor, entry);
 }
@@ -81,12 +81,12 @@ int openObjectCount()
     return simBench::instance().openObjectCount();
 }
 
-void raiseInterrupts(const QString &descriptor, int group, int line, int count)
+void raiseInterrupts(std::string_view descriptor, int group, int line, int count)
 {
     if (count <= 0)
         return;
     simBench::instance().withCarrier(descriptor, [&](simCarrier &carrier) {
-        carrier.raiseInterrupts(group, line, quint64(count));
+        carrier.raiseInterrupts(group, line, std::uint64_t(count));
         return VI_SUCCESS;
     });
 }
@@ -96,26 +96,26 @@ bool waitForInterrupts(int timeoutMs)
     return simBench::instance().waitForInterrupts(timeoutMs);
 }
 
-quint64 deliveredInterrupts()
+std::uint64_t deliveredInterrupts()
 {
     return simBench::instance().deliveredInterrupts();
 }
 
-ViUInt16 registerWord(const QString &descriptor, int card, ViUInt32 address, int plane)
+ViUInt16 registerWord(std::string_view descriptor, int card, ViUInt32 address, int plane)
 {
     return readCarrier<ViUInt16>(descriptor, [&](const simCarrier &carrier) {
         return carrier.registerWord(card, plane, address);
     });
 }
 
-int fifoLevel(const QString &descriptor, int card, ViUInt32 port, int plane)
+int fifoLevel(std::string_view descriptor, int card, ViUInt32 port, int plane)
 {
     return readCarrier<int>(descriptor, [&](const simCarrier &carrier) {
         return carrier.fifoLevel(card, port, plane);
     });
 }
 
-bool setFifoWord(const QString &descriptor, int card, ViUInt32 port, int plane, int position,
+bool setFifoWord(std::string_view descriptor, int card, ViUInt32 port, int plane, int position,
                  ViUInt16 word)
 {
     bool set = false;
@@ -126,31 +126,31 @@ bool setFifoWord(const QString &descriptor, int card, ViUInt32 port, int plane, 
     return set;
 }
 
-QList<std::array<int, 4>> routes(const QString &descriptor)
+std::vector<std::array<int, 4>> routes(std::string_view descriptor)
 {
-    return readCarrier<QList<std::array<int, 4>>>(
+    return readCarrier<std::vector<std::array<int, 4>>>(
         descriptor, [](const simCarrier &carrier) { return carrier.routes(); });
 }
 
-ViUInt32 assertedLines(const QString &descriptor, int group)
+ViUInt32 assertedLines(std::string_view descriptor, int group)
 {
     return readCarrier<ViUInt32>(
         descriptor, [&](const simCarrier &carrier) { return carrier.assertedLines(group); });
 }
 
-bool identifyOn(const QString &descriptor)
+bool identifyOn(std::string_view descriptor)
 {
     return readCarrier<bool>(descriptor,
                              [](const simCarrier &carrier) { return carrier.identifying(); });
 }
 
-double reference(const QString &descriptor)
+double reference(std::string_view descriptor)
 {
     return readCarrier<double>(descriptor,
                                [](const simCarrier &carrier) { return carrier.reference(); });
 }
 
-int vxiIrqLine(const QString &descriptor)
+int vxiIrqLine(std::string_view descriptor)
 {
     return readCarrier<int>(descriptor,
                             [](const simCarrier &carrier) { return *carrier.vxiIrqLine(); });

@@ -35,15 +35,15 @@ int lxiAttributeTextLimit(ViAttr attribute)
     return (ptp ? hx8800_PTP_STRING_ATTR_LEN : hx8800_STRING_ATTR_LEN) - 1;
 }
 
-std::optional<QByteArray> lxiStringAttribute(const simLxiSetup &lxi, const simPtpStatus &ptp,
-                                             ViAttr attribute)
+std::optional<std::string> lxiStringAttribute(const simLxiSetup &lxi, const simPtpStatus &ptp,
+                                              ViAttr attribute)
 {
     switch (attribute) {
     case hx8800_ATTR_PTP_CURRENT_TIME: return ptp.currentTime;
-    case hx8800_ATTR_PTP_MEAN_PATH_DELAY: return QByteArray::number(ptp.meanPathDelayNs) + " ns";
-    case hx8800_ATTR_PTP_OFFSET_FROM_MASTER: return QByteArray::number(ptp.offsetNs) + " ns";
-    case hx8800_ATTR_PTP_OBSERVED_DRIFT: return QByteArray::number(ptp.driftNs) + " ns";
-    case hx8800_ATTR_PTP_SYNC_ELAPSED_TIME: return QByteArray::number(ptp.elapsedS) + " s";
+    case hx8800_ATTR_PTP_MEAN_PATH_DELAY: return std::to_string(ptp.meanPathDelayNs) + " ns";
+    case hx8800_ATTR_PTP_OFFSET_FROM_MASTER: return std::to_string(ptp.offsetNs) + " ns";
+    case hx8800_ATTR_PTP_OBSERVED_DRIFT: return std::to_string(ptp.driftNs) + " ns";
+    case hx8800_ATTR_PTP_SYNC_ELAPSED_TIME: return std::to_string(ptp.elapsedS) + " s";
     default: break;
     }
     for (const simLxiTextField &field : lxiTextFields()) {

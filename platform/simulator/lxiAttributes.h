@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QByteArray>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/simulator/simLxiSetup.h"
@@ -16,5 +16,5 @@ const std::vector<simLxiTextField> &lxiTextFields();
 int lxiAttributeTextLimit(ViAttr attribute);
 
 // The text of a string attribute, or nothing when the driver has no such attribute.
-std::optional<QByteArray> lxiStringAttribute(const simLxiSetup &lxi, const simPtpStatus &ptp,
-                                             ViAttr attribute);
+std::optional<std::string> lxiStringAttribute(const simLxiSetup &lxi, const simPtpStatus &ptp,
+                                              ViAttr attribute);

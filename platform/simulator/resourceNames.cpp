@@ -1,9 +1,13 @@
 #include "platform/simulator/resourceNames.h"
 
-#include <QStringList>
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <optional>
+#include <span>
 #include <vector>
+
+#include "platform/simulator/latin1Case.h"
 
 namespace {
 
@@ -20,7 +24,7 @@ enum class Kind {
 struct Field
 {
     Kind kind;
-    quint32 largest = 0;
+    std::uint32_t largest = 0;
     const char *prefix = nullptr;
     // Null: the part is required; "": it may be left out; otherwise what it is when left out.
     const char *fallback = nullptr;
@@ -35,7 +39,7 @@ struct Form
     std::vector<Field> fields;
 };
 
-constexpr quint32 largestBoard = 65535;
+constexpr std::uint32_t largestBoard = 65535;
 
 const std::vector<Form> &forms()
 {
@@ -74,174 +78,216 @@ const std::vector<Form> &forms()
     return known;
 }
 
+// The blanks a name may have around it: ASCII white space, and Latin-1's NEL and NBSP.
+bool isBlank(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte == ' ' || (byte >= '\t' && byte <= '\r') || byte == 0x85 || byte == 0xA0;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && equalIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
 // The parts between the "::" that stand outside brackets; nothing when a part is empty or a
 // bracket is unmatched.
-std::optional<QStringList> splitParts(const QString &name)
+std::optional<std::vector<std::string_view>> splitParts(std::string_view name)
 {
-    QStringList parts;
+    std::vector<std::string_view> parts;
     int depth = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const QChar c = name.at(i);
-        if (c == u'[') {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c == '[') {
             ++depth;
-        } else if (c == u']') {
+        } else if (c == ']') {
             if (--depth < 0)
                 return std::nullopt;
-        } else if (depth == 0 && c == u':' && i + 1 < name.size() && name.at(i + 1) == u':') {
-            parts << name.mid(start, i - start);
+        } else if (depth == 0 && c == ':' && i + 1 < name.size() && name[i + 1] == ':') {
+            parts.push_back(name.substr(start, i - start));
             start = ++i + 1;
         }
     }
-    parts << name.mid(start);
-    if (depth != 0 || parts.contains(QString()))
+    parts.push_back(name.substr(start));
+    if (depth != 0 || std::ranges::find(parts, std::string_view()) != parts.end())
         return std::nullopt;
     return parts;
 }
 
-std::optional<quint32> number(QStringView text, int base, quint32 largest)
+int digitValue(char c)
 {
-    if (text.isEmpty())
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    const char lower = latin1Lower(c);
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+std::optional<std::uint32_t> number(std::string_view text, int base, std::uint32_t largest)
+{
+    if (text.empty())
         return std::nullopt;
-    quint32 value = 0;
-    for (const QChar c : text) {
-        const qsizetype digit = QStringView(u"0123456789abcdef").left(base).indexOf(c.toLower());
-        if (digit < 0)
+    std::uint32_t value = 0;
+    for (const char c : text) {
+        const int digit = digitValue(c);
+        if (digit < 0 || digit >= base)
             return std::nullopt;
-        value = value * quint32(base) + quint32(digit);
+        value = value * std::uint32_t(base) + std::uint32_t(digit);
         if (value > largest)
             return std::nullopt;
     }
     return value;
 }
 
-std::optional<QString> decimalText(std::optional<quint32> value, const QString &prefix = {})
+std::optional<std::string> decimalText(std::optional<std::uint32_t> value,
+                                       std::string_view prefix = {})
 {
-    return value ? std::optional(prefix + QString::number(*value)) : std::nullopt;
+    return value ? std::optional(std::string(prefix) + std::to_string(*value)) : std::nullopt;
 }
 
-std::optional<QString> usbId(QStringView text)
+std::optional<std::string> usbId(std::string_view text)
 {
-    const bool hexadecimal = text.startsWith(u"0x", Qt::CaseInsensitive);
-    const std::optional<quint32> value =
-        hexadecimal ? number(text.mid(2), 16, 0xFFFF) : number(text, 10, 0xFFFF);
+    const bool hexadecimal = startsWithIgnoringCase(text, "0x");
+    const std::optional<std::uint32_t> value =
+        hexadecimal ? number(text.substr(2), 16, 0xFFFF) : number(text, 10, 0xFFFF);
     if (!value)
         return std::nullopt;
-    return QStringLiteral("0x") + QString::number(*value, 16).toUpper().rightJustified(4, u'0');
+    char written[8];
+    std::snprintf(written, sizeof written, "0x%04X", unsigned(*value));
+    return written;
 }
 
-bool isHost(QStringView text)
+bool isAsciiLetterOrDigit(char c)
 {
-    if (!text.startsWith(u'['))
-        return std::all_of(text.begin(), text.end(), [](QChar c) {
-            return (c.unicode() < 128 && c.isLetterOrNumber()) || QStringView(u".-_").contains(c);
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isHost(std::string_view text)
+{
+    if (!text.starts_with('['))
+        return std::ranges::all_of(text, [](char c) {
+            return isAsciiLetterOrDigit(c)
+                   || std::string_view(".-_").find(c) != std::string_view::npos;
         });
-    const QStringView inside = text.mid(1, text.size() - 2);
-    return text.endsWith(u']') && inside.contains(u':')
-           && std::all_of(inside.begin(), inside.end(), [](QChar c) {
-                  return QStringView(u"0123456789abcdef:.").contains(c.toLower());
-              });
+    const std::string_view inside = text.substr(1, text.size() < 2 ? 0 : text.size() - 2);
+    return text.size() >= 2 && text.ends_with(']') && inside.find(':') != std::string_view::npos
+           && std::ranges::all_of(
+               inside, [](char c) { return digitValue(c) >= 0 || c == ':' || c == '.'; });
 }
 
-bool isText(QStringView text)
+// Printable Latin-1 characters but blanks: '!' to '~' and U+00A1 to U+00FF.
+bool isText(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(),
-                       [](QChar c) { return c.isPrint() && !c.isSpace(); });
+    return std::ranges::all_of(text, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte > ' ' && byte < 0x7F) || byte > 0xA0;
+    });
 }
 
-std::optional<QString> pxiBusDevice(QStringView text)
+std::optional<std::string> pxiBusDevice(std::string_view text)
 {
-    const qsizetype dash = text.indexOf(u'-');
-    if (dash < 0)
+    const std::size_t dash = text.find('-');
+    if (dash == std::string_view::npos)
         return std::nullopt;
-    const QStringView rest = text.mid(dash + 1);
-    const qsizetype dot = rest.indexOf(u'.');
-    const std::optional<quint32> bus = number(text.left(dash), 10, 255);
-    const std::optional<quint32> device = number(rest.left(dot < 0 ? rest.size() : dot), 10, 31);
-    const std::optional<quint32> function = dot < 0 ? 0 : number(rest.mid(dot + 1), 10, 7);
+    const std::string_view rest = text.substr(dash + 1);
+    const std::size_t dot = rest.find('.');
+    const std::optional<std::uint32_t> bus = number(text.substr(0, dash), 10, 255);
+    const std::optional<std::uint32_t> device = number(rest.substr(0, dot), 10, 31);
+    const std::optional<std::uint32_t> function =
+        dot == std::string_view::npos ? 0 : number(rest.substr(dot + 1), 10, 7);
     if (!bus || !device || !function)
         return std::nullopt;
-    return QStringLiteral("%1-%2").arg(*bus).arg(*device)
-           + (*function ? QStringLiteral(".%1").arg(*function) : QString());
+    return std::to_string(*bus) + '-' + std::to_string(*device)
+           + (*function ? '.' + std::to_string(*function) : std::string());
 }
 
-std::optional<QString> written(const Field &field, const QString &text)
+std::optional<std::string> written(const Field &field, std::string_view text)
 {
     switch (field.kind) {
     case Kind::Number: return decimalText(number(text, 10, field.largest));
     case Kind::UsbId: return usbId(text);
-    case Kind::Host: return isHost(text) ? std::optional(text) : std::nullopt;
-    case Kind::Text: return isText(text) ? std::optional(text) : std::nullopt;
+    case Kind::Host: return isHost(text) ? std::optional(std::string(text)) : std::nullopt;
+    case Kind::Text: return isText(text) ? std::optional(std::string(text)) : std::nullopt;
     case Kind::PxiBusDevice: return pxiBusDevice(text);
     case Kind::Prefixed: {
-        const QString prefix = QLatin1String(field.prefix);
-        if (!text.startsWith(prefix, Qt::CaseInsensitive))
+        const std::string_view prefix = field.prefix;
+        if (!startsWithIgnoringCase(text, prefix))
             return std::nullopt;
-        return decimalText(number(QStringView(text).mid(prefix.size()), 10, field.largest), prefix);
+        return decimalText(number(text.substr(prefix.size()), 10, field.largest), prefix);
     }
     }
     return std::nullopt;
 }
 
-std::optional<QStringList> addressOf(const Form &form, const QStringList &parts)
+std::optional<std::vector<std::string>> addressOf(const Form &form,
+                                                  std::span<const std::string_view> parts)
 {
-    if (size_t(parts.size()) > form.fields.size())
+    if (parts.size() > form.fields.size())
         return std::nullopt;
-    QStringList address;
-    for (size_t i = 0; i < form.fields.size(); ++i) {
+    std::vector<std::string> address;
+    for (std::size_t i = 0; i < form.fields.size(); ++i) {
         const Field &field = form.fields[i];
-        if (qsizetype(i) < parts.size()) {
-            const std::optional<QString> part = written(field, parts.at(qsizetype(i)));
+        if (i < parts.size()) {
+            std::optional<std::string> part = written(field, parts[i]);
             if (!part)
                 return std::nullopt;
-            address << *part;
+            address.push_back(std::move(*part));
         } else if (!field.fallback) {
             return std::nullopt;
         } else if (*field.fallback) {
-            address << QLatin1String(field.fallback);
+            address.emplace_back(field.fallback);
         }
     }
     return address;
 }
 
-bool isClassName(const QString &part)
+bool isClassName(std::string_view part)
 {
-    return std::any_of(forms().begin(), forms().end(), [&](const Form &form) {
-        return part.compare(QLatin1String(form.resourceClass), Qt::CaseInsensitive) == 0;
-    });
+    return std::ranges::any_of(
+        forms(), [&](const Form &form) { return equalIgnoringCase(part, form.resourceClass); });
 }
 
-bool isDecimalDigit(QChar c)
+bool isDecimalDigit(char c)
 {
-    return c >= u'0' && c <= u'9';
+    return c >= '0' && c <= '9';
 }
 
 } // namespace
 
-ViStatus parseResourceName(const QString &name, simResourceName *parsed)
+ViStatus parseResourceName(std::string_view name, simResourceName *parsed)
 {
-    std::optional<QStringList> parts = splitParts(name.trimmed());
-    if (!parts)
+    const std::optional<std::vector<std::string_view>> split = splitParts(trimmed(name));
+    if (!split)
         return VI_ERROR_INV_RSRC_NAME;
-    const QString head = parts->takeFirst();
-    qsizetype boardAt = head.size();
-    while (boardAt > 0 && isDecimalDigit(head.at(boardAt - 1)))
+    const std::string_view head = split->front();
+    std::span<const std::string_view> parts = std::span(*split).subspan(1);
+    std::size_t boardAt = head.size();
+    while (boardAt > 0 && isDecimalDigit(head[boardAt - 1]))
         --boardAt;
-    const QString interfaceName = head.left(boardAt).toUpper();
-    const std::optional<quint32> board =
-        boardAt == head.size() ? 0 : number(QStringView(head).mid(boardAt), 10, largestBoard);
-    const QString resourceClass = !parts->isEmpty() && isClassName(parts->last())
-                                      ? parts->takeLast().toUpper()
-                                      : QStringLiteral("INSTR");
+    const std::string interfaceName = latin1Upper(head.substr(0, boardAt));
+    const std::optional<std::uint32_t> board =
+        boardAt == head.size() ? 0 : number(head.substr(boardAt), 10, largestBoard);
+    const bool classGiven = !parts.empty() && isClassName(parts.back());
+    const std::string resourceClass = classGiven ? latin1Upper(parts.back()) : "INSTR";
+    if (classGiven)
+        parts = parts.first(parts.size() - 1);
     if (!board)
         return VI_ERROR_INV_RSRC_NAME;
     for (const Form &form : forms()) {
-        if (interfaceName != QLatin1String(form.interfaceName)
-            || resourceClass != QLatin1String(form.resourceClass))
+        if (interfaceName != form.interfaceName || resourceClass != form.resourceClass)
             continue;
-        if (std::optional<QStringList> address = addressOf(form, *parts)) {
+        if (std::optional<std::vector<std::string>> address = addressOf(form, parts)) {
             if (parsed)
-                *parsed = {interfaceName, form.interfaceType, ViUInt16(*board), *address,
+                *parsed = {interfaceName, form.interfaceType, ViUInt16(*board), std::move(*address),
                            resourceClass};
             return VI_SUCCESS;
         }
@@ -249,36 +295,9 @@ ViStatus parseResourceName(const QString &name, simResourceName *parsed)
     return VI_ERROR_INV_RSRC_NAME;
 }
 
-QString canonicalResourceName(const QString &name)
+std::string canonicalResourceName(std::string_view name)
 {
     simResourceName parsed;
-    return parseResourceName(name, &parsed) == VI_SUCCESS ? parsed.canonical() : name.trimmed();
-}
-
-QRegularExpression searchExpression(const QString &expression)
-{
-    QString pattern;
-    bool inSet = false;
-    for (qsizetype i = 0; i < expression.size(); ++i) {
-        const QChar c = expression.at(i);
-        if (inSet) {
-            pattern += c == QLatin1Char('\\') ? QStringLiteral("\\\\") : QString(c);
-            inSet = c != QLatin1Char(']');
-        } else if (c == QLatin1Char('?')) {
-            pattern += QLatin1Char('.');
-        } else if (c == QLatin1Char('\\') && i + 1 < expression.size()) {
-            pattern += QRegularExpression::escape(expression.at(++i));
-        } else if (QStringLiteral("*+|()").contains(c)) {
-            pattern += c;
-        } else if (c == QLatin1Char('[')) {
-            pattern += c;
-            inSet = true;
-        } else {
-            pattern += QRegularExpression::escape(c);
-        }
-    }
-    if (inSet)
-        return QRegularExpression(QStringLiteral("["));
-    return QRegularExpression(QRegularExpression::anchoredPattern(pattern),
-                              QRegularExpression::CaseInsensitiveOption);
+    return parseResourceName(name, &parsed) == VI_SUCCESS ? parsed.canonical()
+                                                          : std::string(trimmed(name));
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QRegularExpression>
-#include <QString>
+#include <string>
+#include <string_view>
 
 #include "platform/simulator/simResourceName.h"
 #include "platform/visa.h"
 
-// Takes a VISA resource name apart, regardless of case and of surrounding blanks:
+// Takes a VISA resource name (Latin-1) apart, regardless of case and of surrounding blanks:
 //   ASRL[board][::INSTR]
 //   GPIB[board]::primary[::secondary][::INSTR]          addresses 0 to 30
 //   GPIB-VXI[board]::logical address[::INSTR]
@@ -20,14 +20,9 @@
 // The board is 0 when left out and at most 65535. A host is a name, an IPv4 address or an IPv6
 // address in brackets ("[::1]"); "::" inside brackets does not separate parts. USB ids are
 // 16-bit numbers, decimal or "0x" hexadecimal. VI_ERROR_INV_RSRC_NAME for any other text.
-ViStatus parseResourceName(const QString &name, simResourceName *parsed);
+ViStatus parseResourceName(std::string_view name, simResourceName *parsed);
 
 // The canonical form (simResourceName::canonical) of a well-formed name; any other text without
 // its surrounding blanks, so that it still keys call counts and forced statuses. That text is
 // never the canonical form of a name: a canonical form is itself well-formed.
-QString canonicalResourceName(const QString &name);
-
-// The regular expression, matched against a whole name regardless of case, of a VISA search
-// expression: '?' any one character, '*' and '+' repeat what precedes, '[...]' a set, '|' and
-// parentheses as usual, '\' takes the next character literally. Invalid when the expression is.
-QRegularExpression searchExpression(const QString &expression);
+std::string canonicalResourceName(std::string_view name);

@@ -9,6 +9,7 @@
 #include "platform/hx8800_64.h"
 #include "platform/simulator/benchFile.h"
 #include "platform/simulator/resourceNames.h"
+#include "platform/simulator/simSearchExpression.h"
 #include "platform/simulator/textBuffers.h"
 
 namespace {
@@ -90,21 +91,21 @@ void simBench::replace(simBenchSetup setup)
         d_forced.clear();
         d_callCounts.clear();
         d_mostOpensInProgress = d_opensInProgress;
-        for (auto entry = d_setup.faults.cbegin(); entry != d_setup.faults.cend(); ++entry)
-            d_forced[{QString(), entry.key()}] = entry.value();
+        for (const auto &[entry, status] : d_setup.faults)
+            d_forced[{std::string(), entry}] = status;
         for (const simResource &resource : d_setup.resources) {
             const int index = int(d_keys.size());
             d_keys.push_back(canonicalResourceName(resource.descriptor));
-            d_indexes.insert(d_keys.back(), index);
-            for (auto entry = resource.faults.cbegin(); entry != resource.faults.cend(); ++entry)
-                d_forced[{d_keys.back(), entry.key()}] = entry.value();
+            d_indexes.emplace(d_keys.back(), index);
+            for (const auto &[entry, status] : resource.faults)
+                d_forced[{d_keys.back(), entry}] = status;
             if (!resource.carrier) {
                 d_carriers.push_back(nullptr);
                 continue;
             }
             d_carriers.push_back(std::make_unique<simCarrier>(
                 *resource.carrier, *carrierCapabilitiesOf(resource.carrier->model),
-                [this, index](int group, int line, quint64 count) {
+                [this, index](int group, int line, std::uint64_t count) {
                     deliver(index, group, line, count);
                 }));
         }
@@ -130,19 +131,22 @@ simSession *simBench::resourceManagerOf(ViObject object) const
     return session && session->kind == simSession::Kind::ResourceManager ? session : nullptr;
 }
 
-QString simBench::keyOf(const simSession &session) const
+const std::string &simBench::keyOf(const simSession &session) const
 {
-    return session.resource >= 0 ? d_keys[size_t(session.resource)] : QString();
+    static const std::string none;
+    return session.resource >= 0 ? d_keys[size_t(session.resource)] : none;
 }
 
-int simBench::resourceIndex(const QString &name) const
+int simBench::resourceIndex(std::string_view name) const
 {
-    return d_indexes.value(canonicalResourceName(name), -1);
+    const auto found = d_indexes.find(canonicalResourceName(name));
+    return found == d_indexes.end() ? -1 : found->second;
 }
 
-ViStatus simBench::findResource(const QString &key, const QString &name, int *index) const
+ViStatus simBench::findResource(const std::string &key, std::string_view name, int *index) const
 {
-    *index = d_indexes.value(key, -1);
+    const auto found = d_indexes.find(key);
+    *index = found == d_indexes.end() ? -1 : found->second;
     if (*index >= 0)
         return VI_SUCCESS;
     return parseResourceName(name, nullptr) < VI_SUCCESS ? VI_ERROR_INV_RSRC_NAME
@@ -154,15 +158,29 @@ bool simBench::vanished(const simSession &session) const
     return session.vanishesAt && std::chrono::steady_clock::now() >= *session.vanishesAt;
 }
 
-ViStatus simBench::forcedStatus(const QString &key, const char *entry) const
+std::size_t simBench::EntryKeyHash::operator()(const EntryView &key) const
 {
-    const auto found = d_forced.find({key, QString::fromLatin1(entry)});
+    const std::hash<std::string_view> hash;
+    return hash(key.first) * 31 + hash(key.second);
+}
+
+ViStatus simBench::forcedStatus(std::string_view key, std::string_view entry) const
+{
+    const auto found = d_forced.find(EntryView(key, entry));
     return found == d_forced.end() ? VI_SUCCESS : found->second;
+}
+
+void simBench::countCall(std::string_view key, std::string_view entry)
+{
+    auto found = d_callCounts.find(EntryView(key, entry));
+    if (found == d_callCounts.end())
+        found = d_callCounts.emplace(EntryKey(key, entry), 0).first;
+    ++found->second;
 }
 
 ViStatus simBench::rejected(const char *entry, ViStatus status)
 {
-    ++d_callCounts[{QString(), QString::fromLatin1(entry)}];
+    countCall({}, entry);
     return status;
 }
 
@@ -213,7 +231,7 @@ void simBench::release(Removed removed)
 ViStatus simBench::openDefaultRM(ViSession *resourceManager)
 {
     std::lock_guard lock(d_mutex);
-    return perform(QString(), "viOpenDefaultRM", nullptr, [&] {
+    return perform({}, "viOpenDefaultRM", nullptr, [&] {
         if (!resourceManager)
             return VI_ERROR_INV_PARAMETER;
         auto session = std::make_unique<simSession>();
@@ -233,28 +251,29 @@ ViStatus simBench::findResources(ViSession resourceManager, ViConstString expres
         *count = 0;
     if (!resourceManagerOf(resourceManager))
         return rejected("viFindRsrc", VI_ERROR_INV_SESSION);
-    return perform(QString(), "viFindRsrc", nullptr, [&] {
+    return perform({}, "viFindRsrc", nullptr, [&] {
         if (!expression)
             return VI_ERROR_INV_EXPR;
-        const QRegularExpression pattern = searchExpression(QString::fromLatin1(expression));
-        if (!pattern.isValid() || QByteArray(expression).contains('{'))
+        const simSearchExpression pattern(expression);
+        if (!pattern.isValid())
             return VI_ERROR_INV_EXPR;
-        QStringList found;
-        for (const simResource &resource : d_setup.resources) {
-            if (pattern.match(resource.descriptor).hasMatch())
-                found << resource.descriptor;
+        std::vector<int> found;
+        for (std::size_t i = 0; i < d_setup.resources.size(); ++i) {
+            if (pattern.matches(d_setup.resources[i].descriptor))
+                found.push_back(int(i));
         }
-        if (found.isEmpty())
+        if (found.empty())
             return VI_ERROR_RSRC_NFOUND;
         if (count)
             *count = ViUInt32(found.size());
         if (description)
-            copyText(found.first().toLatin1(), description, VI_FIND_BUFLEN);
+            copyText(d_setup.resources[size_t(found.front())].descriptor, description,
+                     VI_FIND_BUFLEN);
         if (findList) {
             auto list = std::make_unique<simSession>();
             list->kind = simSession::Kind::FindList;
             list->resourceManager = resourceManager;
-            list->found = found;
+            list->found = std::move(found);
             list->nextFound = 1;
             *findList = newObject(std::move(list));
         }
@@ -268,11 +287,12 @@ ViStatus simBench::findNext(ViFindList findList, ViChar *description)
     simSession *list = sessionOf(findList);
     if (!list || list->kind != simSession::Kind::FindList)
         return rejected("viFindNext", VI_ERROR_INV_OBJECT);
-    return perform(QString(), "viFindNext", nullptr, [&] {
+    return perform({}, "viFindNext", nullptr, [&] {
         if (list->nextFound >= list->found.size())
             return VI_ERROR_RSRC_NFOUND;
         if (description)
-            copyText(list->found.at(list->nextFound).toLatin1(), description, VI_FIND_BUFLEN);
+            copyText(d_setup.resources[size_t(list->found[list->nextFound])].descriptor,
+                     description, VI_FIND_BUFLEN);
         ++list->nextFound;
         return VI_SUCCESS;
     });
@@ -287,20 +307,19 @@ ViStatus simBench::open(ViSession resourceManager, ViConstRsrc name, ViSession *
         return rejected("viOpen", VI_ERROR_INV_SESSION);
     if (!name || !session)
         return rejected("viOpen", VI_ERROR_INV_PARAMETER);
-    const QString text = QString::fromLatin1(name);
-    const QString key = canonicalResourceName(text);
-    ++d_callCounts[{key, QStringLiteral("viOpen")}];
+    const std::string key = canonicalResourceName(name);
+    countCall(key, "viOpen");
     const ViStatus forced = forcedStatus(key, "viOpen");
     if (forced < VI_SUCCESS)
         return forced;
     int index;
-    if (const ViStatus found = findResource(key, text, &index); found != VI_SUCCESS)
+    if (const ViStatus found = findResource(key, name, &index); found != VI_SUCCESS)
         return found;
     const simResource &resource = d_setup.resources[size_t(index)];
     const int delayMs = resource.openDelayMs;
     const bool busy = resource.busy;
     const int vanishAfterMs = resource.vanishAfterMs;
-    const quint64 generation = d_generation;
+    const std::uint64_t generation = d_generation;
     d_mostOpensInProgress = std::max(d_mostOpensInProgress, ++d_opensInProgress);
     lock.unlock();
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
@@ -366,11 +385,10 @@ ViStatus simBench::instrumentAttribute(const simSession &session, ViAttr attribu
     const bool tcpip = resource.interfaceType == VI_INTF_TCPIP;
     switch (attribute) {
     case VI_ATTR_RSRC_NAME:
-        copyText(resource.descriptor.toLatin1(), static_cast<ViChar *>(value), VI_FIND_BUFLEN);
+        copyText(resource.descriptor, static_cast<ViChar *>(value), VI_FIND_BUFLEN);
         return VI_SUCCESS;
     case VI_ATTR_RSRC_CLASS:
-        copyText(nameOf(resource).resourceClass.toLatin1(), static_cast<ViChar *>(value),
-                 VI_FIND_BUFLEN);
+        copyText(nameOf(resource).resourceClass, static_cast<ViChar *>(value), VI_FIND_BUFLEN);
         return VI_SUCCESS;
     case VI_ATTR_INTF_TYPE: return store<ViUInt16>(value, resource.interfaceType);
     case VI_ATTR_INTF_NUM: return store<ViUInt16>(value, resource.interfaceNumber);
@@ -426,11 +444,10 @@ ViStatus simBench::parseResource(const char *entry, ViSession resourceManager, V
         return rejected(entry, VI_ERROR_INV_SESSION);
     if (!name)
         return rejected(entry, VI_ERROR_INV_PARAMETER);
-    const QString text = QString::fromLatin1(name);
-    const QString key = canonicalResourceName(text);
+    const std::string key = canonicalResourceName(name);
     return perform(key, entry, nullptr, [&] {
         int index;
-        if (const ViStatus found = findResource(key, text, &index); found != VI_SUCCESS)
+        if (const ViStatus found = findResource(key, name, &index); found != VI_SUCCESS)
             return found;
         const simResource &resource = d_setup.resources[size_t(index)];
         const simResourceName listed = nameOf(resource);
@@ -439,11 +456,11 @@ ViStatus simBench::parseResource(const char *entry, ViSession resourceManager, V
         if (output.interfaceNumber)
             *output.interfaceNumber = resource.interfaceNumber;
         if (output.resourceClass)
-            copyText(listed.resourceClass.toLatin1(), output.resourceClass, VI_FIND_BUFLEN);
+            copyText(listed.resourceClass, output.resourceClass, VI_FIND_BUFLEN);
         if (output.expandedName)
-            copyText(listed.expanded().toLatin1(), output.expandedName, VI_FIND_BUFLEN);
+            copyText(listed.expanded(), output.expandedName, VI_FIND_BUFLEN);
         if (output.alias)
-            copyText(QByteArray(), output.alias, VI_FIND_BUFLEN);
+            copyText({}, output.alias, VI_FIND_BUFLEN);
         return VI_SUCCESS;
     });
 }
@@ -490,11 +507,12 @@ ViStatus simBench::detach(hx_attachRecord *record)
     if (found == d_attached.end())
         return rejected("hx4400_detach", hx_ERROR_INVALID_HANDLE);
     const simSession *owner = sessionOf(found->second.first);
-    return perform(owner ? keyOf(*owner) : QString(), "hx4400_detach", owner, [&] {
-        d_attached.erase(found);
-        record->handle = nullptr;
-        return VI_SUCCESS;
-    });
+    return perform(owner ? std::string_view(keyOf(*owner)) : std::string_view(), "hx4400_detach",
+                   owner, [&] {
+                       d_attached.erase(found);
+                       record->handle = nullptr;
+                       return VI_SUCCESS;
+                   });
 }
 
 ViStatus simBench::initDriver(const char *entry, ViRsrc name, ViBoolean reset, int requiredModel,
@@ -506,8 +524,8 @@ ViStatus simBench::initDriver(const char *entry, ViRsrc name, ViBoolean reset, i
         if (!name || !session)
             return rejected(entry, VI_ERROR_INV_PARAMETER);
         *session = VI_NULL;
-        const QString key = canonicalResourceName(QString::fromLatin1(name));
-        ++d_callCounts[{key, QString::fromLatin1(entry)}];
+        const std::string key = canonicalResourceName(name);
+        countCall(key, entry);
         forced = forcedStatus(key, entry);
         if (forced < VI_SUCCESS)
             return forced;
@@ -608,7 +626,7 @@ ViStatus simBench::onRecordHandle(const char *entry, const hx_instrHandle *handl
 ViStatus simBench::unbound(const char *entry, const std::function<ViStatus()> &op)
 {
     std::lock_guard lock(d_mutex);
-    return perform(QString(), entry, nullptr, op);
+    return perform({}, entry, nullptr, op);
 }
 
 ViStatus simBench::removeInterruptHandler(const hx_instrHandle *handle, ViUInt16 group,
@@ -630,7 +648,7 @@ ViStatus simBench::removeInterruptHandler(const hx_instrHandle *handle, ViUInt16
     return status;
 }
 
-void simBench::deliver(int resource, int group, int line, quint64 count)
+void simBench::deliver(int resource, int group, int line, std::uint64_t count)
 {
     const std::pair<ViUInt16, ViUInt16> key{ViUInt16(group), ViUInt16(line)};
     for (const auto &[object, session] : d_sessions) {
@@ -643,7 +661,7 @@ void simBench::deliver(int resource, int group, int line, quint64 count)
     }
 }
 
-void simBench::withCarrier(const QString &descriptor, const CarrierOp &op)
+void simBench::withCarrier(std::string_view descriptor, const CarrierOp &op)
 {
     std::lock_guard lock(d_mutex);
     const int index = resourceIndex(descriptor);
@@ -651,11 +669,11 @@ void simBench::withCarrier(const QString &descriptor, const CarrierOp &op)
         op(*d_carriers[size_t(index)]);
 }
 
-void simBench::forceStatus(const QString &descriptor, const QString &entry, ViStatus status)
+void simBench::forceStatus(std::string_view descriptor, std::string_view entry, ViStatus status)
 {
     std::lock_guard lock(d_mutex);
-    const SessionKey key{descriptor.isEmpty() ? QString() : canonicalResourceName(descriptor),
-                         entry};
+    const EntryKey key(descriptor.empty() ? std::string() : canonicalResourceName(descriptor),
+                       entry);
     if (status == VI_SUCCESS)
         d_forced.erase(key);
     else
@@ -668,11 +686,11 @@ void simBench::clearForcedStatuses()
     d_forced.clear();
 }
 
-int simBench::callCount(const QString &descriptor, const QString &entry) const
+int simBench::callCount(std::string_view descriptor, std::string_view entry) const
 {
     std::lock_guard lock(d_mutex);
-    const auto found = d_callCounts.find(
-        {descriptor.isEmpty() ? QString() : canonicalResourceName(descriptor), entry});
+    const std::string key = descriptor.empty() ? std::string() : canonicalResourceName(descriptor);
+    const auto found = d_callCounts.find(EntryView(key, entry));
     return found == d_callCounts.end() ? 0 : found->second;
 }
 
@@ -695,12 +713,12 @@ int simBench::openObjectCount() const
     return int(d_sessions.size());
 }
 
-QStringList simBench::descriptors() const
+std::vector<std::string> simBench::descriptors() const
 {
     std::lock_guard lock(d_mutex);
-    QStringList names;
+    std::vector<std::string> names;
     for (const simResource &resource : d_setup.resources)
-        names << resource.descriptor;
+        names.push_back(resource.descriptor);
     return names;
 }
 
@@ -709,7 +727,7 @@ bool simBench::waitForInterrupts(int timeoutMs)
     return d_dispatcher.waitForPosted(timeoutMs);
 }
 
-quint64 simBench::deliveredInterrupts() const
+std::uint64_t simBench::deliveredInterrupts() const
 {
     return d_dispatcher.delivered();
 }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QHash>
-#include <QList>
-#include <QString>
-#include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/carrierRecord.h"
@@ -65,36 +65,52 @@ public:
     ViStatus removeInterruptHandler(const hx_instrHandle *handle, ViUInt16 group, ViUInt16 line);
 
     // For the control API.
-    void withCarrier(const QString &descriptor, const CarrierOp &op);
-    void forceStatus(const QString &descriptor, const QString &entry, ViStatus status);
+    void withCarrier(std::string_view descriptor, const CarrierOp &op);
+    void forceStatus(std::string_view descriptor, std::string_view entry, ViStatus status);
     void clearForcedStatuses();
-    int callCount(const QString &descriptor, const QString &entry) const;
+    int callCount(std::string_view descriptor, std::string_view entry) const;
     void resetCallCounts();
     int mostConcurrentOpens() const;
     int openObjectCount() const;
-    QStringList descriptors() const;
+    std::vector<std::string> descriptors() const;
     bool waitForInterrupts(int timeoutMs);
-    quint64 deliveredInterrupts() const;
+    std::uint64_t deliveredInterrupts() const;
 
 private:
-    using SessionKey = std::pair<QString, QString>; // canonical descriptor, entry
-    struct SessionKeyHash
+    // Canonical descriptor and entry; looked up by views of both, so that a call copies neither.
+    using EntryKey = std::pair<std::string, std::string>;
+    using EntryView = std::pair<std::string_view, std::string_view>;
+    struct EntryKeyHash
     {
-        size_t operator()(const SessionKey &key) const { return qHash(key); }
+        using is_transparent = void;
+        std::size_t operator()(const EntryView &key) const;
+        std::size_t operator()(const EntryKey &key) const { return (*this)(EntryView(key)); }
     };
+    struct EntryKeyEqual
+    {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(const A &a, const B &b) const
+        {
+            return EntryView(a) == EntryView(b);
+        }
+    };
+    template <typename T>
+    using EntryMap = std::unordered_map<EntryKey, T, EntryKeyHash, EntryKeyEqual>;
     using Removed = std::vector<std::pair<ViObject, std::unique_ptr<simSession>>>;
 
     simBench();
     simSession *sessionOf(ViObject object) const;
     simSession *instrumentOf(ViObject object) const;
     simSession *resourceManagerOf(ViObject object) const;
-    QString keyOf(const simSession &session) const;
-    int resourceIndex(const QString &name) const;
+    const std::string &keyOf(const simSession &session) const;
+    int resourceIndex(std::string_view name) const;
     // The bench index of a name in any spelling (key: its canonical form), or the status of a
     // name the bench lacks.
-    ViStatus findResource(const QString &key, const QString &name, int *index) const;
+    ViStatus findResource(const std::string &key, std::string_view name, int *index) const;
     bool vanished(const simSession &session) const;
-    ViStatus forcedStatus(const QString &key, const char *entry) const;
+    ViStatus forcedStatus(std::string_view key, std::string_view entry) const;
+    void countCall(std::string_view key, std::string_view entry);
     ViStatus rejected(const char *entry, ViStatus status);
     ViObject newObject(std::unique_ptr<simSession> session);
     Removed takeTree(ViObject object);
@@ -103,12 +119,12 @@ private:
     ViStatus makeDriverSession(ViSession instrument, ViSession resourceManager, ViBoolean reset,
                                int requiredModel, ViAttrState *recordAddress);
     ViStatus instrumentAttribute(const simSession &session, ViAttr attribute, void *value) const;
-    void deliver(int resource, int group, int line, quint64 count);
+    void deliver(int resource, int group, int line, std::uint64_t count);
 
     template <typename Op>
-    ViStatus perform(const QString &key, const char *entry, const simSession *session, Op &&op)
+    ViStatus perform(std::string_view key, const char *entry, const simSession *session, Op &&op)
     {
-        ++d_callCounts[{key, QString::fromLatin1(entry)}];
+        countCall(key, entry);
         if (session && vanished(*session))
             return VI_ERROR_CONN_LOST;
         const ViStatus forced = forcedStatus(key, entry);
@@ -120,19 +136,19 @@ private:
 
     mutable std::mutex d_mutex;
     simBenchSetup d_setup;
-    std::vector<QString> d_keys; // canonical descriptors, per resource
+    std::vector<std::string> d_keys; // canonical descriptors, per resource
     // Resources by canonical descriptor; the key of a malformed name finds none.
-    QHash<QString, int> d_indexes;
+    std::unordered_map<std::string, int> d_indexes;
     std::vector<std::unique_ptr<simCarrier>> d_carriers; // per resource, null for non-carriers
     std::map<ViObject, std::unique_ptr<simSession>> d_sessions;
     std::map<const hx_instrHandle *, std::pair<ViSession, std::unique_ptr<simInstrHandle>>>
         d_attached;
     std::map<const hx_instrHandle *, ViSession> d_recordOwners;
     // Hashed: call counts grow with the bench, as every probed resource adds its own.
-    std::unordered_map<SessionKey, ViStatus, SessionKeyHash> d_forced;
-    std::unordered_map<SessionKey, int, SessionKeyHash> d_callCounts;
+    EntryMap<ViStatus> d_forced;
+    EntryMap<int> d_callCounts;
     ViObject d_nextObject = 0x1000;
-    quint64 d_generation = 0;
+    std::uint64_t d_generation = 0;
     int d_opensInProgress = 0;
     int d_mostOpensInProgress = 0;
     simInterruptDispatcher d_dispatcher;

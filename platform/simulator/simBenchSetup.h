@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QMap>
-#include <QString>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "platform/simulator/simResource.h"
@@ -11,5 +11,5 @@
 struct simBenchSetup
 {
     std::vector<simResource> resources;
-    QMap<QString, ViStatus> faults;
+    std::map<std::string, ViStatus> faults;
 };

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "platform/facts/groupNaming.h"
 #include "platform/hx4400_64.h"
@@ -74,7 +75,7 @@ simCarrier::simCarrier(const simCarrierSetup &setup, const carrierCapabilities &
       d_vxiIrqLine(model.vxiIrqLine)
 {
     for (int card = 1; card <= setup.slotCount; ++card)
-        cardAt(card).installed = setup.cards.value(card, 0) != 0;
+        cardAt(card).installed = setup.cards.contains(card) && setup.cards.at(card) != 0;
     acquirePtpStatus();
 }
 
@@ -367,7 +368,7 @@ ViStatus simCarrier::checkInterruptLine(int group, int line) const
     return lineExists(group, line) ? VI_SUCCESS : hx_ERROR_INVALID_LINE;
 }
 
-void simCarrier::raiseInterrupts(int group, int line, quint64 count)
+void simCarrier::raiseInterrupts(int group, int line, std::uint64_t count)
 {
     if (count == 0)
         return;
@@ -401,24 +402,24 @@ void simCarrier::acquirePtpStatus()
 {
     using namespace std::chrono;
     const simLxiSetup &lxi = d_setup.lxi;
-    const qint64 span = 2 * lxi.jitterNs + 1;
-    const qint64 k = qint64(d_ptpAcquisitions++);
+    const std::int64_t span = 2 * lxi.jitterNs + 1;
+    const auto k = std::int64_t(d_ptpAcquisitions++);
     // Each figure steps through its own phase of the same cycle, so every acquisition moves it.
-    const auto wobble = [&](qint64 phase) { return (k + phase) % span - lxi.jitterNs; };
+    const auto wobble = [&](std::int64_t phase) { return (k + phase) % span - lxi.jitterNs; };
     d_ptp.offsetNs = lxi.offsetNs + wobble(0);
     d_ptp.meanPathDelayNs = lxi.meanPathDelayNs + wobble(span / 3);
     d_ptp.driftNs = lxi.driftNs + wobble(2 * span / 3);
     d_ptp.elapsedS = duration_cast<seconds>(steady_clock::now() - d_poweredOn).count();
-    const qint64 nanoseconds =
+    const std::int64_t nanoseconds =
         duration_cast<std::chrono::nanoseconds>(system_clock::now().time_since_epoch()).count();
-    d_ptp.currentTime = QByteArray::number(nanoseconds / 1000000000) + '.'
-                        + QByteArray::number(nanoseconds % 1000000000).rightJustified(9, '0')
-                        + " s";
+    const std::string fraction = std::to_string(nanoseconds % 1000000000);
+    d_ptp.currentTime = std::to_string(nanoseconds / 1000000000) + '.'
+                        + std::string(9 - fraction.size(), '0') + fraction + " s";
 }
 
-QList<simCarrier::Route> simCarrier::routes() const
+std::vector<simCarrier::Route> simCarrier::routes() const
 {
-    return QList<Route>(d_routes.begin(), d_routes.end());
+    return {d_routes.begin(), d_routes.end()};
 }
 
 ViUInt32 simCarrier::assertedLines(int group) const

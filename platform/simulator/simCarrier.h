@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QList>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <unordered_map>
@@ -28,7 +28,7 @@ class simCarrier
 {
 public:
     // Told, under the bench's lock, of every interrupt a line raises.
-    using InterruptSink = std::function<void(int group, int line, quint64 count)>;
+    using InterruptSink = std::function<void(int group, int line, std::uint64_t count)>;
     using Route = std::array<int, 4>; // source group, source line, destination group and line
 
     static constexpr ViUInt32 burstRegisterA = 0x7FF0;
@@ -59,7 +59,7 @@ public:
     ViStatus driveTrigger(int group, int line, ViInt32 action);
     ViStatus readTriggerStates(int group, ViUInt32 *firstMask, ViUInt32 *secondMask);
     ViStatus checkInterruptLine(int group, int line) const;
-    void raiseInterrupts(int group, int line, quint64 count);
+    void raiseInterrupts(int group, int line, std::uint64_t count);
 
     ViStatus setReference(ViReal64 volts);
     ViReal64 reference() const { return d_reference; }
@@ -74,7 +74,7 @@ public:
     ViUInt16 registerWord(int card, int plane, ViUInt32 address) const;
     int fifoLevel(int card, ViUInt32 port, int plane) const;
     bool setFifoWord(int card, ViUInt32 port, int plane, int position, ViUInt16 word);
-    QList<Route> routes() const;
+    std::vector<Route> routes() const;
     ViUInt32 assertedLines(int group) const;
 
 private:
@@ -112,6 +112,6 @@ private:
     ViInt16 d_vxiIrqLine;
     bool d_identifying = false;
     simPtpStatus d_ptp;
-    quint64 d_ptpAcquisitions = 0;
+    std::uint64_t d_ptpAcquisitions = 0;
     std::chrono::steady_clock::time_point d_poweredOn = std::chrono::steady_clock::now();
 };

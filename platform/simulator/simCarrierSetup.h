@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QByteArray>
-#include <QMap>
+#include <map>
+#include <string>
 
 #include "platform/simulator/simLxiSetup.h"
 #include "platform/visa.h"
@@ -12,7 +12,7 @@ struct simCarrierSetup
     int model = 4400; // 4400 or 8800
     ViUInt16 hardwareCode = 4400;
     int slotCount = 8;
-    QMap<int, ViUInt16> cards;     // slot (from 1) -> card id
-    QByteArray revision = "2.1.0"; // the instrument revision of the revision queries
+    std::map<int, ViUInt16> cards;  // slot (from 1) -> card id
+    std::string revision = "2.1.0"; // the instrument revision of the revision queries (Latin-1)
     simLxiSetup lxi;
 };

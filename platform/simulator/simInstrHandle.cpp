@@ -15,10 +15,10 @@ simInstrHandle::simInstrHandle(const simCarrierSetup &carrier)
 {
     d_config.slotCount = carrier.slotCount;
     d_config.hardwareModel = carrier.hardwareCode;
-    for (auto card = carrier.cards.cbegin(); card != carrier.cards.cend(); ++card) {
-        d_config.cardId[card.key() - 1] = card.value();
-        if (card.value() != 0)
-            d_config.installedMask |= ViUInt16(1u << (card.key() - 1));
+    for (const auto &[slot, id] : carrier.cards) {
+        d_config.cardId[slot - 1] = id;
+        if (id != 0)
+            d_config.installedMask |= ViUInt16(1u << (slot - 1));
     }
     d_handle.config = &d_config;
     d_handle.identify = identifyCarrier;

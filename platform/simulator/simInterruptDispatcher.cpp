@@ -39,7 +39,7 @@ void simInterruptDispatcher::cancel(ViSession session,
                                     std::optional<std::pair<ViUInt16, ViUInt16>> line)
 {
     std::unique_lock lock(d_mutex);
-    quint64 dropped = 0;
+    std::uint64_t dropped = 0;
     std::erase_if(d_queue, [&](const Burst &burst) {
         const bool drop = matches(burst, session, line);
         dropped += drop ? burst.remaining : 0;
@@ -56,7 +56,7 @@ bool simInterruptDispatcher::waitForPosted(int timeoutMs)
     std::unique_lock lock(d_mutex);
     if (std::this_thread::get_id() == d_thread.get_id())
         return false;
-    const quint64 target = d_posted;
+    const std::uint64_t target = d_posted;
     const auto waiting = d_targets.insert(target);
     const bool reached = d_targetReached.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                                   [&] { return d_settled >= target; });
@@ -64,13 +64,13 @@ bool simInterruptDispatcher::waitForPosted(int timeoutMs)
     return reached;
 }
 
-quint64 simInterruptDispatcher::delivered() const
+std::uint64_t simInterruptDispatcher::delivered() const
 {
     return d_delivered.load(std::memory_order_relaxed);
 }
 
 // Called with the lock held.
-void simInterruptDispatcher::settle(quint64 count)
+void simInterruptDispatcher::settle(std::uint64_t count)
 {
     d_settled += count;
     if (!d_targets.empty() && d_settled >= *d_targets.begin())

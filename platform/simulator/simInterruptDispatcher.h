@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QtGlobal>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -24,7 +24,7 @@ public:
         hx_interruptHandler handler;
         void *driverData;
         void *context;
-        quint64 remaining;
+        std::uint64_t remaining;
     };
 
     simInterruptDispatcher() = default;
@@ -39,13 +39,13 @@ public:
     // Waits until every interrupt posted before the call has been delivered or dropped; false on
     // timeout or when called from a handler, which would wait for itself.
     bool waitForPosted(int timeoutMs);
-    quint64 delivered() const;
+    std::uint64_t delivered() const;
 
 private:
     void run();
     bool matches(const Burst &burst, ViSession session,
                  std::optional<std::pair<ViUInt16, ViUInt16>> line) const;
-    void settle(quint64 count);
+    void settle(std::uint64_t count);
 
     mutable std::mutex d_mutex;
     std::condition_variable d_wake;
@@ -53,11 +53,11 @@ private:
     std::condition_variable d_targetReached;
     std::deque<Burst> d_queue;
     std::optional<Burst> d_running;
-    quint64 d_posted = 0;
-    quint64 d_settled = 0; // delivered or dropped
+    std::uint64_t d_posted = 0;
+    std::uint64_t d_settled = 0; // delivered or dropped
     // What each waiter waits for, so that only reaching the lowest wakes anyone.
-    std::multiset<quint64> d_targets;
-    std::atomic<quint64> d_delivered = 0;
+    std::multiset<std::uint64_t> d_targets;
+    std::atomic<std::uint64_t> d_delivered = 0;
     bool d_stopping = false;
     std::thread d_thread;
 };

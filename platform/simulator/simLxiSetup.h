@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include <cstdint>
+#include <string>
 
 #include "platform/visa.h"
 
@@ -8,31 +9,31 @@
 struct simLxiSetup
 {
     ViUInt32 serial = 0x88001481;
-    QByteArray subType = "BB";
-    QByteArray lxiClass = "A";
-    QByteArray macAddress = "02:00:00:0a:0b:0c";
-    QByteArray description =
+    std::string subType = "BB";
+    std::string lxiClass = "A";
+    std::string macAddress = "02:00:00:0a:0b:0c";
+    std::string description =
         "Halvorn Production Ltd - Tessaro 8800 - 88001481 - LXI Function Card Carrier (simulated)";
-    QByteArray assetNumber = "";
-    QByteArray productRevision = "1.0.4";
-    QByteArray hostname = "localhost";
-    QByteArray ipAddress = "127.0.0.1";
-    QByteArray netmask = "255.0.0.0";
-    QByteArray gateway = "127.0.0.1";
-    QByteArray dns1 = "127.0.0.1";
-    QByteArray dns2 = "127.0.0.53";
-    QByteArray ptpState = "SLAVE";
-    QByteArray ptpSyncState = "Synchronized";
-    QByteArray utcTrace = "INTERNAL_OSCILLATOR";
-    QByteArray grandmasterUuid = "02:00:00:0a:0b:01";
-    QByteArray parentUuid = "02:00:00:0a:0b:01";
-    QByteArray ptpDomain = "0";
-    QByteArray ptpMode = "Automatic";
-    QByteArray delayAsymmetry = "0";
+    std::string assetNumber = "";
+    std::string productRevision = "1.0.4";
+    std::string hostname = "localhost";
+    std::string ipAddress = "127.0.0.1";
+    std::string netmask = "255.0.0.0";
+    std::string gateway = "127.0.0.1";
+    std::string dns1 = "127.0.0.1";
+    std::string dns2 = "127.0.0.53";
+    std::string ptpState = "SLAVE";
+    std::string ptpSyncState = "Synchronized";
+    std::string utcTrace = "INTERNAL_OSCILLATOR";
+    std::string grandmasterUuid = "02:00:00:0a:0b:01";
+    std::string parentUuid = "02:00:00:0a:0b:01";
+    std::string ptpDomain = "0";
+    std::string ptpMode = "Automatic";
+    std::string delayAsymmetry = "0";
     // The PTP figures wander around these by up to jitterNs from one status acquisition to the
     // next.
-    qint64 offsetNs = 25;
-    qint64 meanPathDelayNs = 1234;
-    qint64 driftNs = -112;
-    qint64 jitterNs = 9;
+    std::int64_t offsetNs = 25;
+    std::int64_t meanPathDelayNs = 1234;
+    std::int64_t driftNs = -112;
+    std::int64_t jitterNs = 9;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <string>
 
 #include "platform/simulator/simLxiSetup.h"
 #include "platform/visa.h"
@@ -10,5 +10,5 @@ struct simLxiTextField
 {
     const char *key;
     ViAttr attribute;
-    QByteArray simLxiSetup::*member;
+    std::string simLxiSetup::*member;
 };

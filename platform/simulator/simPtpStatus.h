@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QByteArray>
-#include <QtGlobal>
+#include <cstdint>
+#include <string>
 
 // The PTP figures of the last status acquisition of an LXI carrier.
 struct simPtpStatus
 {
-    QByteArray currentTime; // "<seconds>.<nanoseconds> s"
-    qint64 offsetNs = 0;
-    qint64 meanPathDelayNs = 0;
-    qint64 driftNs = 0;
-    qint64 elapsedS = 0;
+    std::string currentTime; // "<seconds>.<nanoseconds> s"
+    std::int64_t offsetNs = 0;
+    std::int64_t meanPathDelayNs = 0;
+    std::int64_t driftNs = 0;
+    std::int64_t elapsedS = 0;
 };

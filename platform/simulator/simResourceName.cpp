@@ -1,13 +1,16 @@
 #include "platform/simulator/simResourceName.h"
 
-QString simResourceName::expanded() const
+#include "platform/simulator/latin1Case.h"
+
+std::string simResourceName::expanded() const
 {
-    QStringList parts{interfaceName + QString::number(board)};
-    parts << address << resourceClass;
-    return parts.join(QStringLiteral("::"));
+    std::string name = interfaceName + std::to_string(board);
+    for (const std::string &part : address)
+        name += "::" + part;
+    return name + "::" + resourceClass;
 }
 
-QString simResourceName::canonical() const
+std::string simResourceName::canonical() const
 {
-    return expanded().toUpper();
+    return latin1Upper(expanded());
 }

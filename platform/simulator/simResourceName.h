@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 #include "platform/visa.h"
 
@@ -11,14 +11,14 @@
 // hexadecimal digits; host, device and serial texts keep the case they were given in.
 struct simResourceName
 {
-    QString interfaceName; // "VXI", "GPIB-VXI", "TCPIP", ...
+    std::string interfaceName; // "VXI", "GPIB-VXI", "TCPIP", ...
     ViUInt16 interfaceType = 0;
     ViUInt16 board = 0;
-    QStringList address;   // the parts between the board and the class
-    QString resourceClass; // "INSTR" or "SOCKET"
+    std::vector<std::string> address; // the parts between the board and the class
+    std::string resourceClass;        // "INSTR" or "SOCKET"
 
     // "TCPIP0::localhost::inst0::INSTR" for "tcpip::localhost".
-    QString expanded() const;
+    std::string expanded() const;
     // The same text for every spelling of one resource: the expanded name in upper case.
-    QString canonical() const;
+    std::string canonical() const;
 };

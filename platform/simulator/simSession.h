@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QStringList>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/carrierRecord.h"
 #include "platform/simulator/simLiveRecord.h"
@@ -22,8 +22,8 @@ struct simSession
     ViAttrState userData = 0;
     ViUInt32 timeoutMs = 2000; // VI_ATTR_TMO_VALUE, instrument sessions only
     std::optional<std::chrono::steady_clock::time_point> vanishesAt;
-    QStringList found; // find lists
-    int nextFound = 0;
+    std::vector<int> found; // find lists: the resources found, by bench index
+    std::size_t nextFound = 0;
     std::unique_ptr<simLiveRecord> record; // driver sessions
     ViSession ownedResourceManager = 0;    // the driver's own, closed with the session
     std::map<std::pair<ViUInt16, ViUInt16>, HandlerSlot> handlers; // by (group, line)

@@ -1,5 +1,8 @@
 #include "platform/simulator/statusMessages.h"
 
+#include <cinttypes>
+#include <cstdio>
+
 #include "platform/hx4400_64.h"
 #include "platform/hx8800_64.h"
 #include "platform/simulator/textBuffers.h"
@@ -65,7 +68,7 @@ const StatusText statusTexts[] = {
 
 } // namespace
 
-QByteArray statusMessage(ViStatus status)
+std::string_view statusMessage(ViStatus status)
 {
     for (const StatusText &known : statusTexts) {
         if (known.status == status)
@@ -78,11 +81,14 @@ ViStatus writeStatusMessage(ViStatus status, ViChar *buffer, int size)
 {
     if (!buffer || size <= 0)
         return VI_ERROR_INV_PARAMETER;
-    QByteArray text = statusMessage(status);
-    const bool known = !text.isEmpty();
-    if (!known)
-        text = "Unknown status 0x"
-               + QByteArray::number(quint32(status), 16).toUpper().rightJustified(8, '0') + '.';
-    copyText(text, buffer, size);
-    return known ? VI_SUCCESS : VI_WARN_UNKNOWN_STATUS;
+    const std::string_view text = statusMessage(status);
+    if (!text.empty()) {
+        copyText(text, buffer, std::size_t(size));
+        return VI_SUCCESS;
+    }
+    char unknown[32];
+    std::snprintf(unknown, sizeof unknown, "Unknown status 0x%08" PRIX32 ".",
+                  std::uint32_t(status));
+    copyText(unknown, buffer, std::size_t(size));
+    return VI_WARN_UNKNOWN_STATUS;
 }

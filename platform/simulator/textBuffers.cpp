@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-void copyText(const QByteArray &text, ViChar *buffer, qsizetype size)
+void copyText(std::string_view text, ViChar *buffer, std::size_t size)
 {
-    const qsizetype length = std::min(text.size(), size - 1);
-    std::memcpy(buffer, text.constData(), size_t(length));
+    const std::size_t length = std::min(text.size(), size - 1);
+    std::memcpy(buffer, text.data(), length);
     buffer[length] = '\0';
 }

@@ -29,8 +29,8 @@
 
 namespace {
 
-const QString vxiCarrier = QStringLiteral("VXI0::6::INSTR");
-const QString lxiCarrier = QStringLiteral("TCPIP0::localhost::inst0::INSTR");
+const char vxiCarrier[] = "VXI0::6::INSTR";
+const char lxiCarrier[] = "TCPIP0::localhost::inst0::INSTR";
 
 // A bench with one generic carrier in VXI slot 6.
 QByteArray vxiBench(int slotCount, const QByteArray &cards)
@@ -64,7 +64,7 @@ std::unique_ptr<testPanel> demoPanel(hx4400fp_genMB *model)
 // With one carrier on the bench, Auto Find opens it at once.
 std::unique_ptr<testPanel> livePanel(hx4400fp_genMB *model, const QByteArray &bench)
 {
-    if (!hxsim::loadBench(bench))
+    if (!hxsim::loadBench(bench.toStdString()))
         return nullptr;
     clickInNextModal(QStringLiteral("Auto Find"));
     return std::make_unique<testPanel>(model);
@@ -164,9 +164,9 @@ const QStringList recordEntries{"resetCarrier",
 int callsOnBench(const QStringList &entries)
 {
     int calls = 0;
-    for (const QString &resource : hxsim::resources())
+    for (const std::string &resource : hxsim::resources())
         for (const QString &entry : entries)
-            calls += hxsim::callCount(resource, entry);
+            calls += hxsim::callCount(resource, entry.toStdString());
     return calls;
 }
 
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(child<hx4400fp_led>(panel.get(), "activeLed")->value(), 0);
         QCOMPARE(child<QLabel>(panel.get(), "moduleLabel")->text(), QStringLiteral("Slot 5"));
         panel.reset();
-        QCOMPARE(hxsim::callCount(vxiCarrier, QStringLiteral("hx4400_close")), 0);
+        QCOMPARE(hxsim::callCount(vxiCarrier, "hx4400_close"), 0);
     }
 
     void cardTabs_data()
@@ -393,9 +393,9 @@ private slots:
         const auto model = modelFor(modelNumber);
         auto panel = livePanel(model.get(), bench);
         QVERIFY(panel);
-        QCOMPARE(hxsim::callCount(descriptor, closeEntry), 0);
+        QCOMPARE(hxsim::callCount(descriptor.toStdString(), closeEntry.toStdString()), 0);
         panel.reset();
-        QCOMPARE(hxsim::callCount(descriptor, closeEntry), 1);
+        QCOMPARE(hxsim::callCount(descriptor.toStdString(), closeEntry.toStdString()), 1);
         QCOMPARE(hxsim::openObjectCount(), 0);
     }
 
@@ -407,7 +407,7 @@ private slots:
         chooseLevel(panel.get(), 2);
         QCOMPARE(hxsim::reference(vxiCarrier), 4.5);
         child<QPushButton>(panel.get(), "resetButton")->click();
-        QCOMPARE(hxsim::callCount(vxiCarrier, QStringLiteral("resetCarrier")), 1);
+        QCOMPARE(hxsim::callCount(vxiCarrier, "resetCarrier"), 1);
     }
 
     // The driver cannot be asked for the reference level: the selector follows what the panel
@@ -439,7 +439,7 @@ private slots:
         const auto panel = livePanel(&model, standardBench);
         QVERIFY(panel);
         chooseLevel(panel.get(), 2);
-        hxsim::forceStatus(vxiCarrier, entry, status);
+        hxsim::forceStatus(vxiCarrier, entry.toStdString(), status);
         if (!answer.isEmpty())
             clickInNextModal(answer);
         if (entry == QLatin1String("resetCarrier"))
@@ -509,7 +509,7 @@ private slots:
         hx4400_mb model;
         const auto panel = livePanel(&model, standardBench);
         QVERIFY(panel);
-        hxsim::forceStatus(vxiCarrier, entry, status);
+        hxsim::forceStatus(vxiCarrier, entry.toStdString(), status);
         clickInNextModal(answer);
         if (entry == QLatin1String("setReference"))
             chooseLevel(panel.get(), 1);
@@ -518,7 +518,7 @@ private slots:
         else
             child<QPushButton>(panel.get(), "broadcastButton")->click();
         QCOMPARE(lastModalText(), text);
-        QCOMPARE(hxsim::callCount(vxiCarrier, entry), 1);
+        QCOMPARE(hxsim::callCount(vxiCarrier, entry.toStdString()), 1);
         QVERIFY(panel->isEnabled());
     }
 
@@ -584,7 +584,7 @@ static int runChild(const QByteArray &way)
         testPanel panel(&model);
     } else {
         const auto panel = livePanel(&model, standardBench);
-        hxsim::forceStatus(vxiCarrier, QStringLiteral("setReference"), failure);
+        hxsim::forceStatus(vxiCarrier, "setReference", failure);
         clickInNextModal(QStringLiteral("Yes"));
         panel->setVref(1);
     }

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString carrier = QStringLiteral("VXI0::1::INSTR");
+const char carrier[] = "VXI0::1::INSTR";
 const QByteArray bench = R"({ "resources": [
   { "descriptor": "VXI0::1::INSTR", "interface": "VXI", "slot": 5, "logicalAddress": 1,
     "carrier": { "model": 4400, "slots": 8, "cards": { "1": 257, "3": 2578, "8": 4660 } } } ] })";
@@ -54,7 +54,7 @@ struct LiveCarrier
 
     LiveCarrier()
     {
-        QByteArray name = carrier.toLatin1();
+        QByteArray name = carrier;
         hx_carrierRecord *opened = nullptr;
         if (model.init(name.data(), VI_FALSE, VI_TRUE, &vi) == VI_SUCCESS
             && viGetAttribute(vi, VI_ATTR_USER_DATA, &opened) == VI_SUCCESS)
@@ -121,7 +121,7 @@ class tst_fcAccess : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(hxsim::loadBench(bench)); }
+    void init() { QVERIFY(hxsim::loadBench(bench.toStdString())); }
 
     void textsAndLimits()
     {
@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(element, ViUInt16(0xABCD));
         for (const char *entry : {"resetCards", "readReg16", "readReg32", "writeReg16",
                                   "writeReg32", "readFifo16", "writeFifo16"})
-            QCOMPARE(hxsim::callCount(carrier, QLatin1String(entry)), 0);
+            QCOMPARE(hxsim::callCount(carrier, entry), 0);
     }
 
     void registerRoundTrip_data()
@@ -322,7 +322,7 @@ private slots:
         auto tab = liveTab(live, &edited.record, 1);
         choose(child<QComboBox>(tab.get(), "registerMode"), mode);
         type(control(tab.get(), "registerValue"), QStringLiteral("1234"));
-        hxsim::forceStatus(carrier, entry, failure);
+        hxsim::forceStatus(carrier, entry.toStdString(), failure);
         clickInNextModal(QStringLiteral("No"));
         click(tab.get(), "readButton");
         QCOMPARE(lastModalText(),
@@ -342,8 +342,8 @@ private slots:
         type(control(tab.get(), "registerValue"), QStringLiteral("4321"));
         click(tab.get(), "writeButton");
         click(tab.get(), "readButton");
-        QCOMPARE(hxsim::callCount(carrier, QStringLiteral("writeReg16")), 1);
-        QCOMPARE(hxsim::callCount(carrier, QStringLiteral("readReg16")), 1);
+        QCOMPARE(hxsim::callCount(carrier, "writeReg16"), 1);
+        QCOMPARE(hxsim::callCount(carrier, "readReg16"), 1);
         QCOMPARE(hxsim::registerWord(carrier, 1, 2), ViUInt16(0x4321));
     }
 
@@ -367,7 +367,7 @@ private slots:
             QCOMPARE(fc.writeReg16(live.record->handle, ViUInt16(c), 0x10, 0x5A5A), VI_SUCCESS);
         auto tab = liveTab(live, live.record, card);
         click(tab.get(), "resetCardButton");
-        QCOMPARE(hxsim::callCount(carrier, QStringLiteral("resetCards")), 1);
+        QCOMPARE(hxsim::callCount(carrier, "resetCards"), 1);
         QCOMPARE(hxsim::registerWord(carrier, card, 0x10), ViUInt16(0));
         QCOMPARE(hxsim::registerWord(carrier, other, 0x10), ViUInt16(0x5A5A));
     }

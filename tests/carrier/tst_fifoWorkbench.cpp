@@ -400,7 +400,7 @@ private slots:
         QCOMPARE(
             qint64(tab->findChild<hx4400fp_digitCtrl *>(QStringLiteral("elementValue"))->value()),
             0x4242);
-        QCOMPARE(hxsim::callCount(QString(), QStringLiteral("writeFifo16")), 0);
+        QCOMPARE(hxsim::callCount("", "writeFifo16"), 0);
     }
 };
 

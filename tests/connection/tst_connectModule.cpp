@@ -202,7 +202,7 @@ private slots:
 
     void oneCarrierFoundOpensAtOnce()
     {
-        QVERIFY(hxsim::loadBench(serialPortsAndOneCarrier));
+        QVERIFY(hxsim::loadBench(serialPortsAndOneCarrier.toStdString()));
         observedModel<hx4400_mb> model;
         hx4400fp_mbSelect select(&model);
         modalScript script;
@@ -280,7 +280,8 @@ private slots:
     {
         QFETCH(bool, lxiProgram);
         QFETCH(bool, afterSearch);
-        QVERIFY(hxsim::loadBench(lxiProgram ? serialPortsAndOneCarrier : serialPortsOnly));
+        QVERIFY(hxsim::loadBench(
+            (lxiProgram ? serialPortsAndOneCarrier : serialPortsOnly).toStdString()));
         observedModel<hx4400_mb> generic;
         observedModel<hx8800_mb> lxi;
         hx4400fp_genMB *model = lxiProgram ? static_cast<hx4400fp_genMB *>(&lxi) : &generic;
@@ -411,7 +412,7 @@ private slots:
     // A warning from init counts as a failure too; Try Again goes back to the question box.
     void warningFromInitIsUnavailable()
     {
-        QVERIFY(hxsim::loadBench(serialPortsAndOneCarrier));
+        QVERIFY(hxsim::loadBench(serialPortsAndOneCarrier.toStdString()));
         observedModel<hx4400_mb> model;
         model.forcedStatus = VI_WARN_NSUP_ID_QUERY;
         hx4400fp_mbSelect select(&model);

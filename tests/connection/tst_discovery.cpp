@@ -149,8 +149,8 @@ private:
     static int closedResources()
     {
         int closed = 0;
-        for (const QString &resource : hxsim::resources())
-            closed += hxsim::callCount(resource, QStringLiteral("viClose"));
+        for (const std::string &resource : hxsim::resources())
+            closed += hxsim::callCount(resource, "viClose");
         return closed;
     }
 
@@ -201,7 +201,7 @@ const QByteArray lxiCarrier =
     "hostname": "localhost", "deviceName": "inst0", "carrier": { "model": 8800, "slots": 4 } })";
 
 // Generic carriers at logical addresses 1 to count; the first slowCount take delayMs to open.
-QByteArray slowCarriers(int count, int delayMs, int slowCount = std::numeric_limits<int>::max())
+std::string slowCarriers(int count, int delayMs, int slowCount = std::numeric_limits<int>::max())
 {
     QByteArray resources;
     for (int i = 1; i <= count; ++i) {
@@ -214,7 +214,7 @@ QByteArray slowCarriers(int count, int delayMs, int slowCount = std::numeric_lim
                 .arg(i <= slowCount ? delayMs : 0)
                 .toLatin1();
     }
-    return bench(resources);
+    return bench(resources).toStdString();
 }
 } // namespace
 
@@ -282,7 +282,7 @@ private slots:
         if (benchText.isEmpty())
             hxsim::loadDefaultBench();
         else
-            QVERIFY(hxsim::loadBench(benchText));
+            QVERIFY(hxsim::loadBench(benchText.toStdString()));
         hx4400_mb generic;
         hx8800_mb lxi;
         hx4400fp_genMB *model = program == 8800 ? static_cast<hx4400fp_genMB *>(&lxi) : &generic;
@@ -350,7 +350,7 @@ private slots:
         hx4400_mb generic;
         hx4400fp_mbSelect select(&generic);
         QCOMPARE(select.findModules(), 3);
-        hxsim::forceStatus(descriptor, entry, VI_ERROR_SYSTEM_ERROR);
+        hxsim::forceStatus(descriptor.toStdString(), entry.toStdString(), VI_ERROR_SYSTEM_ERROR);
         QCOMPARE(select.findModules(), selectable);
         QCOMPARE(treeLines(select.findChild<QTreeWidget *>()), lines);
         QCOMPARE(hxsim::openObjectCount(), 0);
@@ -360,9 +360,9 @@ private slots:
     {
         QVERIFY(hxsim::loadBench(bench(serialPorts + "," + carrierInSlot5 + R"(,
             { "descriptor": "VXI1::4::INSTR", "interface": "VXI", "busy": true,
-              "carrier": { "model": 4400, "slots": 8 } })")));
-        hxsim::forceStatus(QStringLiteral("VXI0::1::INSTR"), QStringLiteral("hx4400_attach"),
-                           VI_ERROR_RSRC_BUSY);
+              "carrier": { "model": 4400, "slots": 8 } })")
+                                     .toStdString()));
+        hxsim::forceStatus("VXI0::1::INSTR", "hx4400_attach", VI_ERROR_RSRC_BUSY);
         hx4400_mb generic;
         hx4400fp_mbSelect select(&generic);
         stdoutCapture output;

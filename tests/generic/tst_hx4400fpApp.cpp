@@ -19,9 +19,9 @@ const char vxiCarrier[] = "VXI0::1::INSTR";
 const char lxiCarrier[] = "TCPIP0::127.0.0.1::inst0::INSTR";
 const char webButtonText[] = "LXI Web Interface ...";
 
-QByteArray benchOf(const QJsonObject &resource)
+std::string benchOf(const QJsonObject &resource)
 {
-    return QJsonDocument(QJsonObject{{"resources", QJsonArray{resource}}}).toJson();
+    return QJsonDocument(QJsonObject{{"resources", QJsonArray{resource}}}).toJson().toStdString();
 }
 
 QJsonObject vxiResource(const QJsonValue &serialAttribute, int hardwareCode)
@@ -62,9 +62,9 @@ class tst_hx4400fpApp : public QObject
 
     std::unique_ptr<hx4400fp_App> connectTo(const QJsonObject &resource)
     {
-        QString error;
+        std::string error;
         if (!hxsim::loadBench(benchOf(resource), &error))
-            qWarning("bench refused: %s", qPrintable(error));
+            qWarning("bench refused: %s", error.c_str());
         return connectWith(QStringLiteral("Auto Find"));
     }
 

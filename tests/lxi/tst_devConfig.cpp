@@ -19,12 +19,12 @@
 namespace {
 const char carrier[] = "TCPIP0::127.0.0.1::inst0::INSTR";
 
-QByteArray benchWithLxi(const QJsonObject &lxi)
+std::string benchWithLxi(const QJsonObject &lxi)
 {
     const QJsonObject lxiCarrier{{"model", 8800}, {"slots", 4}, {"lxi", lxi}};
     const QJsonObject resource{
         {"descriptor", carrier}, {"hostname", "127.0.0.1"}, {"carrier", lxiCarrier}};
-    return QJsonDocument(QJsonObject{{"resources", QJsonArray{resource}}}).toJson();
+    return QJsonDocument(QJsonObject{{"resources", QJsonArray{resource}}}).toJson().toStdString();
 }
 
 QString fieldText(const QWidget *panel, const char *name)
@@ -65,8 +65,8 @@ class tst_devConfig : public QObject
 
     void openCarrier(const QJsonObject &lxiKeys = {})
     {
-        QString error;
-        QVERIFY2(hxsim::loadBench(benchWithLxi(lxiKeys), &error), qPrintable(error));
+        std::string error;
+        QVERIFY2(hxsim::loadBench(benchWithLxi(lxiKeys), &error), error.c_str());
         ViChar name[] = "TCPIP0::127.0.0.1::inst0::INSTR";
         QCOMPARE(hx8800_init(name, VI_FALSE, VI_FALSE, &vi), VI_SUCCESS);
     }
@@ -232,7 +232,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, text);
         openCarrier({{"description", "Bench carrier"}, {"ipAddress", "127.0.0.1"}});
-        hxsim::forceStatus(carrier, entry, status);
+        hxsim::forceStatus(carrier, entry.toStdString(), status);
         boxAnswerer answerer({"No", "OK"});
         hx8800fp_devConfig panel(nullptr, carrierSession{vi, nullptr, false});
         QCOMPARE(answerer.reports, QStringList{report.arg(lxiDriverText(status))});
@@ -396,16 +396,17 @@ private slots:
         QFETCH(QString, report);
         openCarrier();
         hx8800fp_devConfig panel(nullptr, carrierSession{vi, nullptr, false});
-        hxsim::forceStatus(carrier, entry, status);
+        hxsim::forceStatus(carrier, entry.toStdString(), status);
         // The first tick (500 ms) fails; its box stays open over two more ticks and the panel
         // stays shown well past them.
         boxAnswerer answerer({"No", "OK"}, 1100);
         int callsAfterFailure = -1;
-        QTimer::singleShot(700, &panel,
-                           [&] { callsAfterFailure = hxsim::callCount(carrier, entry); });
+        QTimer::singleShot(700, &panel, [&] {
+            callsAfterFailure = hxsim::callCount(carrier, entry.toStdString());
+        });
         showPanelFor(panel, 2500, [&] {
             QVERIFY(!refreshTimer(&panel)->isActive());
-            QCOMPARE(hxsim::callCount(carrier, entry), callsAfterFailure);
+            QCOMPARE(hxsim::callCount(carrier, entry.toStdString()), callsAfterFailure);
         });
         QCOMPARE(answerer.reports, QStringList{report.arg(lxiDriverText(status))});
 
@@ -460,7 +461,7 @@ private slots:
         openCarrier({{"ipAddress", "127.0.0.1"}});
         hx8800fp_devConfig panel(nullptr, carrierSession{vi, nullptr, false});
         if (!entry.isEmpty())
-            hxsim::forceStatus(carrier, entry, status);
+            hxsim::forceStatus(carrier, entry.toStdString(), status);
         boxAnswerer answerer({"No", "OK"});
         panel.openWebInterface();
         for (QString &report : reports)

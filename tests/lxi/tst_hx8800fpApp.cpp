@@ -22,7 +22,7 @@ namespace {
 const char carrier[] = "TCPIP0::127.0.0.1::inst0::INSTR";
 const char childVariable[] = "HX_IDENTIFY_CHILD";
 
-QByteArray lxiBench()
+std::string lxiBench()
 {
     const QJsonObject lxi{{"serial", 0x1234},
                           {"subType", "CC"},
@@ -33,7 +33,7 @@ QByteArray lxiBench()
         {"hostname", "127.0.0.1"},
         {"carrier",
          QJsonObject{{"model", 8800}, {"slots", 4}, {"revision", "1.2.0"}, {"lxi", lxi}}}};
-    return QJsonDocument(QJsonObject{{"resources", QJsonArray{resource}}}).toJson();
+    return QJsonDocument(QJsonObject{{"resources", QJsonArray{resource}}}).toJson().toStdString();
 }
 
 QPushButton *identifyToggle(const QWidget *window)
@@ -58,9 +58,9 @@ class tst_hx8800fpApp : public QObject
 
     std::unique_ptr<hx8800fp_App> connectToBench()
     {
-        QString error;
+        std::string error;
         if (!hxsim::loadBench(lxiBench(), &error))
-            qWarning("bench refused: %s", qPrintable(error));
+            qWarning("bench refused: %s", error.c_str());
         return connectWith({"Auto Find"});
     }
 

@@ -1,7 +1,25 @@
 #include <QTest>
 
+#include <string>
+#include <vector>
+
 #include "platform/simulator/resourceNames.h"
+#include "platform/simulator/simSearchExpression.h"
 #include "platform/visa.h"
+
+namespace {
+
+std::string text(const QString &name)
+{
+    return name.toLatin1().toStdString();
+}
+
+QString text(const std::string &name)
+{
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+} // namespace
 
 class tst_resourceNames : public QObject
 {
@@ -12,6 +30,9 @@ private slots:
     void canonicalForms();
     void partsOfAName_data();
     void partsOfAName();
+    void searchExpressions_data();
+    void searchExpressions();
+    void nestedRepetitionsStayLinear();
 };
 
 void tst_resourceNames::canonicalForms_data()
@@ -88,11 +109,11 @@ void tst_resourceNames::canonicalForms()
     QFETCH(ViStatus, status);
     QFETCH(QString, canonical);
     simResourceName parsed;
-    QCOMPARE(parseResourceName(name, &parsed), status);
+    QCOMPARE(parseResourceName(text(name), &parsed), status);
     if (status == VI_SUCCESS) {
-        QCOMPARE(parsed.canonical(), canonical);
-        QCOMPARE(canonicalResourceName(name), canonical);
-        QCOMPARE(canonicalResourceName(parsed.expanded()), canonical);
+        QCOMPARE(text(parsed.canonical()), canonical);
+        QCOMPARE(text(canonicalResourceName(text(name))), canonical);
+        QCOMPARE(text(canonicalResourceName(parsed.expanded())), canonical);
     }
 }
 
@@ -130,11 +151,85 @@ void tst_resourceNames::partsOfAName()
     QFETCH(ViUInt16, board);
     QFETCH(QStringList, address);
     simResourceName parsed;
-    QCOMPARE(parseResourceName(name, &parsed), VI_SUCCESS);
-    QCOMPARE(parsed.expanded(), expanded);
+    QCOMPARE(parseResourceName(text(name), &parsed), VI_SUCCESS);
+    QCOMPARE(text(parsed.expanded()), expanded);
     QCOMPARE(parsed.interfaceType, type);
     QCOMPARE(parsed.board, board);
-    QCOMPARE(parsed.address, address);
+    QStringList parts;
+    for (const std::string &part : parsed.address)
+        parts << text(part);
+    QCOMPARE(parts, address);
+}
+
+void tst_resourceNames::searchExpressions_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<bool>("matches");
+    const struct
+    {
+        const char *expression;
+        const char *name;
+        bool valid;
+        bool matches;
+    } rows[] = {
+        {"?*INSTR", "VXI0::1::INSTR", true, true},
+        {"?*instr", "VXI0::1::INSTR", true, true},
+        {"VXI?*", "GPIB0::1::INSTR", true, false},
+        {"VXI0::1", "VXI0::1::INSTR", true, false}, // the whole name
+        {"ASRL[0-9]+::INSTR", "ASRL12::INSTR", true, true},
+        {"ASRL[0-9]+::INSTR", "ASRL::INSTR", true, false},
+        {"[a-c]?*", "BUS", true, true},
+        {"[^a]?*", "ASRL1::INSTR", true, false},
+        {"(VXI|GPIB)0::?*", "GPIB0::5::INSTR", true, true},
+        {"TCPIP0::[\\]?*", "TCPIP0::\\x", true, true}, // taken literally in a set
+        {"\\?x", "?x", true, true},
+        {"\\?x", "ax", true, false},
+        {"a\\", "a\\", true, true}, // a backslash at the end is itself
+        {"VXI0.1", "VXI0x1", true, false},
+        {"TCPIP0::h\xe9te::INSTR", "tcpip0::H\xc9TE::instr", true, true}, // Latin-1
+        {"()*a|", "", true, true},
+        {"", "", true, true},
+        {"*INSTR", "VXI0::1::INSTR", false, false},
+        {"a**", "a", false, false},
+        {"ASRL[0-9", "ASRL1", false, false},
+        {"[]", "", false, false},
+        {"[z-a]", "b", false, false},
+        {"(VXI?*", "VXI0", false, false},
+        {"VXI?*)", "VXI0", false, false},
+        {"?*INSTR{VI_ATTR_SLOT==5}", "VXI0::1::INSTR", false, false},
+    };
+    for (const auto &row : rows)
+        QTest::addRow("%s on %s", row.expression, row.name)
+            << QByteArray(row.expression) << QByteArray(row.name) << row.valid << row.matches;
+    const QByteArray deepest = QByteArray(250, '(') + "a" + QByteArray(250, ')');
+    QTest::newRow("groups 250 deep") << deepest << QByteArray("a") << true << true;
+    QTest::newRow("groups 251 deep") << "(" + deepest + ")" << QByteArray("a") << false << false;
+}
+
+void tst_resourceNames::searchExpressions()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(QByteArray, name);
+    QFETCH(bool, valid);
+    QFETCH(bool, matches);
+    const simSearchExpression search(expression.toStdString());
+    QCOMPARE(search.isValid(), valid);
+    QCOMPARE(search.matches(name.toStdString()), matches);
+}
+
+// Repetitions inside repetitions cost no more than the expression's size times the name's.
+void tst_resourceNames::nestedRepetitionsStayLinear()
+{
+    const std::string name(255, 'a');
+    std::string nested = "a";
+    for (int depth = 0; depth < 60; ++depth)
+        nested = "(" + nested + "*)";
+    const simSearchExpression search(nested + "b");
+    QVERIFY(search.isValid());
+    QVERIFY(!search.matches(name));
+    QVERIFY(simSearchExpression(nested).matches(name));
 }
 
 QTEST_GUILESS_MAIN(tst_resourceNames)

@@ -545,7 +545,7 @@ void tst_simulatorDriver::resets()
     QCOMPARE(carrier.record->carrier->resetCarrier(handle), VI_SUCCESS);
     QCOMPARE(hxsim::registerWord(generic, 1, 0x10), ViUInt16(0));
     QCOMPARE(hxsim::fifoLevel(generic, 1, 0x4000), 0);
-    QVERIFY(hxsim::routes(generic).isEmpty());
+    QVERIFY(hxsim::routes(generic).empty());
 }
 
 void tst_simulatorDriver::routeCarriesAssertedLine()
@@ -555,7 +555,7 @@ void tst_simulatorDriver::routeCarriesAssertedLine()
     hx_instrHandle *handle = carrier.handle();
     // FC_A line 2 to LXI line 5.
     QCOMPARE(triggers.routeTrigger(handle, 0, 2, 6, 5, 1), VI_SUCCESS);
-    QCOMPARE(hxsim::routes(generic), (QList<std::array<int, 4>>{{0, 2, 6, 5}}));
+    QCOMPARE(hxsim::routes(generic), (std::vector<std::array<int, 4>>{{0, 2, 6, 5}}));
     QCOMPARE(triggers.driveTrigger(handle, 0, 2, hx_TRIGGER_ASSERT, 0.0, 0.0), VI_SUCCESS);
     ViUInt32 sources = 0, destinations = 0;
     QCOMPARE(triggers.readTriggerStates(handle, 0, &sources, &destinations), VI_SUCCESS);
@@ -611,7 +611,7 @@ void tst_simulatorDriver::triggerFaults()
                                              ViUInt16(route[1]), ViUInt16(route[2]),
                                              ViUInt16(route[3]), ViUInt16(route[4])),
              status);
-    QVERIFY(hxsim::routes(generic).isEmpty());
+    QVERIFY(hxsim::routes(generic).empty());
     QCOMPARE(carrier.triggers().driveTrigger(carrier.handle(), 3, 0, 1, 0.0, 0.0),
              hx_ERROR_INVALID_GROUP);
     QCOMPARE(carrier.triggers().driveTrigger(carrier.handle(), 0, 0, 3, 0.0, 0.0),
@@ -652,7 +652,7 @@ void tst_simulatorDriver::forcedDriverStatuses()
     QVERIFY(hxsim::loadBench(R"({"resources": [{"descriptor": "TCPIP0::localhost::inst0::INSTR",
         "carrier": {"model": 8800, "cards": {"1": 1},
                     "faults": {"writeReg16": )"
-                             + QByteArray::number(forced) + R"(}}}]})"));
+                             + std::to_string(forced) + R"(}}}]})"));
     hxsim::forceStatus(lxi, "setReference", forced);
     hxsim::forceStatus(lxi, "hx8800_identify", forced);
     OpenCarrier carrier(lxi, true);
@@ -742,22 +742,18 @@ void tst_simulatorDriver::lxiTextsAreBounded()
 {
     const QByteArray longest(255, 'd');
     const QByteArray longestPtp(63, 'p');
-    QVERIFY(hxsim::loadBench(R"({"resources": [{"descriptor": "TCPIP0::localhost::inst0::INSTR",
-        "carrier": {"model": 8800, "lxi": {"description": ")"
-                             + longest + R"(",
-        "ptpState": ")" + longestPtp
-                             + R"("}}}]})"));
-    QString error;
+    const std::string longestBench = R"({"resources": [{"descriptor":
+        "TCPIP0::localhost::inst0::INSTR", "carrier": {"model": 8800, "lxi": {"description": ")"
+                                     + longest.toStdString() + R"(", "ptpState": ")"
+                                     + longestPtp.toStdString() + R"("}}}]})";
+    QVERIFY(hxsim::loadBench(longestBench));
+    std::string error;
     QVERIFY(!hxsim::loadBench(R"({"resources": [{"descriptor": "TCPIP0::x::INSTR",
         "carrier": {"model": 8800, "lxi": {"ptpMode": ")"
-                                  + QByteArray(64, 'm') + R"("}}}]})",
+                                  + std::string(64, 'm') + R"("}}}]})",
                               &error));
-    QVERIFY2(error.contains("\"ptpMode\" is longer than 63"), qPrintable(error));
-    QVERIFY(hxsim::loadBench(R"({"resources": [{"descriptor": "TCPIP0::localhost::inst0::INSTR",
-        "carrier": {"model": 8800, "lxi": {"description": ")"
-                             + longest + R"(",
-        "ptpState": ")" + longestPtp
-                             + R"("}}}]})"));
+    QVERIFY2(error.find("\"ptpMode\" is longer than 63") != std::string::npos, error.c_str());
+    QVERIFY(hxsim::loadBench(longestBench));
     OpenCarrier carrier(lxi, true);
     ViChar value[hx8800_STRING_ATTR_LEN + 1];
     memset(value, 'z', sizeof value);

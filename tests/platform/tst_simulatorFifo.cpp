@@ -76,7 +76,7 @@ ViStatus writeElements(const hx_carrierRecord *record, Access access,
 
 int level(int plane = 0)
 {
-    return hxsim::fifoLevel(QStringLiteral("VXI0::1::INSTR"), card, port, plane);
+    return hxsim::fifoLevel("VXI0::1::INSTR", card, port, plane);
 }
 
 // Distinct, irregular values: every bit of every word takes part.

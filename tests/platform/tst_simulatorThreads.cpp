@@ -266,11 +266,11 @@ void tst_simulatorThreads::interruptLineChecks()
 void tst_simulatorThreads::concurrentProbes()
 {
     constexpr int probes = 128;
-    QByteArray bench = R"({"resources": [)";
+    std::string bench = R"({"resources": [)";
     for (int i = 1; i <= probes; ++i) {
-        bench += QByteArray(i > 1 ? "," : "") + R"({"descriptor": "VXI0::)" + QByteArray::number(i)
+        bench += std::string(i > 1 ? "," : "") + R"({"descriptor": "VXI0::)" + std::to_string(i)
                  + R"(::INSTR", "openDelayMs": 500, "carrier": {"hardwareCode": )"
-                 + QByteArray::number(4000 + i) + "}}";
+                 + std::to_string(4000 + i) + "}}";
     }
     QVERIFY(hxsim::loadBench(bench + "]}"));
     ViSession rm = VI_NULL;

@@ -161,16 +161,14 @@ void tst_simulatorVisa::sessionAttributes()
 
 void tst_simulatorVisa::textAttributesAreBounded()
 {
-    const QByteArray longHost(300, 'h');
-    QString error;
-    QVERIFY2(!hxsim::loadBench(R"({"resources": [{"descriptor": "TCPIP0::x::INSTR",
-        "hostname": ")" + longHost + R"("}]})",
-                               &error),
-             "a host name past 255 is refused");
-    QVERIFY(error.contains("hostname"));
-    QVERIFY(hxsim::loadBench(R"({"resources": [{"descriptor": "TCPIP0::x::INSTR",
-        "hostname": ")" + QByteArray(255, 'h')
-                             + R"("}]})"));
+    const auto benchWithHost = [](std::size_t length) {
+        return R"({"resources": [{"descriptor": "TCPIP0::x::INSTR", "hostname": ")"
+               + std::string(length, 'h') + R"("}]})";
+    };
+    std::string error;
+    QVERIFY2(!hxsim::loadBench(benchWithHost(300), &error), "a host name past 255 is refused");
+    QVERIFY(error.find("hostname") != std::string::npos);
+    QVERIFY(hxsim::loadBench(benchWithHost(255)));
     ResourceManager rm;
     ViSession vi = VI_NULL;
     QCOMPARE(viOpen(rm.session, "TCPIP::x::INSTR", VI_NO_LOCK, 0, &vi), VI_SUCCESS);
@@ -372,11 +370,11 @@ void tst_simulatorVisa::vanishedResource()
 
 void tst_simulatorVisa::forcedVisaStatuses()
 {
-    hxsim::forceStatus(QString(), "viOpenDefaultRM", VI_ERROR_SYSTEM_ERROR);
+    hxsim::forceStatus("", "viOpenDefaultRM", VI_ERROR_SYSTEM_ERROR);
     ViSession rm = VI_NULL;
     QCOMPARE(viOpenDefaultRM(&rm), VI_ERROR_SYSTEM_ERROR);
     QCOMPARE(hxsim::openObjectCount(), 0);
-    hxsim::forceStatus(QString(), "viOpenDefaultRM", VI_SUCCESS);
+    hxsim::forceStatus("", "viOpenDefaultRM", VI_SUCCESS);
 
     ResourceManager manager;
     hxsim::forceStatus("VXI0::1::INSTR", "viOpen", VI_WARN_NSUP_RESET);
@@ -429,10 +427,10 @@ void tst_simulatorVisa::malformedBench()
 {
     QFETCH(QByteArray, json);
     QFETCH(QString, fault);
-    QString error;
-    QVERIFY(!hxsim::loadBench(json, &error));
-    QVERIFY2(error.contains(fault), qPrintable(error));
-    QVERIFY(hxsim::resources().isEmpty());
+    std::string error;
+    QVERIFY(!hxsim::loadBench(json.toStdString(), &error));
+    QVERIFY2(QString::fromStdString(error).contains(fault), error.c_str());
+    QVERIFY(hxsim::resources().empty());
 }
 
 void tst_simulatorVisa::malformedBenchFileAtStartUp()
@@ -499,8 +497,8 @@ void tst_simulatorVisa::benchFileMustBeABoundedRegularFile()
     };
     QVERIFY(padded("largest.json", largest));
     QVERIFY(padded("larger.json", largest + 1));
-    QVERIFY(hxsim::loadBenchFile(folder.filePath("largest.json")));
-    QCOMPARE(hxsim::resources(), QStringList{"VXI0::1::INSTR"});
+    QVERIFY(hxsim::loadBenchFile(QFile::encodeName(folder.filePath("largest.json")).toStdString()));
+    QCOMPARE(hxsim::resources(), std::vector<std::string>{"VXI0::1::INSTR"});
 
     QStringList refused{folder.filePath("larger.json"), folder.path()};
 #ifdef Q_OS_UNIX
@@ -509,11 +507,12 @@ void tst_simulatorVisa::benchFileMustBeABoundedRegularFile()
     refused << fifo << "/dev/zero";
 #endif
     for (const QString &path : refused) {
-        QString error;
-        QVERIFY(!hxsim::loadBenchFile(path, &error));
+        std::string error;
+        QVERIFY(!hxsim::loadBenchFile(QFile::encodeName(path).toStdString(), &error));
         const QString fault = path.endsWith(".json") ? "larger than 16 MiB" : "not a regular file";
-        QCOMPARE(error, QStringLiteral("bench file \"%1\": %2").arg(path, fault));
-        QVERIFY(hxsim::resources().isEmpty());
+        QCOMPARE(QString::fromStdString(error),
+                 QStringLiteral("bench file \"%1\": %2").arg(path, fault));
+        QVERIFY(hxsim::resources().empty());
     }
 }
 

@@ -72,10 +72,8 @@ private slots:
     void failingRevisionQueryGivesAnEmptyText()
     {
         hxsim::loadDefaultBench();
-        hxsim::forceStatus(QString(), QStringLiteral("hx4400_revision_query"),
-                           VI_ERROR_SYSTEM_ERROR);
-        hxsim::forceStatus(QString(), QStringLiteral("hx8800_revision_query"),
-                           VI_ERROR_SYSTEM_ERROR);
+        hxsim::forceStatus("", "hx4400_revision_query", VI_ERROR_SYSTEM_ERROR);
+        hxsim::forceStatus("", "hx8800_revision_query", VI_ERROR_SYSTEM_ERROR);
         QCOMPARE(hx4400_mb().libraryRevision(), QString());
         QCOMPARE(hx8800_mb().libraryRevision(), QString());
         hxsim::clearForcedStatuses();

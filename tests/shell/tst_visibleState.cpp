@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString genericCarrier = QStringLiteral("VXI0::1::INSTR");
+const char genericCarrier[] = "VXI0::1::INSTR";
 
 QString stateText(const QWidget *panel)
 {
@@ -74,7 +74,7 @@ private slots:
         panelUnderTest under(QStringLiteral("generic live"));
         auto *led = under.panel()->findChild<hx4400fp_led *>(QStringLiteral("activeLed"));
         QCOMPARE(led->value(), 1);
-        hxsim::forceStatus(genericCarrier, QStringLiteral("readReg16"), VI_ERROR_CONN_LOST);
+        hxsim::forceStatus(genericCarrier, "readReg16", VI_ERROR_CONN_LOST);
         {
             boxAnswerer answerer({QStringLiteral("No")});
             readOnCard1(under.panel());
@@ -117,13 +117,13 @@ private slots:
         connectRoute(QStringLiteral("FC 1"), QStringLiteral("Disconnect"));
         QCOMPARE(listed(routes), QStringList{text("FC 2")});
 
-        hxsim::forceStatus(genericCarrier, QStringLiteral("routeTrigger"), VI_ERROR_TMO);
+        hxsim::forceStatus(genericCarrier, "routeTrigger", VI_ERROR_TMO);
         {
             boxAnswerer answerer({QStringLiteral("No")});
             connectRoute(QStringLiteral("FC 2"), QStringLiteral("Disconnect"));
         }
         QCOMPARE(listed(routes), QStringList{text("FC 2")});
-        hxsim::forceStatus(genericCarrier, QStringLiteral("resetCarrier"), VI_ERROR_TMO);
+        hxsim::forceStatus(genericCarrier, "resetCarrier", VI_ERROR_TMO);
         {
             boxAnswerer answerer({QStringLiteral("No")});
             under.panel()->findChild<QPushButton *>(QStringLiteral("resetButton"))->click();
@@ -132,7 +132,7 @@ private slots:
         hxsim::clearForcedStatuses();
         under.panel()->findChild<QPushButton *>(QStringLiteral("resetButton"))->click();
         QVERIFY(listed(routes).isEmpty());
-        QVERIFY(hxsim::routes(genericCarrier).isEmpty());
+        QVERIFY(hxsim::routes(genericCarrier).empty());
     }
 
     // The interrupt dialog lists the handlers this panel installed.
@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(listed(handlers), (QStringList{group + " FC 1", group + " FC 3"}));
         press(QStringLiteral("FC 1"), QStringLiteral("Uninstall Handler"));
         QCOMPARE(listed(handlers), QStringList{group + " FC 3"});
-        hxsim::forceStatus(genericCarrier, QStringLiteral("removeInterruptHandler"), VI_ERROR_TMO);
+        hxsim::forceStatus(genericCarrier, "removeInterruptHandler", VI_ERROR_TMO);
         {
             boxAnswerer answerer({QStringLiteral("No")});
             press(QStringLiteral("FC 3"), QStringLiteral("Uninstall Handler"));

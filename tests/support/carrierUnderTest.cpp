@@ -15,9 +15,8 @@ carrierUnderTest::carrierUnderTest(const QString &name)
         record = lxi ? lxiCarrierDescriptor() : genericCarrierDescriptor();
         return;
     }
-    descriptor = QLatin1String(lxi ? lxiResource : genericResource);
-    QByteArray resource = descriptor.toLatin1();
-    if (hx4400_init(resource.data(), 0, 0, &vi) != VI_SUCCESS)
+    descriptor = lxi ? lxiResource : genericResource;
+    if (hx4400_init(descriptor.data(), 0, 0, &vi) != VI_SUCCESS)
         return;
     void *userData = nullptr;
     if (viGetAttribute(vi, VI_ATTR_USER_DATA, &userData) == VI_SUCCESS)

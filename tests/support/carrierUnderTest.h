@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 #include "platform/carrierRecord.h"
 
@@ -18,5 +19,5 @@ public:
     const hx_carrierRecord *record = nullptr;
     ViSession vi = 0;
     int demo = 1;
-    QString descriptor;
+    std::string descriptor; // of a live carrier, as the simulator's control API takes it
 };

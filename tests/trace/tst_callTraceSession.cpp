@@ -38,7 +38,7 @@
 #include "tests/support/widgetInput.h"
 
 namespace {
-const QString carrier = QStringLiteral("VXI0::1::INSTR");
+const char carrier[] = "VXI0::1::INSTR";
 
 struct expectedCall
 {

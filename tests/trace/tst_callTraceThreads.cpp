@@ -29,7 +29,7 @@
 namespace {
 constexpr int probes = 128;
 
-QByteArray carriers(int count)
+std::string carriers(int count)
 {
     QByteArray resources;
     for (int i = 1; i <= count; ++i) {
@@ -40,7 +40,7 @@ QByteArray carriers(int count)
                          .arg(i)
                          .toLatin1();
     }
-    return QByteArray(R"({ "resources": [)") + resources + "] }";
+    return R"({ "resources": [)" + resources.toStdString() + "] }";
 }
 
 // What one probe calls, in its order.
@@ -57,8 +57,9 @@ class tst_callTraceThreads : public QObject
 private slots:
     void discoveryProbesRecordAtOnce()
     {
+        std::string benchError;
+        QVERIFY2(hxsim::loadBench(carriers(probes), &benchError), benchError.c_str());
         QString error;
-        QVERIFY2(hxsim::loadBench(carriers(probes), &error), qPrintable(error));
         const QTemporaryDir folder;
         const QString tracePath = folder.filePath(QStringLiteral("trace.csv"));
         QVERIFY(hx4400fp_callTrace::instance().writeTo(tracePath, &error));

@@ -609,7 +609,7 @@ private slots:
         QCOMPARE(shownLines(), QStringList());
         for (const char *entry :
              {"installInterruptHandler", "removeInterruptHandler", "setVxiIrqLine"})
-            QCOMPARE(hxsim::callCount(opened->descriptor, QLatin1String(entry)), 0);
+            QCOMPARE(hxsim::callCount(opened->descriptor, entry), 0);
         QCOMPARE(hxsim::vxiIrqLine(opened->descriptor), vxiLine);
     }
 
@@ -638,7 +638,7 @@ private slots:
         QFETCH(QString, expected);
         openLive(QStringLiteral("generic live"));
         button(QStringLiteral("Install Handler"))->click();
-        hxsim::forceStatus(opened->descriptor, entry, status);
+        hxsim::forceStatus(opened->descriptor, entry.toStdString(), status);
         clickInNextModal(answer);
         if (entry == QLatin1String("installInterruptHandler"))
             button(QStringLiteral("Install Handler"))->click();

@@ -372,7 +372,7 @@ private slots:
         button(QStringLiteral("Connect"))->click();
         const int destinationGroup = list("destGroupList")->currentData().toInt();
         QCOMPARE(hxsim::routes(opened->descriptor),
-                 (QList<std::array<int, 4>>{
+                 (std::vector<std::array<int, 4>>{
                      {sourceGroup, sourceLine, destinationGroup, destinationLine}}));
 
         choose(list("trgGroupList"), source);
@@ -388,7 +388,7 @@ private slots:
         monitor(destination);
         QCOMPARE(litLeds(QStringLiteral("dest")), QList<int>());
         button(QStringLiteral("Disconnect"))->click();
-        QCOMPARE(hxsim::routes(opened->descriptor), (QList<std::array<int, 4>>()));
+        QCOMPARE(hxsim::routes(opened->descriptor), (std::vector<std::array<int, 4>>()));
     }
 
     void pulseIsSeenByOnePoll()
@@ -421,7 +421,7 @@ private slots:
         QFETCH(QString, fault);
         QFETCH(int, status);
         if (fault == QLatin1String("vanished"))
-            QVERIFY(hxsim::loadBench(vanishingLxiBench));
+            QVERIFY(hxsim::loadBench(vanishingLxiBench.toStdString()));
         open(QStringLiteral("lxi live"));
         if (fault == QLatin1String("vanished")) {
             ViUInt32 sources = 0;
@@ -430,10 +430,9 @@ private slots:
                                                                     &sources, &destinations),
                          ViStatus(VI_ERROR_CONN_LOST));
         } else {
-            hxsim::forceStatus(opened->descriptor, fault, status);
+            hxsim::forceStatus(opened->descriptor, fault.toStdString(), status);
         }
-        const int readsBefore =
-            hxsim::callCount(opened->descriptor, QStringLiteral("readTriggerStates"));
+        const int readsBefore = hxsim::callCount(opened->descriptor, "readTriggerStates");
         boxAnswerer answerer({QStringLiteral("No"), QStringLiteral("OK")});
         QPushButton *monitorButton = button(QStringLiteral("Monitor"));
         monitorButton->click();
@@ -443,8 +442,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             tick(dialog.get());
         QCOMPARE(answerer.reports.size(), 1);
-        QCOMPARE(hxsim::callCount(opened->descriptor, QStringLiteral("readTriggerStates")),
-                 readsBefore + 1);
+        QCOMPARE(hxsim::callCount(opened->descriptor, "readTriggerStates"), readsBefore + 1);
         QCOMPARE(led(QStringLiteral("monitorLed"))->value(), 0);
         QVERIFY(visibleMessageBoxes().isEmpty());
     }
@@ -454,7 +452,7 @@ private slots:
     void failingUpdateWhileMonitoringRaisesOneBoxAtATime()
     {
         open(QStringLiteral("generic live"));
-        hxsim::forceStatus(opened->descriptor, QStringLiteral("readTriggerStates"), VI_ERROR_TMO);
+        hxsim::forceStatus(opened->descriptor, "readTriggerStates", VI_ERROR_TMO);
         int boxesSeen = 0;
         qsizetype mostAtOnce = 0;
         QString text;
@@ -517,7 +515,7 @@ private slots:
         open(QStringLiteral("lxi live"));
         choose(list("srcGroupList"), QStringLiteral("PTP"));
         const QStringList destinations = itemTexts(list("destGroupList"));
-        hxsim::forceStatus(opened->descriptor, entry, status);
+        hxsim::forceStatus(opened->descriptor, entry.toStdString(), status);
         clickInNextModal(answer);
         button(action)->click();
         QCOMPARE(lastModalText(), expected.arg(driverText(status)));
