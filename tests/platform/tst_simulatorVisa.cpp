@@ -395,7 +395,14 @@ void tst_simulatorVisa::malformedBench_data()
 {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("fault");
-    QTest::newRow("not JSON") << QByteArray("{ resources") << "not valid JSON";
+    QTest::newRow("not JSON") << QByteArray("{ resources")
+                              << "not valid JSON at line 1, column 3: ";
+    QTest::newRow("a number past every double")
+        << QByteArray(R"({"resources": [{"descriptor": "VXI0::1::INSTR", "slot": 1e400}]})")
+        << "not valid JSON: number overflow";
+    QTest::newRow("nested past the bound")
+        << QByteArray(R"({"resources": )") + QByteArray(2000, '[') + QByteArray(2000, ']') + "}"
+        << "bench: nested more than 1024 levels deep";
     QTest::newRow("no descriptor") << QByteArray(R"({"resources": [{"slot": 1}]})")
                                    << "resources[0]: \"descriptor\" is missing";
     QTest::newRow("unknown key") << QByteArray(R"({"resources": [{"descriptor": "VXI0::1::INSTR",

@@ -1,6 +1,7 @@
 // The programs link no VISA library and no carrier driver: they load them when they start, from
 // where the options or the environment point, or the simulator's own libraries; the scripted user
-// reports what the process mapped.
+// reports what the process mapped. The simulator's libraries need no toolkit, so that they load
+// none into a client.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include "tests/programs/programRun.h"
 
@@ -17,6 +19,23 @@ const QStringList pointedAt{QStringLiteral("--visa"), QStringLiteral(HX_DROPIN_D
                             QStringLiteral("--drivers"), QStringLiteral(HX_DROPIN_DIR)};
 const QStringList dropInNames{QStringLiteral("libvisa.so"), QStringLiteral("libhx4400_64.so"),
                               QStringLiteral("libhx8800_64.so"), QStringLiteral("libhxsimcore.so")};
+
+// The libraries the binary's dynamic section names (DT_NEEDED), or nothing when readelf fails.
+std::optional<QStringList> neededLibraries(const QString &binary)
+{
+    QProcess readelf;
+    readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), binary});
+    if (!readelf.waitForFinished(30000) || readelf.exitCode() != 0)
+        return std::nullopt;
+    static const QRegularExpression needed(QStringLiteral(R"(\(NEEDED\).*\[(.+)\])"));
+    QStringList names;
+    for (const QString &line :
+         QString::fromLocal8Bit(readelf.readAllStandardOutput()).split('\n')) {
+        if (const QRegularExpressionMatch match = needed.match(line); match.hasMatch())
+            names << match.captured(1);
+    }
+    return names;
+}
 
 // The libraries a program maps from the folder: the LXI program's driver only for it.
 QStringList librariesIn(const QString &folder, bool lxi)
@@ -66,13 +85,27 @@ private slots:
     void noPlatformLibraryIsLinked()
     {
         QFETCH(QString, program);
-        QProcess readelf;
-        readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), program});
-        QVERIFY(readelf.waitForFinished(30000) && readelf.exitCode() == 0);
-        const QString dynamic = QString::fromLocal8Bit(readelf.readAllStandardOutput());
-        QVERIFY2(dynamic.contains(QLatin1String("(NEEDED)")), qPrintable(dynamic));
-        QVERIFY2(!dynamic.contains(QRegularExpression(QStringLiteral("lib(visa|hx)"))),
-                 qPrintable(dynamic));
+        const std::optional<QStringList> needed = neededLibraries(program);
+        QVERIFY(needed && !needed->isEmpty());
+        const QString names = needed->join(QLatin1Char(' '));
+        QVERIFY2(!names.contains(QRegularExpression(QStringLiteral("lib(visa|hx)"))),
+                 qPrintable(names));
+    }
+
+    void dropInLibrariesNeedNoToolkit_data()
+    {
+        QTest::addColumn<QString>("library");
+        for (const QString &name : dropInNames)
+            QTest::newRow(qPrintable(name)) << QDir(QStringLiteral(HX_DROPIN_DIR)).filePath(name);
+    }
+
+    void dropInLibrariesNeedNoToolkit()
+    {
+        QFETCH(QString, library);
+        const std::optional<QStringList> needed = neededLibraries(library);
+        QVERIFY(needed && needed->contains(QLatin1String("libc.so.6")));
+        const QString names = needed->join(QLatin1Char(' '));
+        QVERIFY2(!names.contains(QLatin1String("Qt")), qPrintable(names));
     }
 
     void loadsWhatItIsPointedAt_data()
