@@ -1,9 +1,9 @@
 // The subset of the VISA I/O library that the front panels and the carrier drivers call, and the
 // few functions more that the simulator answers for other VISA clients. Types, attribute ids and
-// status values are those of the published VISA standard.
+// status values are those of the published VISA standard. C clients include it too.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 typedef uint64_t ViUInt64;
 typedef int64_t ViInt64;
@@ -94,7 +94,9 @@ typedef void *ViAddr;
 #define VI_SUSPEND_HNDLR 4
 #define VI_ALL_MECH 0xFFFF
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 ViStatus viOpenDefaultRM(ViSession *resourceManager);
 ViStatus viFindRsrc(ViSession resourceManager, ViConstString expression, ViFindList *findList,
                     ViUInt32 *count, ViChar description[VI_FIND_BUFLEN]);
@@ -116,4 +118,6 @@ ViStatus viParseRsrcEx(ViSession resourceManager, ViConstRsrc name, ViUInt16 *in
                        ViChar expandedName[VI_FIND_BUFLEN], ViChar alias[VI_FIND_BUFLEN]);
 ViStatus viDisableEvent(ViSession session, ViEventType eventType, ViUInt16 mechanism);
 ViStatus viDiscardEvents(ViSession session, ViEventType eventType, ViUInt16 mechanism);
+#ifdef __cplusplus
 }
+#endif

@@ -1,0 +1,83 @@
+// The carrier drivers' session record as a program reads it, where `long` may be 32 bits: each
+// driver opens its carrier of the default bench, and the configuration, the card ids and a
+// register written and read back through the record's entries are what the bench holds.
+#include <cstdio>
+#include <string_view>
+
+#include "platform/carrierRecord.h"
+#include "platform/hx4400_64.h"
+#include "platform/hx8800_64.h"
+
+namespace {
+
+struct driverCase
+{
+    std::string_view descriptor;
+    ViStatus (*init)(ViRsrc, ViBoolean, ViBoolean, ViSession *);
+    ViStatus (*close)(ViSession);
+    ViInt32 slotCount;
+    ViUInt16 cardSlot; // a slot with a card
+    ViUInt16 cardId;
+    ViUInt16 installedMask;
+};
+
+const driverCase drivers[] = {
+    {"VXI0::1::INSTR", hx4400_init, hx4400_close, 8, 6, 0x1001, 0x25},
+    {"TCPIP0::localhost::inst0::INSTR", hx8800_init, hx8800_close, 4, 2, 0x0B02, 0x03},
+};
+
+int failures = 0;
+
+bool expect(bool ok, std::string_view descriptor, const char *what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "FAIL: %.*s: %s\n", int(descriptor.size()), descriptor.data(), what);
+        ++failures;
+    }
+    return ok;
+}
+
+void checkRecord(const driverCase &driver, const hx_carrierRecord &record)
+{
+    const hx_carrierConfig &config = *record.handle->config;
+    expect(config.slotCount == driver.slotCount, driver.descriptor, "slot count");
+    expect(config.cardId[driver.cardSlot - 1] == driver.cardId, driver.descriptor, "card id");
+    expect(config.installedMask == driver.installedMask, driver.descriptor, "installed mask");
+
+    constexpr ViUInt32 address = 0x0010;
+    ViUInt16 value = 0;
+    const hx_functionCardBlock &cards = *record.functionCard;
+    expect(cards.writeReg16(record.handle, driver.cardSlot, address, 0xA55A) == VI_SUCCESS,
+           driver.descriptor, "writeReg16");
+    expect(cards.readReg16(record.handle, driver.cardSlot, address, &value) == VI_SUCCESS
+               && value == 0xA55A,
+           driver.descriptor, "readReg16 reads back what was written");
+}
+
+void checkDriver(const driverCase &driver)
+{
+    char name[VI_FIND_BUFLEN] = {};
+    driver.descriptor.copy(name, sizeof name - 1);
+    ViSession session = VI_NULL;
+    if (!expect(driver.init(name, VI_FALSE, VI_TRUE, &session) == VI_SUCCESS, driver.descriptor,
+                "init"))
+        return;
+    hx_carrierRecord *record = nullptr;
+    if (expect(viGetAttribute(session, VI_ATTR_USER_DATA, &record) == VI_SUCCESS && record,
+               driver.descriptor, "the record (VI_ATTR_USER_DATA)"))
+        checkRecord(driver, *record);
+    expect(driver.close(session) == VI_SUCCESS, driver.descriptor, "close");
+}
+
+} // namespace
+
+int main()
+{
+    std::printf("long is %d bits, pointers %d bits\n", int(sizeof(long) * 8),
+                int(sizeof(void *) * 8));
+    for (const driverCase &driver : drivers)
+        checkDriver(driver);
+    if (failures == 0)
+        std::printf("both drivers' records as laid out\n");
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,78 @@
+/* A C client of the VISA library, as a lab's own programs are: it lists the default bench and
+   opens every resource it lists. Exits non-zero on the first unexpected answer. */
+#include <stdio.h>
+#include <string.h>
+
+#include "platform/visa.h"
+
+static const char *const benchResources[] = {
+    "ASRL1::INSTR",
+    "ASRL2::INSTR",
+    "VXI0::1::INSTR",
+    "VXI0::2::INSTR",
+    "TCPIP0::localhost::inst0::INSTR",
+};
+enum { benchResourceCount = sizeof benchResources / sizeof benchResources[0] };
+
+static int expectStatus(ViStatus status, ViStatus expected, const char *call)
+{
+    if (status == expected)
+        return 1;
+    fprintf(stderr, "FAIL: %s answered 0x%08lX, not 0x%08lX\n", call,
+            (unsigned long)(ViUInt32)status, (unsigned long)(ViUInt32)expected);
+    return 0;
+}
+
+static int openListed(ViSession rm, const char *name)
+{
+    ViSession session = VI_NULL;
+    ViChar openedName[VI_FIND_BUFLEN] = {0};
+    if (!expectStatus(viOpen(rm, name, VI_NO_LOCK, 0, &session), VI_SUCCESS, name)
+        || !expectStatus(viGetAttribute(session, VI_ATTR_RSRC_NAME, openedName), VI_SUCCESS,
+                         "viGetAttribute(VI_ATTR_RSRC_NAME)")
+        || !expectStatus(viClose(session), VI_SUCCESS, "viClose(session)"))
+        return 0;
+    if (strncmp(openedName, name, VI_FIND_BUFLEN) != 0) {
+        fprintf(stderr, "FAIL: %s opened as %.*s\n", name, VI_FIND_BUFLEN, openedName);
+        return 0;
+    }
+    printf("opened %s\n", name);
+    return 1;
+}
+
+int main(void)
+{
+    ViSession rm = VI_NULL;
+    ViFindList list = VI_NULL;
+    ViUInt32 count = 0;
+    ViChar name[VI_FIND_BUFLEN] = {0};
+    ViSession missing = VI_NULL;
+
+    if (!expectStatus(viOpenDefaultRM(&rm), VI_SUCCESS, "viOpenDefaultRM")
+        || !expectStatus(viFindRsrc(rm, "?*INSTR", &list, &count, name), VI_SUCCESS, "viFindRsrc"))
+        return 1;
+    if (count != benchResourceCount) {
+        fprintf(stderr, "FAIL: %lu resources listed, not %d\n", (unsigned long)count,
+                benchResourceCount);
+        return 1;
+    }
+    for (ViUInt32 i = 0; i < count; ++i) {
+        if (i > 0 && !expectStatus(viFindNext(list, name), VI_SUCCESS, "viFindNext"))
+            return 1;
+        if (strncmp(name, benchResources[i], VI_FIND_BUFLEN) != 0) {
+            fprintf(stderr, "FAIL: resource %lu listed as %.*s, not %s\n", (unsigned long)i,
+                    VI_FIND_BUFLEN, name, benchResources[i]);
+            return 1;
+        }
+        if (!openListed(rm, name))
+            return 1;
+    }
+    if (!expectStatus(viFindNext(list, name), VI_ERROR_RSRC_NFOUND, "viFindNext past the end")
+        || !expectStatus(viOpen(rm, "VXI0::9::INSTR", VI_NO_LOCK, 0, &missing),
+                         VI_ERROR_RSRC_NFOUND, "viOpen(VXI0::9::INSTR)")
+        || !expectStatus(viClose(list), VI_SUCCESS, "viClose(find list)")
+        || !expectStatus(viClose(rm), VI_SUCCESS, "viClose(resource manager)"))
+        return 1;
+    printf("%d resources listed and opened\n", benchResourceCount);
+    return 0;
+}
