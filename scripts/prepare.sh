@@ -7,6 +7,8 @@ set -euo pipefail
 # What building and running the programs needs, and what the tests need besides.
 HX_PACKAGES="g++ cmake ninja-build qt6-base-dev qt6-charts-dev libqt6opengl6-dev nlohmann-json3-dev fonts-dejavu-core xvfb xauth x11-utils"
 HX_TEST_PACKAGES="libbenchmark-dev python3-pyvisa desktop-file-utils appstream dpkg-dev file lintian help2man"
+# The cross-build for Windows: its compiler, and wine to run its tests.
+HX_WINDOWS_PACKAGES="g++-mingw-w64-x86-64 wine64"
 hx_installed_packages=0
 
 install_missing_packages() {
