@@ -1,0 +1,22 @@
+# cmake -DLIBRARY=<file> -DPREFIX=<prefix> -DTOOL=<nm|objdump> -P this: fails unless the shared
+# library exports functions and every one of them starts with the prefix, as the real library's.
+if(TOOL MATCHES "objdump")
+    execute_process(COMMAND ${TOOL} -p ${LIBRARY} OUTPUT_VARIABLE table COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCHALL "\n\t\\[ *[0-9]+\\] [^\n]+" exports "${table}")
+    list(TRANSFORM exports REPLACE "^\n\t\\[ *[0-9]+\\] " "")
+else()
+    execute_process(COMMAND ${TOOL} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE table
+        COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCHALL "[^\n]+" exports "${table}")
+    list(TRANSFORM exports REPLACE "^[0-9a-fA-F]* *[A-Za-z] " "")
+endif()
+list(LENGTH exports count)
+if(count EQUAL 0)
+    message(FATAL_ERROR "${LIBRARY} exports nothing")
+endif()
+set(foreign ${exports})
+list(FILTER foreign EXCLUDE REGEX "^${PREFIX}")
+if(foreign)
+    message(FATAL_ERROR "${LIBRARY} exports ${foreign} besides the ${PREFIX} functions")
+endif()
+message(STATUS "${LIBRARY}: ${count} exports, all ${PREFIX}*")
