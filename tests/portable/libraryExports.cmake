@@ -2,6 +2,9 @@
 # library exports functions and every one of them starts with the prefix, as the real library's.
 if(TOOL MATCHES "objdump")
     execute_process(COMMAND ${TOOL} -p ${LIBRARY} OUTPUT_VARIABLE table COMMAND_ERROR_IS_FATAL ANY)
+    # The names are listed in the table that follows this heading, up to an empty line.
+    string(REGEX REPLACE ".*\\[Ordinal/Name Pointer\\] Table" "" table "${table}")
+    string(REGEX REPLACE "\n\n.*" "" table "${table}")
     string(REGEX MATCHALL "\n\t\\[ *[0-9]+\\] [^\n]+" exports "${table}")
     list(TRANSFORM exports REPLACE "^\n\t\\[ *[0-9]+\\] " "")
 else()
