@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -134,19 +135,31 @@ std::string oneLine(std::string_view text)
     return line;
 }
 
-// The number that C's strtoll reads from the whole text: blanks around it and a sign allowed,
-// and "0x" before hexadecimal digits.
-std::optional<std::int64_t> cInteger(const std::string &text, int base)
+// The decimal number that C's strtoll reads from the whole text: blanks around it and a sign
+// allowed.
+std::optional<std::int64_t> cDecimal(const std::string &text)
 {
     const char *begin = text.c_str();
     char *end = nullptr;
     errno = 0;
-    const long long value = std::strtoll(begin, &end, base);
+    const long long value = std::strtoll(begin, &end, 10);
     if (end == begin || errno == ERANGE)
         return std::nullopt;
     while (std::isspace(static_cast<unsigned char>(*end)))
         ++end;
     return *end ? std::nullopt : std::optional<std::int64_t>(value);
+}
+
+// Hexadecimal digits alone, the whole text: no blank, sign, second "0x" or NUL.
+std::optional<std::int64_t> hexadecimal(std::string_view digits)
+{
+    std::uint64_t value = 0;
+    const char *end = digits.data() + digits.size();
+    const auto [stop, fault] = std::from_chars(digits.data(), end, value, 16);
+    if (fault != std::errc() || stop != end
+        || value > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+        return std::nullopt;
+    return std::int64_t(value);
 }
 
 std::string inQuotes(std::string_view key)
@@ -311,7 +324,7 @@ public:
         const json &cards = this->object(where, object, "cards");
         const std::string cardsWhere = where + ".cards";
         for (const auto &[slotText, value] : cards.items()) {
-            const std::optional<std::int64_t> slot = cInteger(slotText, 10);
+            const std::optional<std::int64_t> slot = cDecimal(slotText);
             if (!slot || *slot < 1 || *slot > carrier.slotCount) {
                 fail(cardsWhere, inQuotes(slotText) + " is not a slot from 1 to "
                                      + std::to_string(carrier.slotCount));
@@ -349,7 +362,7 @@ public:
         };
         const ViUInt16 type = resource->interfaceType;
         if (type == VI_INTF_VXI || type == VI_INTF_GPIB_VXI || type == VI_INTF_PXI) {
-            const std::optional<std::int64_t> logicalAddress = cInteger(address(0), 10);
+            const std::optional<std::int64_t> logicalAddress = cDecimal(address(0));
             resource->slot = ViInt16(-1);
             resource->logicalAddress = ViInt16(logicalAddress ? *logicalAddress : -1);
         }
@@ -416,7 +429,7 @@ private:
             if (std::floor(d) == d && d >= double(low) && d <= double(high))
                 number = std::int64_t(d);
         } else if (value.is_string() && value.get_ref<const std::string &>().starts_with("0x")) {
-            number = cInteger(value.get_ref<const std::string &>().substr(2), 16);
+            number = hexadecimal(std::string_view(value.get_ref<const std::string &>()).substr(2));
             if (number && *number > high && low < 0 && *number <= 0xFFFFFFFFll)
                 number = std::int32_t(std::uint32_t(*number)); // a status in its hexadecimal form
         }

@@ -76,6 +76,8 @@ private slots:
     void forcedVisaStatuses();
     void malformedBench_data();
     void malformedBench();
+    void hexadecimalNumbers_data();
+    void hexadecimalNumbers();
     void malformedBenchFileAtStartUp();
     void benchFileMustBeABoundedRegularFile();
 };
@@ -438,6 +440,55 @@ void tst_simulatorVisa::malformedBench()
     QVERIFY(!hxsim::loadBench(json.toStdString(), &error));
     QVERIFY2(QString::fromStdString(error).contains(fault), error.c_str());
     QVERIFY(hxsim::resources().empty());
+}
+
+// "0x" and hexadecimal digits, nothing else: the text is the JSON string's, escapes included.
+void tst_simulatorVisa::hexadecimalNumbers_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<ViStatus>("status");
+    QTest::newRow("an error") << QByteArray("0xBFFF0015") << true << ViStatus(0xBFFF0015);
+    QTest::newRow("a warning, lower case")
+        << QByteArray("0x3ffc0101") << true << ViStatus(VI_WARN_NSUP_ID_QUERY);
+    const struct
+    {
+        const char *name;
+        const char *text;
+    } refused[] = {
+        {"blank after 0x", "0x BFFF0015"},
+        {"blank at the end", "0xBFFF0015 "},
+        {"a sign", "0x-1"},
+        {"0x twice", "0x0x12"},
+        {"a NUL inside", "0xBFFF\\u00000015"},
+        {"no digits", "0x"},
+        {"past 64 bits", "0x10000000000000000"},
+    };
+    for (const auto &row : refused)
+        QTest::newRow(row.name) << QByteArray(row.text) << false << ViStatus(VI_SUCCESS);
+}
+
+void tst_simulatorVisa::hexadecimalNumbers()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, accepted);
+    QFETCH(ViStatus, status);
+    const std::string bench = R"({"resources": [{"descriptor": "VXI0::1::INSTR",
+        "faults": {"viOpen": ")"
+                              + text.toStdString() + R"("}}]})";
+    std::string error;
+    QCOMPARE(hxsim::loadBench(bench, &error), accepted);
+    if (!accepted) {
+        QCOMPARE(QString::fromStdString(error),
+                 QStringLiteral("resources[0].faults: \"viOpen\" must be an integer from "
+                                "-2147483648 to 2147483647"));
+        return;
+    }
+    ResourceManager rm;
+    ViSession vi = VI_NULL;
+    QCOMPARE(viOpen(rm.session, "VXI0::1::INSTR", VI_NO_LOCK, 0, &vi), status);
+    if (vi != VI_NULL)
+        viClose(vi);
 }
 
 void tst_simulatorVisa::malformedBenchFileAtStartUp()
