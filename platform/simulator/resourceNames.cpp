@@ -99,8 +99,9 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
     return text.size() >= prefix.size() && equalIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
-// The parts between the "::" that stand outside brackets; nothing when a part is empty or a
-// bracket is unmatched.
+// The parts between the "::" that stand outside brackets; nothing when a bracket is unmatched or
+// a part is empty or ends in ':', which the expanded name would split at again ("inst0:" and
+// "::INSTR" read as "inst0", ":INSTR").
 std::optional<std::vector<std::string_view>> splitParts(std::string_view name)
 {
     std::vector<std::string_view> parts;
@@ -119,7 +120,8 @@ std::optional<std::vector<std::string_view>> splitParts(std::string_view name)
         }
     }
     parts.push_back(name.substr(start));
-    if (depth != 0 || std::ranges::find(parts, std::string_view()) != parts.end())
+    const auto unusable = [](std::string_view part) { return part.empty() || part.ends_with(':'); };
+    if (depth != 0 || std::ranges::any_of(parts, unusable))
         return std::nullopt;
     return parts;
 }

@@ -18,8 +18,9 @@
 //   TCPIP[board]::host::port::SOCKET
 //   USB[board]::manufacturer id::model code::serial number[::interface number][::INSTR]
 // The board is 0 when left out and at most 65535. A host is a name, an IPv4 address or an IPv6
-// address in brackets ("[::1]"); "::" inside brackets does not separate parts. USB ids are
-// 16-bit numbers, decimal or "0x" hexadecimal. VI_ERROR_INV_RSRC_NAME for any other text.
+// address in brackets ("[::1]"); "::" inside brackets does not separate parts, and no part ends in
+// ':'. USB ids are 16-bit numbers, decimal or "0x" hexadecimal. VI_ERROR_INV_RSRC_NAME for any
+// other text.
 ViStatus parseResourceName(std::string_view name, simResourceName *parsed);
 
 // The canonical form (simResourceName::canonical) of a well-formed name; any other text without
