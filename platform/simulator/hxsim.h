@@ -41,6 +41,7 @@ void forceStatus(std::string_view descriptor, std::string_view entry, ViStatus s
 void clearForcedStatuses();
 
 // How often `entry` was called for the resource since the bench was loaded or counts were reset.
+// Calls on a name the bench lacks count as calls that concern no resource (descriptor "").
 int callCount(std::string_view descriptor, std::string_view entry);
 void resetCallCounts(); // also restarts the concurrency record
 // The highest number of viOpen calls in progress at once (open delays included).

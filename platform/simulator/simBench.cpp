@@ -172,6 +172,8 @@ ViStatus simBench::forcedStatus(std::string_view key, std::string_view entry) co
 
 void simBench::countCall(std::string_view key, std::string_view entry)
 {
+    if (!d_indexes.contains(key))
+        key = {};
     auto found = d_callCounts.find(EntryView(key, entry));
     if (found == d_callCounts.end())
         found = d_callCounts.emplace(EntryKey(key, entry), 0).first;

@@ -23,10 +23,11 @@
 // VISA object, forced statuses and call counts. One lock guards it all; handlers run on the
 // dispatcher's thread without it, and viOpen waits out a resource's open delay without it.
 //
-// Calls are counted per resource (canonical descriptor, "" for calls that concern none) and
-// entry name. A forced negative status is answered instead of doing the call; a forced positive
-// one is answered after doing it, when it succeeded. On a session whose resource has vanished
-// every call but a close answers VI_ERROR_CONN_LOST.
+// Calls are counted per resource (canonical descriptor, "" for calls that concern none, and for
+// calls on a name the bench lacks, so that a client trying names without end does not grow the
+// counts) and entry name. A forced negative status is answered instead of doing the call; a forced
+// positive one is answered after doing it, when it succeeded. On a session whose resource has
+// vanished every call but a close answers VI_ERROR_CONN_LOST.
 class simBench
 {
 public:
@@ -97,6 +98,14 @@ private:
     };
     template <typename T>
     using EntryMap = std::unordered_map<EntryKey, T, EntryKeyHash, EntryKeyEqual>;
+    struct TextHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const
+        {
+            return std::hash<std::string_view>()(text);
+        }
+    };
     using Removed = std::vector<std::pair<ViObject, std::unique_ptr<simSession>>>;
 
     simBench();
@@ -138,7 +147,7 @@ private:
     simBenchSetup d_setup;
     std::vector<std::string> d_keys; // canonical descriptors, per resource
     // Resources by canonical descriptor; the key of a malformed name finds none.
-    std::unordered_map<std::string, int> d_indexes;
+    std::unordered_map<std::string, int, TextHash, std::equal_to<>> d_indexes;
     std::vector<std::unique_ptr<simCarrier>> d_carriers; // per resource, null for non-carriers
     std::map<ViObject, std::unique_ptr<simSession>> d_sessions;
     std::map<const hx_instrHandle *, std::pair<ViSession, std::unique_ptr<simInstrHandle>>>

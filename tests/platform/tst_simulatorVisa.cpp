@@ -74,6 +74,7 @@ private slots:
     void closingTheManagerClosesItsSessions();
     void vanishedResource();
     void forcedVisaStatuses();
+    void namesTheBenchLacksCountAsNoResource();
     void malformedBench_data();
     void malformedBench();
     void hexadecimalNumbers_data();
@@ -390,6 +391,29 @@ void tst_simulatorVisa::forcedVisaStatuses()
     QCOMPARE(hxsim::callCount("VXI0::1::INSTR", "viGetAttribute"), 1);
     hxsim::clearForcedStatuses();
     QCOMPARE(viGetAttribute(vi, VI_ATTR_INTF_TYPE, &type), VI_SUCCESS);
+    viClose(vi);
+}
+
+// A client trying names without end must not grow the counts without end.
+void tst_simulatorVisa::namesTheBenchLacksCountAsNoResource()
+{
+    ResourceManager rm;
+    constexpr int names = 1000;
+    ViSession vi = VI_NULL;
+    for (int i = 0; i < names; ++i) {
+        const std::string name = "VXI0::" + std::to_string(1000 + i) + "::INSTR";
+        QCOMPARE(viOpen(rm.session, name.c_str(), VI_NO_LOCK, 0, &vi), VI_ERROR_RSRC_NFOUND);
+        QCOMPARE(hxsim::callCount(name, "viOpen"), 0);
+    }
+    QCOMPARE(viOpen(rm.session, "not a name", VI_NO_LOCK, 0, &vi), VI_ERROR_INV_RSRC_NAME);
+    QCOMPARE(hx4400_init(const_cast<ViRsrc>("VXI0::9::INSTR"), 1, 1, &vi), VI_ERROR_RSRC_NFOUND);
+    QCOMPARE(hxsim::callCount("VXI0::9::INSTR", "hx4400_init"), 0);
+    QCOMPARE(hxsim::callCount("", "hx4400_init"), 1);
+    QCOMPARE(hxsim::callCount("", "viOpen"), names + 2); // the malformed name, and init's own
+
+    QCOMPARE(viOpen(rm.session, "vxi::1::instr", VI_NO_LOCK, 0, &vi), VI_SUCCESS);
+    QCOMPARE(hxsim::callCount("VXI0::1::INSTR", "viOpen"), 1);
+    QCOMPARE(hxsim::callCount("", "viOpen"), names + 2);
     viClose(vi);
 }
 
