@@ -10,6 +10,7 @@
 #include "framework/trace/hx4400fp_callTrace.h"
 #include "framework/trace/itemTexts.h"
 #include "platform/facts/entryFacts.h"
+#include "platform/facts/statusNames.h"
 #include "platform/hx4400_64.h"
 #include "platform/loader/platformEntries.h"
 
@@ -40,14 +41,11 @@ std::string_view writeCall(callWriter &w, const callRecord_t &call)
     return w.text();
 }
 
-QString statusText(const callRecord_t &call)
+QString callStatusText(const callRecord_t &call)
 {
     if (!answersStatus(factOf(call.entry).kind))
         return {};
-    if (call.status == VI_SUCCESS)
-        return QStringLiteral("0");
-    return QStringLiteral("0x")
-           + QStringLiteral("%1").arg(quint32(call.status), 8, 16, QLatin1Char('0')).toUpper();
+    return statusText(call.status);
 }
 
 QString threadText(const callRecord_t &call)
@@ -98,6 +96,17 @@ QStringList callColumnTitles()
             QStringLiteral("Duration (\u00B5s)")};
 }
 
+QString statusText(ViStatus status)
+{
+    if (status == VI_SUCCESS)
+        return QStringLiteral("0");
+    const QString number =
+        QStringLiteral("0x")
+        + QStringLiteral("%1").arg(quint32(status), 8, 16, QLatin1Char('0')).toUpper();
+    const char *name = statusName(status);
+    return name ? QStringLiteral("%1 (%2)").arg(QLatin1String(name), number) : number;
+}
+
 QString callColumnText(const callRecord_t &call, callColumn column)
 {
     switch (column) {
@@ -105,7 +114,7 @@ QString callColumnText(const callRecord_t &call, callColumn column)
     case callColumn::start: return startText(call);
     case callColumn::thread: return threadText(call);
     case callColumn::call: return callText(call);
-    case callColumn::status: return statusText(call);
+    case callColumn::status: return callStatusText(call);
     case callColumn::message: return callMessage(call);
     case callColumn::duration: return durationText(call);
     }
@@ -148,7 +157,7 @@ bool callContains(const callRecord_t &call, const QString &text)
     const std::string_view written = writeCall(w, call);
     return QLatin1String(written.data(), qsizetype(written.size()))
                .contains(text, Qt::CaseInsensitive)
-           || statusText(call).contains(text, Qt::CaseInsensitive)
+           || callStatusText(call).contains(text, Qt::CaseInsensitive)
            || callMessage(call).contains(text, Qt::CaseInsensitive)
            || threadText(call).contains(text, Qt::CaseInsensitive);
 }

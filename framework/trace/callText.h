@@ -16,6 +16,10 @@ QStringList callColumnTexts(const callRecord_t &call);
 // The call written out as the user reads it: its arguments and, after "->", its results.
 QString callText(const callRecord_t &call);
 
+// A status as the trace shows it: "0" for success, else its number in hexadecimal, after the name
+// it is declared with when it has one ("VI_ERROR_TMO (0xBFFF0015)").
+QString statusText(ViStatus status);
+
 // The driver's message for the call's status; empty for success and for calls without a status.
 QString callMessage(const callRecord_t &call);
 

@@ -2,7 +2,10 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
+#include "platform/facts/statusNames.h"
 #include "platform/hx4400_64.h"
 #include "platform/hx8800_64.h"
 #include "platform/simulator/textBuffers.h"
@@ -12,39 +15,36 @@ namespace {
 struct StatusText
 {
     ViStatus status;
-    const char *text;
+    const char *description;
 };
 
 const StatusText statusTexts[] = {
-    {VI_SUCCESS, "VI_SUCCESS: The operation completed successfully."},
-    {VI_SUCCESS_EVENT_DIS, "VI_SUCCESS_EVENT_DIS: The event is already disabled."},
-    {VI_SUCCESS_QUEUE_EMPTY, "VI_SUCCESS_QUEUE_EMPTY: The event queue was already empty."},
-    {VI_SUCCESS_MAX_CNT, "VI_SUCCESS_MAX_CNT: The transfer ended after the requested count."},
-    {VI_WARN_NSUP_ID_QUERY, "VI_WARN_NSUP_ID_QUERY: Identification query is not supported."},
-    {VI_WARN_NSUP_RESET, "VI_WARN_NSUP_RESET: Reset is not supported."},
-    {VI_WARN_NULL_OBJECT, "VI_WARN_NULL_OBJECT: The object reference is null."},
-    {VI_WARN_UNKNOWN_STATUS, "VI_WARN_UNKNOWN_STATUS: The status code is not known."},
-    {VI_ERROR_SYSTEM_ERROR, "VI_ERROR_SYSTEM_ERROR: Unknown system error."},
-    {VI_ERROR_INV_OBJECT,
-     "VI_ERROR_INV_OBJECT: The given session or object reference is not valid."},
-    {VI_ERROR_RSRC_LOCKED, "VI_ERROR_RSRC_LOCKED: The resource is locked by another session."},
-    {VI_ERROR_INV_EXPR, "VI_ERROR_INV_EXPR: The search expression is not valid."},
-    {VI_ERROR_RSRC_NFOUND,
-     "VI_ERROR_RSRC_NFOUND: No resource matches the given name or expression."},
-    {VI_ERROR_INV_RSRC_NAME, "VI_ERROR_INV_RSRC_NAME: The resource name is not valid."},
-    {VI_ERROR_INV_ACC_MODE, "VI_ERROR_INV_ACC_MODE: The access mode is not valid."},
-    {VI_ERROR_TMO, "VI_ERROR_TMO: The operation did not complete before the timeout."},
-    {VI_ERROR_NSUP_ATTR, "VI_ERROR_NSUP_ATTR: The attribute is not supported by this resource."},
-    {VI_ERROR_NSUP_ATTR_STATE, "VI_ERROR_NSUP_ATTR_STATE: The attribute value is not supported."},
-    {VI_ERROR_ATTR_READONLY, "VI_ERROR_ATTR_READONLY: The attribute is read-only."},
-    {VI_ERROR_INV_EVENT, "VI_ERROR_INV_EVENT: The event type is not valid for this session."},
-    {VI_ERROR_INV_MECH, "VI_ERROR_INV_MECH: The event mechanism is not valid."},
-    {VI_ERROR_ALLOC, "VI_ERROR_ALLOC: Not enough memory for the operation."},
-    {VI_ERROR_NSUP_OPER, "VI_ERROR_NSUP_OPER: The operation is not supported by this session."},
-    {VI_ERROR_RSRC_BUSY,
-     "VI_ERROR_RSRC_BUSY: The resource is valid but cannot be accessed now; it is busy."},
-    {VI_ERROR_INV_PARAMETER, "VI_ERROR_INV_PARAMETER: A parameter is not valid."},
-    {VI_ERROR_CONN_LOST, "VI_ERROR_CONN_LOST: The connection to the resource was lost."},
+    {VI_SUCCESS, "The operation completed successfully."},
+    {VI_SUCCESS_EVENT_DIS, "The event is already disabled."},
+    {VI_SUCCESS_QUEUE_EMPTY, "The event queue was already empty."},
+    {VI_SUCCESS_MAX_CNT, "The transfer ended after the requested count."},
+    {VI_WARN_NSUP_ID_QUERY, "Identification query is not supported."},
+    {VI_WARN_NSUP_RESET, "Reset is not supported."},
+    {VI_WARN_NULL_OBJECT, "The object reference is null."},
+    {VI_WARN_UNKNOWN_STATUS, "The status code is not known."},
+    {VI_ERROR_SYSTEM_ERROR, "Unknown system error."},
+    {VI_ERROR_INV_OBJECT, "The given session or object reference is not valid."},
+    {VI_ERROR_RSRC_LOCKED, "The resource is locked by another session."},
+    {VI_ERROR_INV_EXPR, "The search expression is not valid."},
+    {VI_ERROR_RSRC_NFOUND, "No resource matches the given name or expression."},
+    {VI_ERROR_INV_RSRC_NAME, "The resource name is not valid."},
+    {VI_ERROR_INV_ACC_MODE, "The access mode is not valid."},
+    {VI_ERROR_TMO, "The operation did not complete before the timeout."},
+    {VI_ERROR_NSUP_ATTR, "The attribute is not supported by this resource."},
+    {VI_ERROR_NSUP_ATTR_STATE, "The attribute value is not supported."},
+    {VI_ERROR_ATTR_READONLY, "The attribute is read-only."},
+    {VI_ERROR_INV_EVENT, "The event type is not valid for this session."},
+    {VI_ERROR_INV_MECH, "The event mechanism is not valid."},
+    {VI_ERROR_ALLOC, "Not enough memory for the operation."},
+    {VI_ERROR_NSUP_OPER, "The operation is not supported by this session."},
+    {VI_ERROR_RSRC_BUSY, "The resource is valid but cannot be accessed now; it is busy."},
+    {VI_ERROR_INV_PARAMETER, "A parameter is not valid."},
+    {VI_ERROR_CONN_LOST, "The connection to the resource was lost."},
     {hx_ERROR_NOT_A_CARRIER, "The resource is not a Tessaro function card carrier."},
     {hx_ERROR_INVALID_CARD, "The card number or card mask names a slot the carrier does not have."},
     {hx_ERROR_NO_CARD, "No function card is installed in the addressed slot."},
@@ -68,11 +68,17 @@ const StatusText statusTexts[] = {
 
 } // namespace
 
-std::string_view statusMessage(ViStatus status)
+std::string statusMessage(ViStatus status)
 {
     for (const StatusText &known : statusTexts) {
-        if (known.status == status)
-            return known.text;
+        if (known.status != status)
+            continue;
+        // VISA's texts begin with the status's name, as its viStatusDesc writes them; the
+        // drivers' own do not.
+        const char *name = statusName(status);
+        if (name && std::string_view(name).starts_with("VI_"))
+            return std::string(name) + ": " + known.description;
+        return known.description;
     }
     return {};
 }
@@ -81,7 +87,7 @@ ViStatus writeStatusMessage(ViStatus status, ViChar *buffer, int size)
 {
     if (!buffer || size <= 0)
         return VI_ERROR_INV_PARAMETER;
-    const std::string_view text = statusMessage(status);
+    const std::string text = statusMessage(status);
     if (!text.empty()) {
         copyText(text, buffer, std::size_t(size));
         return VI_SUCCESS;

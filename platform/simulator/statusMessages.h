@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string_view>
+#include <string>
 
 #include "platform/visa.h"
 
 // The text both drivers give for a status, or an empty text for a status they do not know.
-std::string_view statusMessage(ViStatus status);
+std::string statusMessage(ViStatus status);
 
 // Writes the text for a status into a buffer of `size` bytes, cut to fit and terminated. Answers
 // VI_SUCCESS, or VI_WARN_UNKNOWN_STATUS (after writing a text naming the value) for a status

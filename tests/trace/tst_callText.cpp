@@ -55,8 +55,11 @@ void checkCases(const std::vector<tracedCase> &cases)
         }
         QCOMPARE(status, *c.status);
         const QString digits = QStringLiteral("%1").arg(quint32(status), 8, 16, QLatin1Char('0'));
-        QCOMPARE(statusText, status == VI_SUCCESS ? QStringLiteral("0")
-                                                  : QStringLiteral("0x") + digits.toUpper());
+        if (status == VI_SUCCESS)
+            QCOMPARE(statusText, QStringLiteral("0"));
+        else
+            QVERIFY2(statusText.endsWith(QStringLiteral("(0x") + digits.toUpper() + u')'),
+                     qPrintable(statusText));
         QCOMPARE(callMessage(call), status == VI_SUCCESS ? QString() : driverText(status));
     }
 }
@@ -292,6 +295,53 @@ private slots:
         QCOMPARE(statuses[0].at(1), hx_WARN_FIFO_UNDERFLOW);
         QCOMPARE(traced->handle->config, carrier.record->handle->config);
         QCOMPARE(traced->trigger->groups, carrier.record->trigger->groups);
+    }
+
+    // Names as the declarations spell them, before the number; an alias shows the name VISA
+    // describes it by.
+    void statusesShowTheirNames_data()
+    {
+        QTest::addColumn<ViStatus>("status");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("success") << VI_SUCCESS << "0";
+        QTest::newRow("VISA error") << VI_ERROR_CONN_LOST << "VI_ERROR_CONN_LOST (0xBFFF00A6)";
+        QTest::newRow("VISA success code")
+            << VI_SUCCESS_MAX_CNT << "VI_SUCCESS_MAX_CNT (0x3FFF0006)";
+        QTest::newRow("alias") << VI_ERROR_INV_SESSION << "VI_ERROR_INV_OBJECT (0xBFFF000E)";
+        QTest::newRow("VISA library missing")
+            << VI_ERROR_LIBRARY_NFOUND << "VI_ERROR_LIBRARY_NFOUND (0xBFFF009E)";
+        QTest::newRow("driver error")
+            << hx_ERROR_INVALID_RESET_MODE << "hx_ERROR_INVALID_RESET_MODE (0xBFFC080B)";
+        QTest::newRow("driver warning")
+            << hx_WARN_ROUTE_NOT_CONNECTED << "hx_WARN_ROUTE_NOT_CONNECTED (0x3FFC0804)";
+        QTest::newRow("LXI driver error")
+            << hx8800_ERROR_NOT_LXI_CARRIER << "hx8800_ERROR_NOT_LXI_CARRIER (0xBFFC0840)";
+        QTest::newRow("unknown error") << ViStatus(0xBFFF1234) << "0xBFFF1234";
+        QTest::newRow("unknown warning") << ViStatus(0x3FFC08FF) << "0x3FFC08FF";
+    }
+    void statusesShowTheirNames()
+    {
+        QFETCH(ViStatus, status);
+        QFETCH(QString, text);
+        QCOMPARE(statusText(status), text);
+        callRecord_t call{};
+        call.entry = tracedEntry::readReg16;
+        call.status = status;
+        QCOMPARE(callColumnText(call, callColumn::status), text);
+        // The name finds the call.
+        QVERIFY(callContains(call, text.section(u' ', 0, 0).toLower()));
+    }
+
+    // The simulated VISA library begins its texts with the status's name, as VISA does; the
+    // drivers' own statuses have texts of their own.
+    void simulatedMessagesNameVisaStatuses()
+    {
+        QVERIFY(driverText(VI_ERROR_CONN_LOST)
+                    .startsWith(QLatin1String("VI_ERROR_CONN_LOST: The connection")));
+        QVERIFY(driverText(VI_SUCCESS_MAX_CNT).startsWith(QLatin1String("VI_SUCCESS_MAX_CNT: ")));
+        QVERIFY(!driverText(hx_ERROR_NO_CARD).contains(QLatin1String("hx_ERROR")));
+        QCOMPARE(driverText(hx_ERROR_NO_CARD),
+                 QStringLiteral("No function card is installed in the addressed slot."));
     }
 
     void csvQuoting_data()

@@ -227,7 +227,8 @@ private slots:
         int interruptRuns = 0;
         for (const callRecord_t &call : calls) {
             if (call.entry == tracedEntry::hx4400_attach && call.status == hx_ERROR_NOT_A_CARRIER) {
-                QCOMPARE(callColumnText(call, callColumn::status), QStringLiteral("0xBFFC0801"));
+                QCOMPARE(callColumnText(call, callColumn::status),
+                         QStringLiteral("hx_ERROR_NOT_A_CARRIER (0xBFFC0801)"));
                 QCOMPARE(callMessage(call), driverText(hx_ERROR_NOT_A_CARRIER));
                 ++refusedAttaches;
             }
@@ -259,7 +260,8 @@ private slots:
         const int warned = lastRowOf(*rows, tracedEntry::writeReg16);
         const callRecord_t fault = rows->call(failed);
         QCOMPARE(callText(fault), QStringLiteral("readReg16(card 1, address 0x10)"));
-        QCOMPARE(callColumnText(fault, callColumn::status), QStringLiteral("0xBFFF0015"));
+        QCOMPARE(callColumnText(fault, callColumn::status),
+                 QStringLiteral("VI_ERROR_TMO (0xBFFF0015)"));
         QCOMPARE(callColumnText(fault, callColumn::message), driverText(VI_ERROR_TMO));
         const QModelIndex status = rows->index(failed, int(callColumn::status));
         QVERIFY(!rows->data(status, Qt::DecorationRole).value<QIcon>().isNull());
@@ -276,7 +278,8 @@ private slots:
             QVERIFY(callSeverity(rows->call(row)) != 0);
         const callRecord_t &warning = rows->call(lastRowOf(*rows, tracedEntry::writeReg16));
         QCOMPARE(callText(warning), QStringLiteral("writeReg16(card 1, address 0x10, 0x0000)"));
-        QCOMPARE(callColumnText(warning, callColumn::status), QStringLiteral("0x3FFC0802"));
+        QCOMPARE(callColumnText(warning, callColumn::status),
+                 QStringLiteral("hx_WARN_FIFO_OVERFLOW (0x3FFC0802)"));
 
         QLineEdit *filter = child<QLineEdit>(window, "filterText");
         QTest::keyClicks(filter, QStringLiteral("READREG"));

@@ -1,0 +1,74 @@
+#include "platform/facts/statusNames.h"
+
+#include "platform/hx4400_64.h"
+#include "platform/hx8800_64.h"
+
+namespace {
+// Each name is the declaration's own, spelt once.
+#define HX_STATUS(status) \
+    hx_statusName \
+    { \
+        status, #status \
+    }
+const hx_statusName names[] = {
+    HX_STATUS(VI_SUCCESS),
+    HX_STATUS(VI_SUCCESS_EVENT_DIS),
+    HX_STATUS(VI_SUCCESS_QUEUE_EMPTY),
+    HX_STATUS(VI_SUCCESS_MAX_CNT),
+    HX_STATUS(VI_WARN_NSUP_ID_QUERY),
+    HX_STATUS(VI_WARN_NSUP_RESET),
+    HX_STATUS(VI_WARN_NULL_OBJECT),
+    HX_STATUS(VI_WARN_UNKNOWN_STATUS),
+    HX_STATUS(VI_ERROR_SYSTEM_ERROR),
+    HX_STATUS(VI_ERROR_INV_OBJECT),
+    HX_STATUS(VI_ERROR_RSRC_LOCKED),
+    HX_STATUS(VI_ERROR_INV_EXPR),
+    HX_STATUS(VI_ERROR_RSRC_NFOUND),
+    HX_STATUS(VI_ERROR_INV_RSRC_NAME),
+    HX_STATUS(VI_ERROR_INV_ACC_MODE),
+    HX_STATUS(VI_ERROR_TMO),
+    HX_STATUS(VI_ERROR_NSUP_ATTR),
+    HX_STATUS(VI_ERROR_NSUP_ATTR_STATE),
+    HX_STATUS(VI_ERROR_ATTR_READONLY),
+    HX_STATUS(VI_ERROR_INV_EVENT),
+    HX_STATUS(VI_ERROR_INV_MECH),
+    HX_STATUS(VI_ERROR_ALLOC),
+    HX_STATUS(VI_ERROR_NSUP_OPER),
+    HX_STATUS(VI_ERROR_RSRC_BUSY),
+    HX_STATUS(VI_ERROR_INV_PARAMETER),
+    HX_STATUS(VI_ERROR_LIBRARY_NFOUND),
+    HX_STATUS(VI_ERROR_CONN_LOST),
+    HX_STATUS(hx_ERROR_NOT_A_CARRIER),
+    HX_STATUS(hx_ERROR_INVALID_CARD),
+    HX_STATUS(hx_ERROR_NO_CARD),
+    HX_STATUS(hx_ERROR_INVALID_LAYOUT),
+    HX_STATUS(hx_ERROR_INVALID_GROUP),
+    HX_STATUS(hx_ERROR_INVALID_LINE),
+    HX_STATUS(hx_ERROR_INVALID_ROUTE),
+    HX_STATUS(hx_ERROR_INVALID_ACTION),
+    HX_STATUS(hx_ERROR_INVALID_REFERENCE),
+    HX_STATUS(hx_ERROR_INVALID_IRQ_LINE),
+    HX_STATUS(hx_ERROR_INVALID_RESET_MODE),
+    HX_STATUS(hx_ERROR_INVALID_HANDLE),
+    HX_STATUS(hx_ERROR_NOT_INTERRUPT_LINE),
+    HX_STATUS(hx_WARN_FIFO_UNDERFLOW),
+    HX_STATUS(hx_WARN_FIFO_OVERFLOW),
+    HX_STATUS(hx_WARN_NO_HANDLER),
+    HX_STATUS(hx_WARN_ROUTE_NOT_CONNECTED),
+    HX_STATUS(hx8800_ERROR_NOT_LXI_CARRIER),
+};
+#undef HX_STATUS
+} // namespace
+
+std::span<const hx_statusName> statusNames()
+{
+    return names;
+}
+
+const char *statusName(ViStatus status)
+{
+    for (const hx_statusName &known : names)
+        if (known.status == status)
+            return known.name;
+    return nullptr;
+}
