@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 // Copies at most room - 1 characters and a NUL; true when the text did not fit.
@@ -16,6 +17,14 @@ bool copyText(char *target, std::size_t room, const char *value, std::size_t bou
     return kept < length;
 }
 } // namespace
+
+bool callRecord_t::repeats(const callRecord_t &other) const
+{
+    return entry == other.entry && thread == other.thread && status == other.status
+           && truncated == other.truncated
+           && std::equal(std::begin(arguments), std::end(arguments), std::begin(other.arguments))
+           && std::memcmp(text, other.text, textSize) == 0;
+}
 
 void callRecord_t::setText(const char *value, std::size_t bound)
 {

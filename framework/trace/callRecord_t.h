@@ -27,6 +27,10 @@ struct callRecord_t
 
     bool succeeded() const { return status >= VI_SUCCESS; }
 
+    // Whether this call did what `other` did: the same entry on the same thread, with the same
+    // arguments, results and status (whenever and however long each took).
+    bool repeats(const callRecord_t &other) const;
+
     template <class... Values>
     void setArguments(Values... values)
     {

@@ -23,7 +23,7 @@ hx4400fp_callTraceModel::hx4400fp_callTraceModel(const hx4400fp_callRing &ring, 
 
 int hx4400fp_callTraceModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(d_shown.size());
+    return parent.isValid() ? 0 : int(d_rowEnds.size());
 }
 
 int hx4400fp_callTraceModel::columnCount(const QModelIndex &parent) const
@@ -39,10 +39,11 @@ QVariant hx4400fp_callTraceModel::data(const QModelIndex &index, int role) const
     const auto column = callColumn(index.column());
     const int severity = callSeverity(shown);
     switch (role) {
-    case Qt::DisplayRole: return callColumnText(shown, column);
+    case Qt::DisplayRole: return rowText(index.row(), column);
     case Qt::ToolTipRole:
-        return column == callColumn::call || column == callColumn::message
-                   ? QVariant(callColumnText(shown, column))
+        return column == callColumn::call || column == callColumn::status
+                       || column == callColumn::message
+                   ? QVariant(rowText(index.row(), column))
                    : QVariant();
     case Qt::DecorationRole:
         if (column != callColumn::status || severity == 0)
@@ -87,12 +88,7 @@ void hx4400fp_callTraceModel::refresh()
             passing.push_back(d_taken);
         keep(taken);
     }
-    if (!passing.empty()) {
-        const int first = rowCount();
-        beginInsertRows(QModelIndex(), first, first + int(passing.size()) - 1);
-        d_shown.insert(d_shown.end(), passing.begin(), passing.end());
-        endInsertRows();
-    }
+    appendShown(passing);
 }
 
 void hx4400fp_callTraceModel::setPaused(bool paused)
@@ -106,6 +102,8 @@ void hx4400fp_callTraceModel::clear()
     d_calls.clear();
     d_head = 0;
     d_shown.clear();
+    d_rowEnds.clear();
+    d_shownDropped = 0;
     endResetModel();
 }
 
@@ -114,21 +112,58 @@ void hx4400fp_callTraceModel::setFilter(const QString &text, bool problemsOnly)
     beginResetModel();
     d_filterText = text;
     d_problemsOnly = problemsOnly;
+    showPassing();
+    endResetModel();
+}
+
+void hx4400fp_callTraceModel::setFolded(bool folded)
+{
+    beginResetModel();
+    d_folded = folded;
+    showPassing();
+    endResetModel();
+}
+
+// Rebuilds the rows from the calls taken, inside a reset of the model.
+void hx4400fp_callTraceModel::showPassing()
+{
     d_shown.clear();
+    d_rowEnds.clear();
+    d_shownDropped = 0;
+    std::vector<quint64> passing;
     for (quint64 position = oldestPosition(); position < d_taken; ++position)
         if (passes(callAt(position)))
-            d_shown.push_back(position);
-    endResetModel();
+            passing.push_back(position);
+    addRows(passing, 0);
 }
 
 const callRecord_t &hx4400fp_callTraceModel::call(int row) const
 {
-    return callAt(d_shown[std::size_t(row)]);
+    return callAt(d_shown[std::size_t(d_rowEnds[std::size_t(row)] - 1 - d_shownDropped)]);
+}
+
+int hx4400fp_callTraceModel::repeatCount(int row) const
+{
+    const quint64 begin = row == 0 ? d_shownDropped : d_rowEnds[std::size_t(row) - 1];
+    return int(d_rowEnds[std::size_t(row)] - begin);
 }
 
 QStringList hx4400fp_callTraceModel::rowTexts(int row) const
 {
-    return callColumnTexts(call(row));
+    QStringList texts;
+    texts.reserve(callColumnCount);
+    for (int column = 0; column < callColumnCount; ++column)
+        texts.append(rowText(row, callColumn(column)));
+    return texts;
+}
+
+QString hx4400fp_callTraceModel::rowText(int row, callColumn column) const
+{
+    const QString text = callColumnText(call(row), column);
+    const int count = repeatCount(row);
+    if (column != callColumn::call || count == 1)
+        return text;
+    return tr("%1 (%2 calls)").arg(text).arg(count);
 }
 
 bool hx4400fp_callTraceModel::passes(const callRecord_t &call) const
@@ -149,6 +184,8 @@ quint64 hx4400fp_callTraceModel::oldestPosition() const
     return d_taken - d_calls.size();
 }
 
+// The shown calls before `position` leave, and the rows left with none of them; a row that keeps
+// some of its calls shows the smaller count.
 void hx4400fp_callTraceModel::dropShownBefore(quint64 position)
 {
     std::size_t count = 0;
@@ -156,9 +193,24 @@ void hx4400fp_callTraceModel::dropShownBefore(quint64 position)
         ++count;
     if (count == 0)
         return;
-    beginRemoveRows(QModelIndex(), 0, int(count) - 1);
-    d_shown.erase(d_shown.begin(), d_shown.begin() + std::ptrdiff_t(count));
-    endRemoveRows();
+    const quint64 dropped = d_shownDropped + count;
+    std::size_t emptied = 0;
+    while (emptied < d_rowEnds.size() && d_rowEnds[emptied] <= dropped)
+        ++emptied;
+    const auto drop = [&] {
+        d_shown.erase(d_shown.begin(), d_shown.begin() + std::ptrdiff_t(count));
+        d_shownDropped = dropped;
+        d_rowEnds.erase(d_rowEnds.begin(), d_rowEnds.begin() + std::ptrdiff_t(emptied));
+    };
+    if (emptied > 0) {
+        beginRemoveRows(QModelIndex(), 0, int(emptied) - 1);
+        drop();
+        endRemoveRows();
+    } else {
+        drop();
+    }
+    if (d_folded && !d_rowEnds.empty())
+        emit dataChanged(index(0, 0), index(0, callColumnCount - 1));
 }
 
 // Past the capacity each call takes the place of the oldest.
@@ -171,4 +223,60 @@ void hx4400fp_callTraceModel::keep(const callRecord_t &call)
         d_head = (d_head + 1) % d_calls.size();
     }
     ++d_taken;
+}
+
+// New shown calls: those that repeat the last row's call join it, the others make new rows.
+void hx4400fp_callTraceModel::appendShown(const std::vector<quint64> &positions)
+{
+    const std::size_t folded = foldOntoLastRow(positions);
+    if (folded > 0) {
+        const int last = rowCount() - 1;
+        emit dataChanged(index(last, 0), index(last, callColumnCount - 1));
+    }
+    if (folded == positions.size())
+        return;
+    const int first = rowCount();
+    beginInsertRows(QModelIndex(), first, first + rowsFor(positions, folded) - 1);
+    addRows(positions, folded);
+    endInsertRows();
+}
+
+// Returns how many of the first positions joined the last row.
+std::size_t hx4400fp_callTraceModel::foldOntoLastRow(const std::vector<quint64> &positions)
+{
+    std::size_t joined = 0;
+    while (!d_rowEnds.empty() && joined < positions.size()
+           && repeats(d_shown.back(), positions[joined])) {
+        d_shown.push_back(positions[joined++]);
+        ++d_rowEnds.back();
+    }
+    return joined;
+}
+
+bool hx4400fp_callTraceModel::repeats(quint64 earlier, quint64 later) const
+{
+    return d_folded && callAt(later).repeats(callAt(earlier));
+}
+
+// The rows that addRows makes of the positions from `from` on.
+int hx4400fp_callTraceModel::rowsFor(const std::vector<quint64> &positions, std::size_t from) const
+{
+    int rows = from < positions.size() ? 1 : 0;
+    for (std::size_t i = from + 1; i < positions.size(); ++i)
+        if (!repeats(positions[i - 1], positions[i]))
+            ++rows;
+    return rows;
+}
+
+void hx4400fp_callTraceModel::addRows(const std::vector<quint64> &positions, std::size_t from)
+{
+    for (std::size_t i = from; i < positions.size(); ++i) {
+        const bool joins = i > from && repeats(positions[i - 1], positions[i]);
+        d_shown.push_back(positions[i]);
+        const quint64 end = d_shownDropped + d_shown.size();
+        if (joins)
+            d_rowEnds.back() = end;
+        else
+            d_rowEnds.push_back(end);
+    }
 }

@@ -11,12 +11,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "framework/shell/messageBoxes.h"
 #include "framework/shell/modelCaption.h"
@@ -26,6 +31,7 @@
 #include "framework/trace/hx4400fp_callTrace.h"
 #include "framework/traceWindow/hx4400fp_callTraceModel.h"
 #include "framework/widgets/controlHelp.h"
+#include "platform/facts/statusNames.h"
 
 namespace {
 QPushButton *rowButton(const QString &text, const QString &objectName, const QString &help)
@@ -42,6 +48,37 @@ int widthFor(const QFontMetrics &metrics, const QString &sample)
 {
     return metrics.horizontalAdvance(sample) + 2 * metrics.height();
 }
+
+QString widestStatusText(const QFontMetrics &metrics)
+{
+    QString widest;
+    for (const hx_statusName &known : statusNames()) {
+        const QString text = statusText(known.status);
+        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest))
+            widest = text;
+    }
+    return widest;
+}
+
+// Takes up to `excess` pixels from the columns, in proportion to what each has beyond its least
+// width; returns what it could not take.
+int narrowColumns(QTableView *view, const std::vector<std::pair<int, int>> &leastWidths, int excess)
+{
+    int room = 0;
+    for (const auto &[column, least] : leastWidths)
+        room += std::max(0, view->columnWidth(column) - least);
+    if (room <= 0 || excess <= 0)
+        return excess;
+    const double share = std::min(1.0, double(excess) / room);
+    for (const auto &[column, least] : leastWidths) {
+        const int width = view->columnWidth(column);
+        const int spare = std::max(0, width - least);
+        const int taken = std::min(spare, int(std::ceil(spare * share)));
+        view->setColumnWidth(column, width - taken);
+        excess -= taken;
+    }
+    return std::max(0, excess);
+}
 } // namespace
 
 hx4400fp_callTraceWindow::hx4400fp_callTraceWindow(QWidget *parent, const hx4400fp_callRing *ring)
@@ -49,6 +86,7 @@ hx4400fp_callTraceWindow::hx4400fp_callTraceWindow(QWidget *parent, const hx4400
       d_model(new hx4400fp_callTraceModel(d_ring, this)), d_view(new QTableView(this)),
       d_filterText(new QLineEdit(this)),
       d_problemsOnly(new QCheckBox(QStringLiteral("errors and warnings only"), this)),
+      d_foldRepeats(new QCheckBox(QStringLiteral("fold repeated calls"), this)),
       d_counts(new QLabel(this)), d_pauseButton(nullptr), d_refreshTimer(new QTimer(this)),
       d_filterTimer(new QTimer(this))
 {
@@ -58,7 +96,8 @@ hx4400fp_callTraceWindow::hx4400fp_callTraceWindow(QWidget *parent, const hx4400
     buildView();
     mainLayout->addWidget(d_view, 1);
     mainLayout->addLayout(buildButtonRow());
-    resize(64 * fontMetrics().height(), 30 * fontMetrics().height());
+    resize(width(), 30 * fontMetrics().height());
+    fitWidthTo(screen()->availableGeometry().width());
 
     d_refreshTimer->setObjectName(QStringLiteral("refreshTimer"));
     d_refreshTimer->setInterval(refreshIntervalMs);
@@ -68,6 +107,10 @@ hx4400fp_callTraceWindow::hx4400fp_callTraceWindow(QWidget *parent, const hx4400
     connect(d_filterTimer, &QTimer::timeout, this, &hx4400fp_callTraceWindow::applyFilter);
     connect(d_filterText, &QLineEdit::textChanged, d_filterTimer, qOverload<>(&QTimer::start));
     connect(d_problemsOnly, &QCheckBox::toggled, this, &hx4400fp_callTraceWindow::applyFilter);
+    connect(d_foldRepeats, &QCheckBox::toggled, this, [this](bool folded) {
+        d_model->setFolded(folded);
+        d_view->scrollToBottom();
+    });
     showCounts();
 }
 
@@ -80,12 +123,18 @@ QLayout *hx4400fp_callTraceWindow::buildFilterRow()
     d_problemsOnly->setObjectName(QStringLiteral("problemsOnly"));
     setHelp(d_problemsOnly, QStringLiteral("Lists only the calls that answered an error or a "
                                            "warning"));
+    d_foldRepeats->setObjectName(QStringLiteral("foldRepeats"));
+    setHelp(d_foldRepeats,
+            QStringLiteral("Lists each run of identical calls, such as the trigger monitor's "
+                           "reads, as one row:\nthe newest of them, with their count after the "
+                           "call"));
     auto *row = new QHBoxLayout;
     auto *label = new QLabel(QStringLiteral("Filter:"));
     label->setBuddy(d_filterText);
     row->addWidget(label);
     row->addWidget(d_filterText, 1);
     row->addWidget(d_problemsOnly);
+    row->addWidget(d_foldRepeats);
     return row;
 }
 
@@ -105,17 +154,18 @@ void hx4400fp_callTraceWindow::buildView()
     columns->setSectionResizeMode(QHeaderView::Interactive);
     columns->setStretchLastSection(false);
     const QFontMetrics metrics = fontMetrics();
-    const char *const samples[callColumnCount] = {
-        "0000000",
-        "00:00:00.000000",
-        "T000",
-        "hx4400_revision_query(0x1000, driver buffer, instrument buffer) -> driver \"4.2.0\"",
-        "0xBFFF0000",
-        "The card number or card mask names a slot",
-        "000000.000"};
+    const QString samples[callColumnCount] = {
+        QStringLiteral("0000000"),
+        QStringLiteral("00:00:00.000000"),
+        QStringLiteral("T000"),
+        QStringLiteral(
+            "hx4400_revision_query(0x1000, driver buffer, instrument buffer) -> driver \"4.2.0\""),
+        widestStatusText(metrics),
+        QStringLiteral("The card number or card mask names a slot"),
+        QStringLiteral("000000.000")};
     const QStringList titles = callColumnTitles();
     for (int column = 0; column < callColumnCount; ++column)
-        d_view->setColumnWidth(column, std::max(widthFor(metrics, QLatin1String(samples[column])),
+        d_view->setColumnWidth(column, std::max(widthFor(metrics, samples[column]),
                                                 widthFor(metrics, titles[column])));
     // The status shows an icon before its text.
     const int status = int(callColumn::status);
@@ -129,7 +179,7 @@ void hx4400fp_callTraceWindow::buildView()
             "driver's message, and how long it took.\nFailed calls are red, calls that warned "
             "yellow. "
             "Interrupt handler runs are counted, one line a second per interrupt line.\nThe list "
-            "follows new calls unless you scroll away from its end."));
+            "follows new calls unless you scroll away from its end or select rows."));
 
     // The view would copy the current cell alone.
     d_view->installEventFilter(this);
@@ -168,9 +218,46 @@ QLayout *hx4400fp_callTraceWindow::buildButtonRow()
     return row;
 }
 
+// The first size shows every column at the width of its usual text, as far as the screen allows.
+// On a narrower screen the columns whose tooltips hold their whole texts give up width: the call
+// and the message first, down to a short text, then with the status down to their titles; only
+// then every column.
+void hx4400fp_callTraceWindow::fitWidthTo(int room)
+{
+    int columns = 0;
+    for (int column = 0; column < callColumnCount; ++column)
+        columns += d_view->columnWidth(column);
+    const QMargins margins = layout()->contentsMargins();
+    const int besideColumns = margins.left() + margins.right() + 2 * d_view->frameWidth()
+                              + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, d_view);
+    const QFontMetrics metrics = fontMetrics();
+    const QStringList titles = callColumnTitles();
+    const QString shortText(24, u'x');
+    const auto leastWidths = [&](std::initializer_list<callColumn> shrinking, bool toTitle) {
+        std::vector<std::pair<int, int>> widths;
+        for (callColumn column : shrinking)
+            widths.emplace_back(int(column),
+                                widthFor(metrics, toTitle ? titles[int(column)] : shortText));
+        return widths;
+    };
+    using enum callColumn;
+    int excess = columns + besideColumns - room;
+    excess = narrowColumns(d_view, leastWidths({call, message}, false), excess);
+    excess = narrowColumns(d_view, leastWidths({call, status, message}, true), excess);
+    narrowColumns(d_view,
+                  leastWidths({sequence, start, thread, call, status, message, duration}, true),
+                  excess);
+    resize(std::min(columns + besideColumns, room), height());
+}
+
 void hx4400fp_callTraceWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The window's frame is known once it is shown: the first time, it too must fit the screen.
+    const int available = screen()->availableGeometry().width();
+    if (!d_shownBefore && frameGeometry().width() > available)
+        fitWidthTo(available - (frameGeometry().width() - width()));
+    d_shownBefore = true;
     refresh();
     d_refreshTimer->start();
 }
@@ -191,12 +278,13 @@ void hx4400fp_callTraceWindow::hideEvent(QHideEvent *event)
     QDialog::hideEvent(event);
 }
 
-// Keeps following the end when the view was there; otherwise the view keeps its rows in place
-// (also when older rows leave the top).
+// Keeps following the end when the view was there and no row is selected; otherwise the view
+// keeps its rows in place (also when older rows leave the top).
 void hx4400fp_callTraceWindow::refresh()
 {
     const QScrollBar *bar = d_view->verticalScrollBar();
-    const bool following = bar->value() >= bar->maximum();
+    const bool following =
+        bar->value() >= bar->maximum() && !d_view->selectionModel()->hasSelection();
     d_model->refresh();
     if (following)
         d_view->scrollToBottom();

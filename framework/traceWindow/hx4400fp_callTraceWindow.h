@@ -12,8 +12,9 @@ class hx4400fp_callRing;
 class hx4400fp_callTraceModel;
 
 // The "Call Trace" window: every VISA and driver call of the program in a table that follows new
-// calls (unless the user has scrolled away from the end), with a text filter and an errors and
-// warnings filter, pause and resume, clear, copy of the selected rows and saving as CSV.
+// calls (unless the user has scrolled away from the end or selected rows), with a text filter, an
+// errors and warnings filter and the folding of repeated calls, pause and resume, clear, copy of
+// the selected rows and saving as CSV.
 class hx4400fp_callTraceWindow : public QDialog
 {
     Q_OBJECT
@@ -50,6 +51,8 @@ private:
     QLayout *buildFilterRow();
     QLayout *buildButtonRow();
     void buildView();
+    // Fits the columns and the window into `room` pixels of width.
+    void fitWidthTo(int room);
     QString csvOfRows(const QList<int> &rows) const;
     void showCounts();
 
@@ -58,8 +61,10 @@ private:
     QTableView *d_view;
     QLineEdit *d_filterText;
     QCheckBox *d_problemsOnly;
+    QCheckBox *d_foldRepeats;
     QLabel *d_counts;
     QPushButton *d_pauseButton;
     QTimer *d_refreshTimer;
     QTimer *d_filterTimer;
+    bool d_shownBefore = false;
 };

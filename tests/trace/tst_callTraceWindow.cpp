@@ -1,9 +1,13 @@
-// The Call Trace window over a ring of its own: batches of new calls, the bound, filters, pause,
-// clear, and a view that follows new calls only while it stands at their end.
+// The Call Trace window over a ring of its own: batches of new calls, the bound, filters, the
+// folding of repeated calls, pause, clear, a first size that shows every column, and a view that
+// follows new calls only while it stands at their end with no row selected.
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -27,6 +31,16 @@ void recordReads(hx4400fp_callRing &ring, int from, int to, ViStatus status = VI
         call.setArguments(1, address, 0x1234);
         ring.record(call);
     }
+}
+
+// Each row as "<sequence of its call>x<count>".
+QStringList foldedRows(const hx4400fp_callTraceModel &model)
+{
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row)
+        rows.append(
+            QStringLiteral("%1x%2").arg(model.call(row).sequence).arg(model.repeatCount(row)));
+    return rows;
 }
 
 QList<quint64> shownSequences(const hx4400fp_callTraceModel &model)
@@ -101,6 +115,75 @@ private slots:
         QCOMPARE(shownSequences(model), (QList<quint64>{23}));
     }
 
+    // Identical calls in a row, as the trigger monitor's reads are, fold into their newest call
+    // with a count; a different result, status or address starts a row of its own. The
+    // model tester checks every signal against the rows.
+    void foldsRepeatedCalls()
+    {
+        hx4400fp_callRing ring(12);
+        hx4400fp_callTraceModel model(ring);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        for (int i = 0; i < 3; ++i)
+            recordReads(ring, 5, 6);               // 1-3
+        recordReads(ring, 6, 7);                   // 4
+        recordReads(ring, 5, 6);                   // 5
+        recordReads(ring, 5, 6, hx_ERROR_NO_CARD); // 6
+        model.refresh();
+        QCOMPARE(model.rowCount(), 6);
+        model.setFolded(true);
+        QCOMPARE(foldedRows(model), (QStringList{"3x3", "4x1", "5x1", "6x1"}));
+        const QModelIndex first = model.index(0, int(callColumn::call));
+        QCOMPARE(model.data(first, Qt::DisplayRole).toString(),
+                 QStringLiteral("readReg16(card 1, address 0x5) -> 0x1234 (3 calls)"));
+        QCOMPARE(model.rowTexts(0).at(int(callColumn::call)),
+                 model.data(first, Qt::DisplayRole).toString());
+        QCOMPARE(model.rowTexts(1).at(int(callColumn::call)),
+                 QStringLiteral("readReg16(card 1, address 0x6) -> 0x1234"));
+
+        // Later repeats join the last row without a new one; the ring's bound takes the oldest
+        // calls from the first row and then the row itself.
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        recordReads(ring, 5, 6, hx_ERROR_NO_CARD); // 7
+        recordReads(ring, 5, 6, hx_ERROR_NO_CARD); // 8
+        model.refresh();
+        QCOMPARE(foldedRows(model), (QStringList{"3x3", "4x1", "5x1", "8x3"}));
+        QCOMPARE(inserted.size(), 0);
+        recordReads(ring, 7, 12); // 9-13: calls 1 leaves
+        model.refresh();
+        QCOMPARE(foldedRows(model),
+                 (QStringList{"3x2", "4x1", "5x1", "8x3", "9x1", "10x1", "11x1", "12x1", "13x1"}));
+        recordReads(ring, 12, 14); // 14-15: calls 2 and 3 leave
+        model.refresh();
+        QCOMPARE(model.call(0).sequence, quint64(4));
+
+        // Among the calls a filter shows, repeats are those next to each other there.
+        model.setFilter(QStringLiteral("address 0x5"), false);
+        QCOMPARE(foldedRows(model), (QStringList{"5x1", "8x3"}));
+        model.setFilter(QStringLiteral("address 0x5)"), true);
+        QCOMPARE(foldedRows(model), (QStringList{"8x3"}));
+        model.setFilter(QString(), false);
+        model.setFolded(false);
+        QCOMPARE(model.rowCount(), 12);
+        QCOMPARE(model.repeatCount(0), 1);
+    }
+
+    // More repeats than the ring holds, in one batch: one row whose count is the bound.
+    void foldsABatchBeyondTheBound()
+    {
+        hx4400fp_callRing ring(10);
+        hx4400fp_callTraceModel model(ring);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setFolded(true);
+        recordReads(ring, 1, 2);
+        model.refresh();
+        for (int i = 0; i < 25; ++i)
+            recordReads(ring, 5, 6);
+        model.refresh();
+        QCOMPARE(foldedRows(model), (QStringList{"26x10"}));
+    }
+
     void pausesResumesAndClears()
     {
         hx4400fp_callRing ring(100);
@@ -159,13 +242,84 @@ private slots:
                  QStringLiteral("230 calls recorded, 30 dropped"));
     }
 
+    // While the user has rows selected, new calls come in below without moving the view.
+    void selectedRowsStopTheFollowing()
+    {
+        hx4400fp_callRing ring(500);
+        hx4400fp_callTraceWindow window(nullptr, &ring);
+        recordReads(ring, 0, 150);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTableView *view = window.view();
+        QScrollBar *bar = view->verticalScrollBar();
+        QCOMPARE(bar->value(), bar->maximum());
+        view->selectRow(view->rowAt(view->viewport()->height() / 2));
+        const int selectedRow = view->selectionModel()->selectedRows().first().row();
+        const int before = bar->value();
+        recordReads(ring, 150, 200);
+        window.refresh();
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->value(), before);
+        QVERIFY(bar->value() < bar->maximum());
+        QCOMPARE(view->selectionModel()->selectedRows().first().row(), selectedRow);
+        view->clearSelection();
+        bar->setValue(bar->maximum());
+        recordReads(ring, 200, 220);
+        window.refresh();
+        QCOMPARE(bar->value(), bar->maximum());
+    }
+
+    // On the test's narrow screen too, the first size shows each column within the window.
+    void firstSizeShowsEveryColumn()
+    {
+        hx4400fp_callRing ring(10);
+        hx4400fp_callTraceWindow window(nullptr, &ring);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.frameGeometry().width() <= window.screen()->availableGeometry().width());
+        const QHeaderView *header = window.view()->horizontalHeader();
+        for (int column = 0; column < callColumnCount; ++column) {
+            QVERIFY2(header->sectionViewportPosition(column) >= 0,
+                     qPrintable(QString::number(column)));
+            QVERIFY2(header->sectionViewportPosition(column) + header->sectionSize(column)
+                         <= window.view()->viewport()->width(),
+                     qPrintable(QString::number(column)));
+        }
+        // The short columns keep their texts whole; the others show them whole in tooltips.
+        const QFontMetrics metrics = window.view()->fontMetrics();
+        const std::pair<callColumn, const char *> shortTexts[] = {
+            {callColumn::sequence, "0000000"},
+            {callColumn::start, "00:00:00.000000"},
+            {callColumn::duration, "000000.000"}};
+        for (const auto &[column, text] : shortTexts)
+            QVERIFY(header->sectionSize(int(column))
+                    > metrics.horizontalAdvance(QLatin1String(text)));
+    }
+
+    void foldingCheckBoxFoldsTheList()
+    {
+        hx4400fp_callRing ring(10);
+        hx4400fp_callTraceWindow window(nullptr, &ring);
+        for (int i = 0; i < 4; ++i)
+            recordReads(ring, 5, 6);
+        window.refresh();
+        QCOMPARE(window.model()->rowCount(), 4);
+        auto *fold = window.findChild<QCheckBox *>(QStringLiteral("foldRepeats"));
+        QVERIFY(fold);
+        QCOMPARE(fold->text(), QStringLiteral("fold repeated calls"));
+        fold->setChecked(true);
+        QCOMPARE(foldedRows(*window.model()), QStringList{"4x4"});
+        fold->setChecked(false);
+        QCOMPARE(window.model()->rowCount(), 4);
+    }
+
     void everyControlExplainsItself()
     {
         hx4400fp_callRing ring(10);
         hx4400fp_callTraceWindow window(nullptr, &ring);
         for (const char *name :
-             {"filterText", "problemsOnly", "callTable", "callCounts", "pauseButton", "clearButton",
-              "copyButton", "saveButton", "closeButton"}) {
+             {"filterText", "problemsOnly", "foldRepeats", "callTable", "callCounts", "pauseButton",
+              "clearButton", "copyButton", "saveButton", "closeButton"}) {
             const auto *control = window.findChild<QWidget *>(QLatin1String(name));
             QVERIFY2(control && !control->whatsThis().isEmpty(), name);
         }
