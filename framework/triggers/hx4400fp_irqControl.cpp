@@ -127,11 +127,14 @@ QGroupBox *hx4400fp_irqControl::handlersBox()
         label->setToolTip(countHelp);
     }
     handlerList->setObjectName(QStringLiteral("handlerList"));
-    handlerList->setSelectionMode(QAbstractItemView::NoSelection);
+    handlerList->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(handlerList, &QListWidget::itemSelectionChanged, this,
+            &hx4400fp_irqControl::showSelectedHandler);
     // As wide as the buttons above it: the log takes the width the dialog grows by.
     handlerList->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     setHelp(handlerList, tr("The lines this panel has installed handlers for:\n"
-                            "group, then line"));
+                            "group, then line\n"
+                            "Selecting one sets Group and Line to it, ready for Uninstall"));
     grid->addWidget(new QLabel(tr("Installed Handlers"), box), 6, 0, 1, 2);
     grid->addWidget(handlerList, 7, 0, 1, 2);
     grid->setRowStretch(7, 1);
@@ -255,10 +258,24 @@ void hx4400fp_irqControl::keepHandler(bool installed)
 {
     const QString text = tr("%1 %2").arg(groupList->currentText(), lineList->currentText());
     const QList<QListWidgetItem *> listed = handlerList->findItems(text, Qt::MatchExactly);
-    if (installed && listed.isEmpty())
-        handlerList->addItem(text);
+    if (installed && listed.isEmpty()) {
+        auto *item = new QListWidgetItem(text, handlerList);
+        item->setData(Qt::UserRole,
+                      QVariantList{groupList->currentData(), lineList->currentData()});
+    }
     if (!installed)
         qDeleteAll(listed);
+}
+
+void hx4400fp_irqControl::showSelectedHandler()
+{
+    const QList<QListWidgetItem *> selected = handlerList->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const QVariantList handler = selected.first()->data(Qt::UserRole).toList();
+    groupList->setCurrentIndex(groupList->findData(handler[0]));
+    irqGroupChanged(groupList->currentIndex());
+    lineList->setCurrentIndex(lineList->findData(handler[1]));
 }
 
 void hx4400fp_irqControl::irqLineSelect(int index)

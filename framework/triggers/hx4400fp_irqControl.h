@@ -47,6 +47,8 @@ private:
     void fitLogToEntries();
     void showNewEntries();
     void keepHandler(bool installed);
+    // Sets the group and line lists to the selected handler's line.
+    void showSelectedHandler();
     DroppedText appendLines(const QString &lines);
     QString logText() const;
 

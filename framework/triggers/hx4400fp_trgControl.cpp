@@ -50,11 +50,12 @@ hx4400fp_trgControl::hx4400fp_trgControl(QWidget *parent, const carrierSession &
 {
     setWindowTitle(tr("Triggers Panel"));
     auto *mainLayout = new QVBoxLayout(this);
-    // Nothing here can use more room than the lists and LEDs need: more would be blank bands.
-    mainLayout->setSizeConstraint(QLayout::SetFixedSize);
-    mainLayout->addWidget(configureBox());
+    mainLayout->setSizeConstraint(QLayout::SetMinimumSize);
+    // The route list takes what the dialog grows by: the other boxes cannot use more room.
+    mainLayout->addWidget(configureBox(), 1);
     mainLayout->addWidget(controlBox());
     mainLayout->addWidget(monitorBox());
+    mainLayout->addStretch();
     auto *closeRow = new QHBoxLayout;
     closeRow->addStretch();
     auto *closeButton = new QPushButton(tr("Close"), this);
@@ -98,7 +99,8 @@ void hx4400fp_trgControl::giveListsHelp()
         {trgLineList, tr("Selects the trigger line to drive")},
         {monGroupList, tr("Selects the group whose lines the LEDs show")},
         {routeList, tr("The routes this panel has connected: source group and line,\n"
-                       "then destination group and line; Reset Device clears them")},
+                       "then destination group and line; Reset Device clears them\n"
+                       "Selecting a route sets the lists above to it, ready for Disconnect")},
     };
     for (const auto &[control, text] : help)
         setHelp(control, text);
@@ -140,13 +142,17 @@ QGroupBox *hx4400fp_trgControl::configureBox()
     buttons->addStretch();
     routeList = new QListWidget(box);
     routeList->setObjectName(QStringLiteral("routeList"));
-    routeList->setSelectionMode(QAbstractItemView::NoSelection);
-    routeList->setMaximumHeight(routeList->fontMetrics().height() * 5);
+    routeList->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Five routes at first; the list grows with the dialog.
+    routeList->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    routeList->setMinimumHeight(routeList->fontMetrics().height() * 5);
+    connect(routeList, &QListWidget::itemSelectionChanged, this,
+            &hx4400fp_trgControl::showSelectedRoute);
     auto *layout = new QVBoxLayout(box);
     layout->addLayout(endpoints);
     layout->addLayout(buttons);
     layout->addWidget(new QLabel(tr("Connected routes"), box));
-    layout->addWidget(routeList);
+    layout->addWidget(routeList, 1);
     return box;
 }
 
@@ -201,9 +207,13 @@ QGroupBox *hx4400fp_trgControl::monitorBox()
     monitorButton->setObjectName(QStringLiteral("monitorButton"));
     monitorButton->setCheckable(true);
     setHelp(monitorButton, tr("While checked, reads the monitored group's lines every 100 ms\n"
-                              "and blinks the LED below; a failed read is reported\n"
-                              "once and ends the monitoring"));
+                              "and blinks the LED below; a failed read is reported and\n"
+                              "ends the monitoring, a warning is reported once"));
     noteDemoMode(monitorButton, d_session.demo);
+    connect(monitorButton, &QPushButton::toggled, this, [this](bool monitoring) {
+        if (monitoring)
+            d_pollWarned = false;
+    });
     grid->addWidget(monitorButton, 3, 1);
     monitorLed = newLed(box, QStringLiteral("monitorLed"));
     grid->addWidget(monitorLed, 4, 1, Qt::AlignHCenter);
@@ -271,25 +281,47 @@ void hx4400fp_trgControl::route(ViUInt16 connect)
 {
     if (d_session.demo)
         return;
-    const QString text = tr("%1 %2 to %3 %4")
-                             .arg(srcGroupList->currentText(), srcLineList->currentText(),
-                                  destGroupList->currentText(), destLineList->currentText());
     const ViStatus status = d_session.record->trigger->routeTrigger(
         d_session.record->handle, currentItemData(srcGroupList), currentItemData(srcLineList),
         currentItemData(destGroupList), currentItemData(destLineList), connect);
     // A disconnect that warns the route was not connected leaves it not connected as well.
     if (status >= VI_SUCCESS)
-        keepRoute(text, connect != 0);
+        keepRoute(connect != 0);
     report(status);
 }
 
-void hx4400fp_trgControl::keepRoute(const QString &text, bool connected)
+// The route of the lists, listed by its names with its groups and lines as item data.
+void hx4400fp_trgControl::keepRoute(bool connected)
 {
+    const QString text = tr("%1 %2 to %3 %4")
+                             .arg(srcGroupList->currentText(), srcLineList->currentText(),
+                                  destGroupList->currentText(), destLineList->currentText());
     const QList<QListWidgetItem *> listed = routeList->findItems(text, Qt::MatchExactly);
-    if (connected && listed.isEmpty())
-        routeList->addItem(text);
+    if (connected && listed.isEmpty()) {
+        auto *item = new QListWidgetItem(text, routeList);
+        item->setData(Qt::UserRole,
+                      QVariantList{srcGroupList->currentData(), srcLineList->currentData(),
+                                   destGroupList->currentData(), destLineList->currentData()});
+    }
     if (!connected)
         qDeleteAll(listed);
+}
+
+// As the user would choose them: each group first, which refills the lists after it.
+void hx4400fp_trgControl::showSelectedRoute()
+{
+    const QList<QListWidgetItem *> selected = routeList->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const QVariantList route = selected.first()->data(Qt::UserRole).toList();
+    const auto select = [](QComboBox *list, const QVariant &data) {
+        list->setCurrentIndex(list->findData(data));
+        return list->currentIndex();
+    };
+    srcGroupChanged(select(srcGroupList, route[0]));
+    select(srcLineList, route[1]);
+    destGroupChanged(select(destGroupList, route[2]));
+    select(destLineList, route[3]);
 }
 
 void hx4400fp_trgControl::forgetRoutes()
@@ -393,23 +425,22 @@ void hx4400fp_trgControl::monGroupChanged(int idx)
 
 void hx4400fp_trgControl::trgUpdate()
 {
-    readMonitoredLines();
+    readMonitoredLines(&hx4400fp_trgControl::report);
 }
 
-ViStatus hx4400fp_trgControl::readMonitoredLines()
+void hx4400fp_trgControl::readMonitoredLines(void (hx4400fp_trgControl::*reportStatus)(ViStatus))
 {
     if (d_session.demo)
-        return VI_SUCCESS;
+        return;
     ViUInt32 sources = 0;
     ViUInt32 destinations = 0;
     const ViStatus status = d_session.record->trigger->readTriggerStates(
         d_session.record->handle, currentItemData(monGroupList), &sources, &destinations);
-    report(status);
+    (this->*reportStatus)(status);
     for (int n = 0; n < ledCount; ++n) {
         srcLeds[n]->setValue((sources >> n) & 1);
         destLeds[n]->setValue((destinations >> n) & 1);
     }
-    return status;
 }
 
 void hx4400fp_trgControl::timerCallback()
@@ -418,13 +449,25 @@ void hx4400fp_trgControl::timerCallback()
         return;
     if (monitorButton->isChecked()) {
         monitorLed->toggleValue();
-        // A failing read (a carrier gone) would fail and open its box again at every tick: its
-        // first box ends the monitoring.
-        if (readMonitoredLines() != VI_SUCCESS)
-            monitorButton->setChecked(false);
+        readMonitoredLines(&hx4400fp_trgControl::reportPoll);
     } else if (monitorLed->value()) {
         monitorLed->setValue(0);
     }
+}
+
+// A failing read (a carrier gone) would fail and open its box again at every tick: its first box
+// ends the monitoring. A warning leaves the lines readable: it is shown once, and the monitoring
+// goes on.
+void hx4400fp_trgControl::reportPoll(ViStatus status)
+{
+    if (status > VI_SUCCESS) {
+        if (d_pollWarned)
+            return;
+        d_pollWarned = true;
+    }
+    report(status);
+    if (status < VI_SUCCESS)
+        monitorButton->setChecked(false);
 }
 
 void hx4400fp_trgControl::report(ViStatus status)

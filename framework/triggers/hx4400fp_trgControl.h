@@ -54,16 +54,21 @@ private:
     QPushButton *button(const QString &text, const QString &help,
                         void (hx4400fp_trgControl::*slot)());
     void giveListsHelp();
-    void keepRoute(const QString &text, bool connected);
+    void keepRoute(bool connected);
+    // Sets the source and destination lists to the selected route.
+    void showSelectedRoute();
     QComboBox *list(const char *name);
 
     const hx_triggerGroup &group(int g) const;
     QList<std::pair<QString, int>> sourceLines(int g) const;
     void fitRefilledLists();
-    ViStatus readMonitoredLines();
+    // Reads the monitored group's lines, has `reportStatus` report the status and then shows the
+    // lines, whatever the status.
+    void readMonitoredLines(void (hx4400fp_trgControl::*reportStatus)(ViStatus));
     void route(ViUInt16 connect);
     void drive(ViInt32 action);
     void report(ViStatus status);
+    void reportPoll(ViStatus status);
 
     QComboBox *srcGroupList;
     QComboBox *srcLineList;
@@ -82,5 +87,7 @@ private:
     QTimer *pollTimer;
     // While a driver message of this dialog is open the poll waits, so failures never stack boxes.
     bool d_reportOpen = false;
+    // A warning of the poll was shown since the monitoring began.
+    bool d_pollWarned = false;
     QListWidget *routeList = nullptr;
 };

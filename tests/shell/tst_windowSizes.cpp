@@ -41,7 +41,7 @@ const Sizing sizings[] = {
     {"hx4400fp_App", bothWays, panelGrowth},
     {"hx8800fp_App", bothWays, panelGrowth},
     {"hx4400fp_About", {}, {}},
-    {"hx4400fp_trgControl", {}, {}},
+    {"hx4400fp_trgControl", bothWays, {{"routeList", '*', '*'}}},
     {"hx4400fp_irqControl", bothWays, {{"logArea", '*', '*'}, {"handlerList", '=', '*'}}},
     {"hx8800fp_devConfig",
      Qt::Horizontal,

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLayout>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -547,6 +548,34 @@ private slots:
         button(QStringLiteral("Uninstall Handler"))->click();
         raise(groupNumber, line, 2);
         QCOMPARE(hx4400fp_irqLog::instance().eventCount(), 3u);
+    }
+
+    // Selecting an installed handler sets Group and Line to its line, so Uninstall removes it.
+    void selectingAHandlerSetsTheListsForUninstall()
+    {
+        openLive(QStringLiteral("lxi live"));
+        install(QStringLiteral("FC_B"), 2);
+        install(QStringLiteral("SOFTIRQ"), 1);
+        choose(list("groupList"), QStringLiteral("LXI"));
+        auto *handlers = dialog->findChild<QListWidget *>(QStringLiteral("handlerList"));
+        QCOMPARE(handlers->count(), 2);
+
+        handlers->setCurrentRow(0);
+        QCOMPARE(list("groupList")->currentText(), QStringLiteral("FC_B"));
+        QCOMPARE(itemTexts(list("lineList")), (QStringList{"FC 1", "FC 2", "FC 3", "FC 4"}));
+        QCOMPARE(list("lineList")->currentText(), QStringLiteral("FC 3"));
+        button(QStringLiteral("Uninstall Handler"))->click();
+        QCOMPARE(handlers->count(), 1);
+        QCOMPARE(handlers->item(0)->text(), QStringLiteral("SOFTIRQ IRQ 2"));
+        raise(1, 2, 2);
+
+        handlers->setCurrentRow(0);
+        QCOMPARE(list("groupList")->currentText(), QStringLiteral("SOFTIRQ"));
+        QCOMPARE(list("lineList")->currentText(), QStringLiteral("IRQ 2"));
+        button(QStringLiteral("Uninstall Handler"))->click();
+        QCOMPARE(handlers->count(), 0);
+        raise(10, 1, 2);
+        QCOMPARE(hx4400fp_irqLog::instance().eventCount(), 0u);
     }
 
     // The driver's thread records while the dialog shows the log.

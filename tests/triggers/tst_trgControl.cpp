@@ -2,6 +2,8 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLayout>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -406,14 +408,13 @@ private slots:
     }
 
     // A poll that fails would fail again at every tick, so its one box ends the monitoring: the
-    // user gets out with No (or OK) and the carrier is not polled again.
+    // user gets out with No and the carrier is not polled again.
     void failedPollEndsMonitoring_data()
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("status");
         QTest::newRow("carrier gone") << "vanished" << int(VI_ERROR_CONN_LOST);
         QTest::newRow("failure") << "readTriggerStates" << int(VI_ERROR_TMO);
-        QTest::newRow("warning") << "readTriggerStates" << int(VI_WARN_UNKNOWN_STATUS);
     }
 
     void failedPollEndsMonitoring()
@@ -445,6 +446,98 @@ private slots:
         QCOMPARE(hxsim::callCount(opened->descriptor, "readTriggerStates"), readsBefore + 1);
         QCOMPARE(led(QStringLiteral("monitorLed"))->value(), 0);
         QVERIFY(visibleMessageBoxes().isEmpty());
+    }
+
+    // A warning leaves the lines readable: one box for the monitoring, which goes on polling and
+    // showing the lines; monitoring anew may show it once more.
+    void pollWarningIsShownOnceAndMonitoringGoesOn()
+    {
+        open(QStringLiteral("generic live"));
+        choose(list("destGroupList"), QStringLiteral("LXI"));
+        button(QStringLiteral("Connect"))->click();
+        button(QStringLiteral("Assert"))->click();
+        choose(list("monGroupList"), QStringLiteral("LXI"));
+        hxsim::forceStatus(opened->descriptor, "readTriggerStates", VI_WARN_UNKNOWN_STATUS);
+        const int readsBefore = hxsim::callCount(opened->descriptor, "readTriggerStates");
+        boxAnswerer answerer({QStringLiteral("OK")});
+        QPushButton *monitorButton = button(QStringLiteral("Monitor"));
+        monitorButton->click();
+        for (int i = 0; i < 4; ++i)
+            tick(dialog.get());
+        QCOMPARE(
+            answerer.reports,
+            QStringList{QStringLiteral("Warning [%1]").arg(driverText(VI_WARN_UNKNOWN_STATUS))});
+        QVERIFY(monitorButton->isChecked());
+        QCOMPARE(hxsim::callCount(opened->descriptor, "readTriggerStates"), readsBefore + 4);
+        QCOMPARE(litLeds(QStringLiteral("dest")), QList<int>{0});
+
+        monitorButton->click();
+        monitorButton->click();
+        tick(dialog.get());
+        tick(dialog.get());
+        QCOMPARE(answerer.reports.size(), 2);
+        QVERIFY(monitorButton->isChecked());
+        // An error after the warning still ends the monitoring.
+        hxsim::forceStatus(opened->descriptor, "readTriggerStates", VI_ERROR_TMO);
+        boxAnswerer noToErrors({QStringLiteral("No")});
+        tick(dialog.get());
+        QVERIFY(!monitorButton->isChecked());
+    }
+
+    // At its least size the panel shows everything; what it grows by goes to the route list.
+    void growsWithItsRouteList()
+    {
+        open(QStringLiteral("generic"));
+        QCOMPARE(dialog->layout()->sizeConstraint(), QLayout::SetMinimumSize);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        auto *routes = dialog->findChild<QListWidget *>(QStringLiteral("routeList"));
+        const QSize first = dialog->size();
+        const QSize routesFirst = routes->size();
+        QVERIFY(routesFirst.height() >= 5 * routes->fontMetrics().height());
+        dialog->resize(first + QSize(100, 150));
+        QTRY_COMPARE(routes->size(), routesFirst + QSize(100, 150));
+    }
+
+    // Selecting a connected route sets the four lists to it, so Disconnect takes it away.
+    void selectingARouteSetsTheListsForDisconnect()
+    {
+        open(QStringLiteral("lxi live"));
+        auto *routes = dialog->findChild<QListWidget *>(QStringLiteral("routeList"));
+        const auto connectRoute = [&](const QString &source, const QString &sourceLine,
+                                      const QString &destination, const QString &destinationLine) {
+            choose(list("srcGroupList"), source);
+            choose(list("srcLineList"), sourceLine);
+            choose(list("destGroupList"), destination);
+            choose(list("destLineList"), destinationLine);
+            button(QStringLiteral("Connect"))->click();
+        };
+        connectRoute(QStringLiteral("FC_A"), QStringLiteral("FC 2"), QStringLiteral("LXI"),
+                     QStringLiteral("LXI 3"));
+        connectRoute(QStringLiteral("CCLK"), QStringLiteral("10 MHz"), QStringLiteral("FC_CLK"),
+                     QStringLiteral("FC 1"));
+        QCOMPARE(routes->count(), 2);
+        QCOMPARE(hxsim::routes(opened->descriptor).size(), 2);
+
+        routes->setCurrentRow(0);
+        QCOMPARE(list("srcGroupList")->currentText(), QStringLiteral("FC_A"));
+        QCOMPARE(list("srcLineList")->currentText(), QStringLiteral("FC 2"));
+        QCOMPARE(list("destGroupList")->currentText(), QStringLiteral("LXI"));
+        QCOMPARE(list("destLineList")->currentText(), QStringLiteral("LXI 3"));
+        // The destination groups are those of the route's source, as choosing it fills them.
+        QCOMPARE(itemTexts(list("destGroupList")), (QStringList{"FC_A", "FC_B", "LXI", "IRQ"}));
+        button(QStringLiteral("Disconnect"))->click();
+        QCOMPARE(routes->count(), 1);
+        QCOMPARE(routes->item(0)->text(), QStringLiteral("CCLK 10 MHz to FC_CLK FC 1"));
+        QCOMPARE(hxsim::routes(opened->descriptor),
+                 (std::vector<std::array<int, 4>>{{3, 0, 2, 0}}));
+        routes->setCurrentRow(0);
+        QCOMPARE(list("srcGroupList")->currentText(), QStringLiteral("CCLK"));
+        QCOMPARE(list("srcLineList")->currentText(), QStringLiteral("10 MHz"));
+        QCOMPARE(list("destGroupList")->currentText(), QStringLiteral("FC_CLK"));
+        button(QStringLiteral("Disconnect"))->click();
+        QCOMPARE(routes->count(), 0);
+        QVERIFY(hxsim::routes(opened->descriptor).empty());
     }
 
     // "Update" while monitoring reports its own failure; the poll after it ends the monitoring
