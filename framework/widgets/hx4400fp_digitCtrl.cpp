@@ -140,6 +140,8 @@ void hx4400fp_digitCtrl::createBaseButton()
     d_edit->setBaseButton(d_button);
     d_button->raise();
     d_button->setFormatMenu(d_menu);
+    d_button->setWhatsThis(tr("The letter names the number format of the field\n"
+                              "Click for the next format; right-click to choose one from a menu"));
 }
 
 // "%[+ ][width][.precision]conversion"; anything else means decimal.
@@ -184,6 +186,9 @@ void hx4400fp_digitCtrl::setFormat(int format)
     if (isOffered(format)) {
         d_format = format;
         d_button->setText(QString::fromLatin1(formatTable[format].letter));
+        d_button->setToolTip(tr("Number format: %1. Click to choose another.")
+                                 .arg(tr(formatTable[format].menuText)));
+        d_actionAt[std::size_t(d_positionOf[format])]->setChecked(true);
     } else {
         std::printf("base:%d, flag:0x%x, MenuFlag:0x%x\n", format, formatTable[format].flags,
                     d_menuFlag);

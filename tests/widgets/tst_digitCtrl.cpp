@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(field(*control)->text(), QStringLiteral("0"));
         QCOMPARE(baseButton(*control)->text(), QStringLiteral("H"));
         QCOMPARE(menuTexts(*control), signedFormats);
-        QCOMPARE(checkedFormat(*control), QString());
+        QCOMPARE(checkedFormat(*control), QStringLiteral("hexadecimal upper"));
         QCOMPARE(pattern(*control), QStringLiteral("[0-9a-fA-F]{1,4}"));
         QCOMPARE(control->stepEnabled(),
                  QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled);
@@ -423,6 +423,43 @@ private slots:
             QCOMPARE(checkedFormat(*w.control), QString::fromLatin1(step.format));
             QCOMPARE(button->text(), QString::fromLatin1(step.letter));
         }
+    }
+
+    // The button says which format is on, whichever way it was chosen; the menu marks it. The
+    // field's own help stays the field's.
+    void formatButtonNamesTheFormat_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<bool>("isSigned");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("%x") << QByteArray("%x") << true << "hexadecimal";
+        QTest::newRow("%X") << QByteArray("%X") << true << "hexadecimal upper";
+        QTest::newRow("%d") << QByteArray("%d") << true << "decimal";
+        QTest::newRow("%u unsigned") << QByteArray("%u") << false << "unsigned decimal";
+        QTest::newRow("%o") << QByteArray("%o") << true << "octal";
+        QTest::newRow("no format") << QByteArray() << false << "unsigned decimal";
+    }
+    void formatButtonNamesTheFormat()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(bool, isSigned);
+        QFETCH(QString, named);
+        hx4400fp_digitCtrl control(0, 0x7fff, 1, isSigned, 16, format.constData());
+        control.setToolTip(QStringLiteral("the register's address"));
+        const auto tooltip = [](const QString &name) {
+            return QStringLiteral("Number format: %1. Click to choose another.").arg(name);
+        };
+        QCOMPARE(baseButton(control)->toolTip(), tooltip(named));
+        QCOMPARE(checkedFormat(control), named);
+        QVERIFY(!baseButton(control)->whatsThis().isEmpty());
+        chooseFormat(control, QStringLiteral("binary"));
+        QCOMPARE(baseButton(control)->toolTip(), tooltip(QStringLiteral("binary")));
+        QCOMPARE(checkedFormat(control), QStringLiteral("binary"));
+        baseButton(control)->click();
+        QCOMPARE(checkedFormat(control),
+                 isSigned ? QStringLiteral("decimal") : QStringLiteral("unsigned decimal"));
+        QCOMPARE(baseButton(control)->toolTip(), tooltip(checkedFormat(control)));
+        QCOMPARE(control.toolTip(), QStringLiteral("the register's address"));
     }
 
     void rightClickOpensTheMenu()
