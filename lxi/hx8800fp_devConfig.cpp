@@ -16,7 +16,7 @@
 #include "framework/shell/urlOpener.h"
 #include "framework/trace/driverMessage.h"
 #include "framework/trace/tracedHx8800.h"
-#include "framework/widgets/fieldWidth.h"
+#include "framework/widgets/hx4400fp_valueField.h"
 
 namespace {
 using StringAttribute = hx8800fp_devConfig::StringAttribute;
@@ -120,21 +120,15 @@ hx8800fp_devConfig::hx8800fp_devConfig(QWidget *parent, const carrierSession &se
 
 QLineEdit *hx8800fp_devConfig::valueField(const char *name, const QString &help)
 {
-    auto *field = new QLineEdit;
+    // It widens to a longer value, and the panel with it, as far as the screen allows.
+    auto *field = new hx4400fp_valueField;
     field->setObjectName(QLatin1String(name));
-    field->setReadOnly(true);
     setHelp(field, help);
     // Read-only fields take the window's colour, so they do not look like places to type.
     QPalette look = field->palette();
     look.setColor(QPalette::Base, look.color(QPalette::Window));
     field->setPalette(look);
     field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 20);
-    // The field widens to a longer text, and the panel with it; a text still cut shows its
-    // beginning.
-    connect(field, &QLineEdit::textChanged, field, [field](const QString &text) {
-        widenToText(field, text);
-        field->setCursorPosition(0);
-    });
     return field;
 }
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "platform/simulator/hxsim.h"
 #include "tests/support/boxAnswerer.h"
 #include "tests/support/driverTexts.h"
+#include "tests/support/textVisibility.h"
 #include "tests/support/urlRecorder.h"
 
 namespace {
@@ -181,6 +183,51 @@ private slots:
                      {"dns2", "127.0.0.4"}});
         hx8800fp_devConfig panel(nullptr, carrierSession{vi, nullptr, false});
         QCOMPARE(fieldText(&panel, field.toLatin1()), text);
+    }
+
+    // A value longer than the screen is wide widens the panel to the screen's width and no
+    // further; the field keeps the whole value, shows it elided, and has it in its tooltip. A
+    // value that fits keeps the field's help as tooltip.
+    void longValueWidensThePanelUpToTheScreen_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("length");
+        QTest::newRow("description, below") << "description"
+                                            << "description" << 255;
+        QTest::newRow("host name, right column") << "hostname"
+                                                 << "hostname" << 255;
+        QTest::newRow("MAC address, left column") << "macAddress"
+                                                  << "macAddress" << 255;
+        QTest::newRow("description that fits") << "description"
+                                               << "description" << 40;
+    }
+    void longValueWidensThePanelUpToTheScreen()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, field);
+        QFETCH(int, length);
+        QString value;
+        while (value.size() < length)
+            value += QStringLiteral("word%1 ").arg(value.size());
+        value.truncate(length);
+        openCarrier({{key, value}});
+        hx8800fp_devConfig panel(nullptr, carrierSession{vi, nullptr, false});
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        auto *shown = panel.findChild<QLineEdit *>(field);
+        QCOMPARE(shown->text().toLower(), value.toLower());
+        const int screenWidth = panel.screen()->availableGeometry().width();
+        QVERIFY2(panel.frameGeometry().width() <= screenWidth,
+                 qPrintable(QString::number(panel.frameGeometry().width())));
+        if (length < 100) {
+            QCOMPARE(shown->toolTip(), shown->whatsThis());
+            QCOMPARE(hiddenTextWidth(shown), 0);
+            return;
+        }
+        QVERIFY(panel.frameGeometry().width() > screenWidth - 10);
+        QCOMPARE(shown->toolTip(), shown->text());
+        QVERIFY(hiddenTextWidth(shown) > 0);
     }
 
     void serialNumberHasEightLowerCaseDigits_data()
