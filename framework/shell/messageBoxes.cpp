@@ -30,6 +30,9 @@ void showError(const QString &text)
 
 void showWarning(const QString &text)
 {
-    QMessageBox::warning(QApplication::activeWindow(), captionFor(" SFP Warning message"), text,
-                         QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Warning, captionFor(" SFP Warning message"), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    // What a warning names, an address to open by hand say, can be copied out of it.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box.exec();
 }

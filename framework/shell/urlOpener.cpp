@@ -10,16 +10,21 @@
 #include <QDesktopServices>
 #endif
 
-namespace {
-std::function<void(const QString &)> installedOpener;
+#include "framework/shell/messageBoxes.h"
 
-void openWithDesktop(const QString &address)
+namespace {
+std::function<bool(const QString &)> installedOpener;
+
+bool openWithDesktop(const QString &address)
 {
 #ifdef Q_OS_WIN
-    ShellExecuteW(nullptr, nullptr, reinterpret_cast<LPCWSTR>(address.utf16()), nullptr, nullptr,
-                  SW_SHOWNORMAL);
+    // Above 32 is success.
+    const HINSTANCE result =
+        ShellExecuteW(nullptr, nullptr, reinterpret_cast<LPCWSTR>(address.utf16()), nullptr,
+                      nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(result) > 32;
 #else
-    QDesktopServices::openUrl(QUrl(address));
+    return QDesktopServices::openUrl(QUrl(address));
 #endif
 }
 
@@ -30,28 +35,37 @@ bool isHttpAddress(const QString &address)
     const QUrl url(address, QUrl::StrictMode);
     return url.isValid() && url.scheme() == QLatin1String("http");
 }
-} // namespace
 
-void openUrlInShell(const QString &address)
+enum class handedOn { refused, noBrowser, opened };
+
+handedOn handToBrowser(const QString &address)
 {
     if (!isHttpAddress(address)) {
         std::printf("Not opened: [%s] is not an http address.\n", qPrintable(address));
         std::fflush(stdout);
-        return;
+        return handedOn::refused;
     }
-    if (installedOpener)
-        installedOpener(address);
-    else
-        openWithDesktop(address);
+    const bool opened = installedOpener ? installedOpener(address) : openWithDesktop(address);
+    return opened ? handedOn::opened : handedOn::noBrowser;
+}
+} // namespace
+
+void openUrlInShell(const QString &address)
+{
+    handToBrowser(address);
 }
 
-void setUrlOpener(std::function<void(const QString &)> opener)
+void setUrlOpener(std::function<bool(const QString &)> opener)
 {
     installedOpener = std::move(opener);
 }
 
 void openWebInterfaceAt(const QString &host)
 {
-    const QUrl url(QStringLiteral("http://%1").arg(host));
-    openUrlInShell(QString::fromLatin1(url.toEncoded()));
+    const QString address =
+        QString::fromLatin1(QUrl(QStringLiteral("http://%1").arg(host)).toEncoded());
+    if (handToBrowser(address) == handedOn::noBrowser)
+        showWarning(QStringLiteral("No web browser could be started for the web interface.\n"
+                                   "Copy its address into a browser:\n%1")
+                        .arg(address));
 }

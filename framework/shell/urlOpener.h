@@ -8,8 +8,10 @@
 void openUrlInShell(const QString &address);
 
 // Replaces the opener (tests record the address instead of opening it); an empty function brings
-// back the desktop's own (Windows: ShellExecuteW, elsewhere QDesktopServices::openUrl).
-void setUrlOpener(std::function<void(const QString &)> opener);
+// back the desktop's own (Windows: ShellExecuteW, elsewhere QDesktopServices::openUrl). An opener
+// answers whether a browser took the address.
+void setUrlOpener(std::function<bool(const QString &)> opener);
 
-// Opens a carrier's web interface: "http://" and the host text, in QUrl's encoded form.
+// Opens a carrier's web interface: "http://" and the host text, in QUrl's encoded form. When no
+// browser can be started, a warning gives the address to copy into one.
 void openWebInterfaceAt(const QString &host);

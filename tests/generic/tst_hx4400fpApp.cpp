@@ -141,6 +141,14 @@ private slots:
         hxsim::forceStatus(lxiCarrier, "viGetAttribute", VI_ERROR_CONN_LOST);
         button->click();
         QCOMPARE(urls.opened, (QStringList{"http://127.0.0.1", "http://"}));
+
+        // Without a browser to start, a warning gives the address to open by hand.
+        hxsim::clearForcedStatuses();
+        urls.start(false);
+        boxAnswerer answerer({QStringLiteral("OK")});
+        button->click();
+        QCOMPARE(answerer.reports.size(), 1);
+        QVERIFY(answerer.reports.first().endsWith(QLatin1String("\nhttp://127.0.0.1")));
     }
 
     void demoMode()

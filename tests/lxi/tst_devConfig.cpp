@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -15,6 +16,7 @@
 #include "platform/simulator/hxsim.h"
 #include "tests/support/boxAnswerer.h"
 #include "tests/support/driverTexts.h"
+#include "tests/support/modalAnswer.h"
 #include "tests/support/textVisibility.h"
 #include "tests/support/urlRecorder.h"
 
@@ -515,6 +517,39 @@ private slots:
             report = report.arg(lxiDriverText(status));
         QCOMPARE(answerer.reports, reports);
         QCOMPARE(urls.opened, QStringList{address});
+    }
+
+    // No browser to start: a warning says so with the address, selectable for copying (the
+    // demo address too is only handed to the recording opener).
+    void webInterfaceWithoutABrowserGivesTheAddress_data()
+    {
+        QTest::addColumn<bool>("demo");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("live") << false << "http://127.0.0.1";
+        QTest::newRow("demo") << true << "http://192.168.2.60";
+    }
+    void webInterfaceWithoutABrowserGivesTheAddress()
+    {
+        QFETCH(bool, demo);
+        QFETCH(QString, address);
+        openCarrier({{"ipAddress", "127.0.0.1"}});
+        hx8800fp_devConfig panel(nullptr, carrierSession{vi, nullptr, demo});
+        urls.start(false);
+        QString text;
+        Qt::TextInteractionFlags selectable;
+        answerNextModal([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            QVERIFY(box);
+            text = box->text();
+            selectable = box->textInteractionFlags();
+            box->button(QMessageBox::Ok)->click();
+        });
+        panel.openWebInterface();
+        QCOMPARE(urls.opened, QStringList{address});
+        QCOMPARE(text, QStringLiteral("No web browser could be started for the web interface.\n"
+                                      "Copy its address into a browser:\n%1")
+                           .arg(address));
+        QVERIFY(selectable & Qt::TextSelectableByMouse);
     }
 };
 

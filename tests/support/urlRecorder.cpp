@@ -2,13 +2,16 @@
 
 #include "framework/shell/urlOpener.h"
 
-void urlRecorder::start()
+void urlRecorder::start(bool browserStarts)
 {
     opened.clear();
-    setUrlOpener([this](const QString &address) { opened << address; });
+    setUrlOpener([this, browserStarts](const QString &address) {
+        opened << address;
+        return browserStarts;
+    });
 }
 
 void urlRecorder::stop()
 {
-    setUrlOpener([](const QString &) {});
+    setUrlOpener([](const QString &) { return true; });
 }

@@ -7,8 +7,9 @@
 class urlRecorder
 {
 public:
-    // Forgets what was opened before and stands in for the opener.
-    void start();
+    // Forgets what was opened before and stands in for the opener, which answers whether a
+    // browser was started.
+    void start(bool browserStarts = true);
     // Leaves an opener behind that opens nothing.
     void stop();
 
