@@ -8,8 +8,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <iterator>
 #include <memory>
 
@@ -19,6 +17,7 @@
 #include "framework/connection/hx4400fp_mbSelect.h"
 #include "framework/shell/desktop.h"
 #include "framework/shell/driverStatus.h"
+#include "framework/shell/exitBeforeShown.h"
 #include "framework/shell/hx4400fp_About.h"
 #include "framework/shell/hx4400fp_genMB.h"
 #include "framework/shell/modelCaption.h"
@@ -35,15 +34,6 @@ namespace {
 constexpr int lxiModel = 8800;
 constexpr ViInt16 demoSlot = 5;
 
-// The user gave up connecting: the process ends before any window shows, as after Yes in the
-// error box; what was printed so far still reaches its reader.
-[[noreturn]] void endProcessAtOnce()
-{
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(0);
-}
-
 } // namespace
 
 hx4400fp_AppMB::hx4400fp_AppMB(hx4400fp_genMB *model) : d_model(model)
@@ -55,8 +45,9 @@ hx4400fp_AppMB::hx4400fp_AppMB(hx4400fp_genMB *model) : d_model(model)
     const auto select = std::make_unique<hx4400fp_mbSelect>(model);
     select->setWindowIcon(windowIcon());
     centerOnDesktop(select.get());
+    // The user gave up connecting: the program ends before any window shows.
     if (!connectModule(select.get()))
-        endProcessAtOnce();
+        throw exitBeforeShown();
 
     const Connection connection = openCarrier(*select);
     setDemoMode(d_demo != 0);

@@ -27,6 +27,7 @@ class hx4400fp_AppMB : public hx4400fp_app
 public:
     static constexpr int maxReferenceLevels = 32;
 
+    // Throws exitBeforeShown when the user cancels the connection workflow.
     explicit hx4400fp_AppMB(hx4400fp_genMB *model);
     ~hx4400fp_AppMB() override;
 

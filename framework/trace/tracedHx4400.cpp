@@ -1,6 +1,7 @@
 #include "framework/trace/tracedHx4400.h"
 
 #include "framework/trace/tracedCall.h"
+#include "framework/trace/tracedRecord.h"
 #include "platform/loader/platformEntries.h"
 
 ViStatus traced::hx4400_library_revision(ViChar revision[hx4400_LIBRARY_REVISION_LEN])
@@ -71,7 +72,11 @@ ViStatus traced::hx4400_revision_query(ViSession session,
 
 ViStatus traced::hx4400_close(ViSession session)
 {
-    return traceSessionCall(tracedEntry::hx4400_close, entryPoints().hx4400_close, session);
+    const ViStatus status =
+        traceSessionCall(tracedEntry::hx4400_close, entryPoints().hx4400_close, session);
+    if (status >= VI_SUCCESS)
+        driverSessionClosed(session);
+    return status;
 }
 
 void *traced::identify(const hx_instrHandle &handle, ViInt32 first, ViInt32 second)

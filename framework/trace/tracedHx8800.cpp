@@ -1,6 +1,7 @@
 #include "framework/trace/tracedHx8800.h"
 
 #include "framework/trace/tracedCall.h"
+#include "framework/trace/tracedRecord.h"
 #include "platform/loader/platformEntries.h"
 
 namespace {
@@ -26,7 +27,11 @@ ViStatus traced::hx8800_init(ViRsrc resourceName, ViBoolean idQuery, ViBoolean r
 
 ViStatus traced::hx8800_close(ViSession session)
 {
-    return traceSessionCall(tracedEntry::hx8800_close, entryPoints().hx8800_close, session);
+    const ViStatus status =
+        traceSessionCall(tracedEntry::hx8800_close, entryPoints().hx8800_close, session);
+    if (status >= VI_SUCCESS)
+        driverSessionClosed(session);
+    return status;
 }
 
 ViStatus traced::hx8800_revision_query(ViSession session,

@@ -1,15 +1,46 @@
 #include "framework/trace/tracedRecord.h"
 
 #include <QObject>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <type_traits>
+#include <vector>
 
 #include "framework/trace/tracedCall.h"
 
 namespace {
+
+// Passes the driver's runs of the counting handler on while the copy's owner lives. Once it is
+// gone, the runs under way are waited for and later ones return at once: a late interrupt then
+// reaches neither the trace nor the framework's handler, whatever of them is gone by then.
+class handlerRelay
+{
+public:
+    template <class Run>
+    void relay(Run run)
+    {
+        d_running.fetch_add(1);
+        if (d_open.load())
+            run();
+        d_running.fetch_sub(1);
+    }
+
+    void close()
+    {
+        d_open.store(false);
+        while (d_running.load() != 0)
+            std::this_thread::yield();
+    }
+
+private:
+    std::atomic<bool> d_open{true};
+    std::atomic<int> d_running{0};
+};
 
 // The handler and context the framework installed for one group and line; the driver gets the
 // counting handler and this slot instead.
@@ -17,8 +48,12 @@ struct handlerSlot
 {
     std::atomic<hx_interruptHandler> handler{nullptr};
     std::atomic<void *> context{nullptr};
+    handlerRelay *relay = nullptr;
     ViUInt16 group = 0;
     ViUInt16 line = 0;
+    // The driver session that holds the counting handler for this slot, VI_NULL when none does;
+    // guarded by the registry's lock.
+    ViSession heldBy = VI_NULL;
 };
 
 struct tracedSession
@@ -33,8 +68,59 @@ struct tracedSession
     hx_triggerBlock trigger;
     std::array<handlerSlot, hx4400fp_callTrace::countedGroups * hx4400fp_callTrace::countedLines>
         handlers;
+    handlerRelay relay;
 };
 static_assert(std::is_standard_layout_v<tracedSession>);
+
+// Every traced copy, for the closes that free its slots, and the copies whose owner is gone while
+// the driver may still call one of their slots: those are kept until the process ends. Never
+// destroyed, since a driver's thread may deliver while the process ends.
+struct copyRegistry
+{
+    std::mutex mutex;
+    std::vector<tracedSession *> copies;
+    std::vector<std::unique_ptr<tracedSession>> keptUntilExit;
+
+    static copyRegistry &instance()
+    {
+        static auto *registry = new copyRegistry;
+        return *registry;
+    }
+
+    void add(tracedSession *copy)
+    {
+        const std::lock_guard lock(mutex);
+        copies.push_back(copy);
+    }
+
+    void noteHolder(handlerSlot &slot, ViSession session)
+    {
+        const std::lock_guard lock(mutex);
+        slot.heldBy = session;
+    }
+
+    void sessionClosed(ViSession session)
+    {
+        const std::lock_guard lock(mutex);
+        for (tracedSession *copy : copies)
+            for (handlerSlot &slot : copy->handlers)
+                if (slot.heldBy == session)
+                    slot.heldBy = VI_NULL;
+    }
+
+    // The copy's owner is gone: it goes too, unless the driver still holds one of its slots.
+    void release(std::unique_ptr<tracedSession> copy)
+    {
+        copy->relay.close();
+        const std::lock_guard lock(mutex);
+        std::erase(copies, copy.get());
+        const bool held =
+            std::any_of(copy->handlers.cbegin(), copy->handlers.cend(),
+                        [](const handlerSlot &slot) { return slot.heldBy != VI_NULL; });
+        if (held)
+            keptUntilExit.push_back(std::move(copy));
+    }
+};
 
 tracedSession &sessionOf(hx_instrHandle *handle)
 {
@@ -228,9 +314,11 @@ ViStatus setVxiIrqLine(hx_instrHandle *handle, ViInt32 line)
 void countedHandler(void *driverData, void *context)
 {
     const auto *slot = static_cast<const handlerSlot *>(context);
-    hx4400fp_callTrace::instance().countInterrupt(slot->group, slot->line);
-    slot->handler.load(std::memory_order_acquire)(driverData,
-                                                  slot->context.load(std::memory_order_acquire));
+    slot->relay->relay([&] {
+        hx4400fp_callTrace::instance().countInterrupt(slot->group, slot->line);
+        slot->handler.load(std::memory_order_acquire)(
+            driverData, slot->context.load(std::memory_order_acquire));
+    });
 }
 
 // The slot of a group and line; null for lines past those the trace counts, whose handlers the
@@ -254,7 +342,7 @@ ViStatus installInterruptHandler(hx_instrHandle *handle, ViSession session, ViUI
     } else {
         slot = nullptr;
     }
-    return traceCall(
+    const ViStatus status = traceCall(
         tracedEntry::installInterruptHandler,
         [&] {
             return driverRecord(handle).interrupt->installInterruptHandler(
@@ -262,17 +350,25 @@ ViStatus installInterruptHandler(hx_instrHandle *handle, ViSession session, ViUI
                 slot ? slot : context);
         },
         [&](callRecord_t &call) { call.setArguments(session, group, line); });
+    if (slot && status >= VI_SUCCESS)
+        copyRegistry::instance().noteHolder(*slot, session);
+    return status;
 }
 
 ViStatus removeInterruptHandler(hx_instrHandle *handle, ViUInt16 group, ViUInt16 line)
 {
-    return traceCall(
+    const ViStatus status = traceCall(
         tracedEntry::removeInterruptHandler,
         [&] {
             return driverRecord(handle).interrupt->removeInterruptHandler(driverHandle(handle),
                                                                           group, line);
         },
         [&](callRecord_t &call) { call.setArguments(group, line); });
+    // A warning too means that the driver holds no handler for the line any more.
+    handlerSlot *slot = slotFor(handle, group, line);
+    if (slot && status >= VI_SUCCESS)
+        copyRegistry::instance().noteHolder(*slot, VI_NULL);
+    return status;
 }
 
 ViStatus routeTrigger(hx_instrHandle *handle, ViUInt16 sourceGroup, ViUInt16 sourceLine,
@@ -394,24 +490,27 @@ std::unique_ptr<tracedSession> tracedCopy(const hx_carrierRecord &from)
     session->record = from;
     session->record.handle = &session->handle;
     for (std::size_t i = 0; i < session->handlers.size(); ++i) {
+        session->handlers[i].relay = &session->relay;
         session->handlers[i].group = ViUInt16(i / hx4400fp_callTrace::countedLines);
         session->handlers[i].line = ViUInt16(i % hx4400fp_callTrace::countedLines);
     }
     copyBlocks(*session, from);
+    copyRegistry::instance().add(session.get());
     return session;
 }
 
-// Keeps a traced copy alive for as long as its owner.
+// Keeps a traced copy alive for as long as its owner, and hands it to the registry then.
 class tracedSessionKeeper : public QObject
 {
 public:
     tracedSessionKeeper(std::unique_ptr<tracedSession> session, QObject *owner)
         : QObject(owner), d_session(std::move(session))
     { }
+    ~tracedSessionKeeper() override { copyRegistry::instance().release(std::move(d_session)); }
     const hx_carrierRecord *record() const { return &d_session->record; }
 
 private:
-    const std::unique_ptr<tracedSession> d_session;
+    std::unique_ptr<tracedSession> d_session;
 };
 
 } // namespace
@@ -421,4 +520,9 @@ const hx_carrierRecord *tracedRecord(const hx_carrierRecord *record, QObject *ow
     if (!record || !record->handle)
         return record;
     return (new tracedSessionKeeper(tracedCopy(*record), owner))->record();
+}
+
+void driverSessionClosed(ViSession session)
+{
+    copyRegistry::instance().sessionClosed(session);
 }

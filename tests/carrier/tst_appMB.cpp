@@ -7,11 +7,13 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
 #include "framework/carrier/carrierDescriptors.h"
 #include "framework/carrier/hx4400fp_AppMB.h"
+#include "framework/shell/exitBeforeShown.h"
 #include "framework/shell/hx4400fp_About.h"
 #include "framework/shell/modelCaption.h"
 #include "framework/triggers/hx4400fp_irqControl.h"
@@ -548,20 +550,20 @@ private slots:
         QVERIFY(child<QWidget>(panel.get(), "contentArea")->isAncestorOf(added));
     }
 
-    // Both ways out end the process at once with exit code 0, and what was printed before is kept.
-    void endsProcess_data()
+    // Giving up the connection builds no panel; the entry function then ends the program.
+    void givingUpTheConnectionBuildsNoPanel()
     {
-        QTest::addColumn<QString>("way");
-        QTest::newRow("connection given up") << "giveUp";
-        QTest::newRow("yes in the error box") << "yesInError";
+        hx4400_mb model;
+        clickInNextModal(QStringLiteral("Cancel"));
+        QVERIFY_THROWS_EXCEPTION(exitBeforeShown, testPanel panel(&model));
     }
 
-    void endsProcess()
+    // In a child process, since the exit it requests holds for the rest of the process.
+    void yesInAnErrorBoxEndsTheEventLoop()
     {
-        QFETCH(QString, way);
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HX_PANEL_CHILD"), way);
+        environment.insert(QStringLiteral("HX_PANEL_CHILD"), QStringLiteral("yesInError"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(environment);
         process.start(QCoreApplication::applicationFilePath(), {});
@@ -569,35 +571,32 @@ private slots:
         const QByteArray output = process.readAllStandardOutput();
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
-        QVERIFY2(output.contains("child started"), output.constData());
-        QVERIFY2(!output.contains("child went on"), output.constData());
+        QVERIFY2(output.contains("box returned\nevent loop ended with 0\n"), output.constData());
     }
 };
 
-// The child side of endsProcess: output still buffered when the process ends must arrive.
-static int runChild(const QByteArray &way)
+// The child side of yesInAnErrorBoxEndsTheEventLoop: a refused reference level answered Yes.
+static int runChild()
 {
-    std::printf("child started\n");
     hx4400_mb model;
-    if (way == "giveUp") {
-        clickInNextModal(QStringLiteral("Cancel"));
-        testPanel panel(&model);
-    } else {
-        const auto panel = livePanel(&model, standardBench);
-        hxsim::forceStatus(vxiCarrier, "setReference", failure);
-        clickInNextModal(QStringLiteral("Yes"));
+    const auto panel = livePanel(&model, standardBench);
+    hxsim::forceStatus(vxiCarrier, "setReference", failure);
+    clickInNextModal(QStringLiteral("Yes"));
+    QTimer::singleShot(0, panel.get(), [&panel] {
         panel->setVref(1);
-    }
-    std::printf("child went on\n");
-    return 1;
+        std::printf("box returned\n");
+    });
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(7); });
+    const int loopResult = QApplication::exec();
+    std::printf("event loop ended with %d\n", loopResult);
+    return 0;
 }
 
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
-    const QByteArray way = qgetenv("HX_PANEL_CHILD");
-    if (!way.isEmpty())
-        return runChild(way);
+    if (qgetenv("HX_PANEL_CHILD") == "yesInError")
+        return runChild();
     tst_appMB test;
     return QTest::qExec(&test, argc, argv);
 }

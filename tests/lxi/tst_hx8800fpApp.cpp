@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "lxi/hx8800_mb.h"
@@ -190,7 +191,7 @@ private slots:
         QVERIFY(!hxsim::identifyOn(carrier));
     }
 
-    // Runs in a child process only: the Yes below must end that process.
+    // Runs in a child process only: the exit that Yes requests holds for the rest of the process.
     void identifyErrorAnsweredYes()
     {
         if (qEnvironmentVariableIsEmpty(childVariable))
@@ -198,8 +199,9 @@ private slots:
         const auto window = connectToBench();
         hxsim::forceStatus(carrier, "hx8800_identify", VI_ERROR_CONN_LOST);
         boxAnswerer answerer({"Yes"});
-        identifyToggle(window.get())->click();
-        QFAIL("the program went on after Yes");
+        QTimer::singleShot(0, identifyToggle(window.get()), &QPushButton::click);
+        QTimer::singleShot(20000, [] { QCoreApplication::exit(7); });
+        QCOMPARE(QApplication::exec(), 0);
     }
 
     void identifyErrorAnsweredYesEndsTheProgram()
@@ -214,7 +216,8 @@ private slots:
         const QByteArray output = child.readAllStandardOutput();
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
-        QVERIFY2(!output.contains("Totals:"), output.constData());
+        QVERIFY2(output.contains("PASS   : tst_hx8800fpApp::identifyErrorAnsweredYes()"),
+                 output.constData());
     }
 
     void defaultBenchEndToEnd()

@@ -11,12 +11,14 @@
 #include <QWhatsThis>
 #include <QWindow>
 #include <cstdio>
+#include <memory>
 
 #include "framework/shell/hx4400fp_app.h"
 #include "framework/shell/messageBoxes.h"
 #include "framework/shell/modelCaption.h"
 #include "framework/widgets/hx4400fp_led.h"
 #include "tests/support/modalAnswer.h"
+#include "tests/support/modalButtons.h"
 
 namespace {
 
@@ -68,15 +70,29 @@ protected:
     }
 };
 
+// Yes in the first box; the boxes after it would be answered and told.
 int showErrorAnsweredYes()
 {
-    tracedWindow window;
-    window.show();
+    auto window = std::make_unique<tracedWindow>();
+    window->show();
     std::printf("printed before the box\n");
     clickInNextModal(QStringLiteral("Yes"));
-    showError(QStringLiteral("fatal"));
-    std::printf("showError returned\n");
-    return 3;
+    QTimer::singleShot(0, window.get(), [] {
+        showError(QStringLiteral("fatal"));
+        std::printf("showError returned\n");
+        answerNextModal([](QWidget *modal) {
+            std::printf("later box shown\n");
+            if (!clickButton(modal, QStringLiteral("OK")))
+                clickButton(modal, QStringLiteral("No"));
+        });
+        showError(QStringLiteral("later"));
+        showWarning(QStringLiteral("later"));
+    });
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(7); });
+    const int loopResult = QApplication::exec();
+    std::printf("event loop ended with %d\n", loopResult);
+    window.reset();
+    return 0;
 }
 
 // A key pressed on the error box goes where the user's would: to the button that has the focus.
@@ -261,7 +277,9 @@ private slots:
         QVERIFY(frame.isVisible());
     }
 
-    void showErrorYesEndsTheProcessAtOnce()
+    // Yes ends the event loop without the exit question, the window goes as after Close, and no
+    // box shows after it. In a child process, since the exit holds for the rest of the process.
+    void showErrorYesEndsTheProgramAsCloseDoes()
     {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--show-error-yes")});
@@ -269,10 +287,8 @@ private slots:
         const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
-        QVERIFY2(output.contains(QLatin1String("printed before the box")), qPrintable(output));
-        QVERIFY2(!output.contains(QLatin1String("showError returned")), qPrintable(output));
-        QVERIFY2(!output.contains(QLatin1String("close event")), qPrintable(output));
-        QVERIFY2(!output.contains(QLatin1String("destructor ran")), qPrintable(output));
+        QCOMPARE(output, QStringLiteral("printed before the box\nshowError returned\n"
+                                        "event loop ended with 0\ndestructor ran\n"));
     }
 
     void showErrorKeysAnswerNo_data()
