@@ -23,4 +23,5 @@ for argument in "$@"; do
         --visa | --visa=* | --drivers | --drivers=*) simulate= ;;
     esac
 done
+echo "==> Starting $binary${simulate:+ $simulate}${*:+ $*}" >&2
 exec "$binary" ${simulate:+"$simulate"} "$@"
