@@ -118,6 +118,15 @@ ViStatus viParseRsrcEx(ViSession resourceManager, ViConstRsrc name, ViUInt16 *in
                        ViChar expandedName[VI_FIND_BUFLEN], ViChar alias[VI_FIND_BUFLEN]);
 ViStatus viDisableEvent(ViSession session, ViEventType eventType, ViUInt16 mechanism);
 ViStatus viDiscardEvents(ViSession session, ViEventType eventType, ViUInt16 mechanism);
+
+// Register access: the carriers' memory map (see the README).
+
+// Events: the carriers' interrupts and trigger lines.
+
+// Locks, clearing and triggering.
+
+// Messages: the LXI carrier's IEEE 488.2 commands.
+
 #ifdef __cplusplus
 }
 #endif
