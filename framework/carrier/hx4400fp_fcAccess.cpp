@@ -13,6 +13,7 @@
 #include "framework/carrier/workbench/fifoBuffer.h"
 #include "framework/carrier/workbench/fifoElementBytes.h"
 #include "framework/carrier/workbench/fifoWorkbench.h"
+#include "framework/shell/desktop.h"
 #include "framework/shell/driverStatus.h"
 #include "framework/widgets/hx4400fp_digitCtrl.h"
 
@@ -312,8 +313,12 @@ void hx4400fp_fcAccess::fcWriteBlock()
 
 void hx4400fp_fcAccess::openWorkbench()
 {
-    if (!d_workbench)
+    if (!d_workbench) {
         d_workbench = new fifoWorkbench(d_fifo, d_card, this);
+        // Beside the panel, so that the tab's controls stay in view; later it stays where the
+        // user puts it.
+        placeBeside(d_workbench, this);
+    }
     d_workbench->show();
     d_workbench->raise();
     d_workbench->activateWindow();

@@ -1,10 +1,22 @@
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
+#include <QWheelEvent>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -20,6 +32,8 @@
 #include "platform/simulator/hxsim.h"
 #include "tests/support/carrierUnderTest.h"
 #include "tests/support/modalAnswer.h"
+#include "tests/support/modalButtons.h"
+#include "tests/support/textVisibility.h"
 #include "tests/support/widgetInput.h"
 
 Q_DECLARE_METATYPE(fifoPattern)
@@ -63,6 +77,93 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
         qWarning("cannot write %s", qPrintable(path));
     return path;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Answers the next Save dialog as the user does: the folder, the file type, the name typed, then
+// "Save"; and the question that may follow it with `thenAnswer`.
+void answerSaveDialog(const QTemporaryDir &dir, const QString &type, const QString &name,
+                      const QString &thenAnswer = {})
+{
+    answerNextModal([folder = dir.path(), type, name, thenAnswer](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog) {
+            qWarning("the Save dialog did not open");
+            modal->close();
+            return;
+        }
+        dialog->setDirectory(folder);
+        choose(dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo")), type);
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(name);
+        if (!thenAnswer.isEmpty())
+            clickInNextModal(thenAnswer);
+        clickExpectedButton(dialog, QStringLiteral("Save"));
+    });
+}
+
+QString fileStatus(const fifoWorkbench &workbench)
+{
+    return workbench.findChild<QLabel *>(QStringLiteral("fileStatus"))->text();
+}
+
+struct shownSpans
+{
+    qreal firstIndex, lastIndex, lowest, highest;
+    friend bool operator==(const shownSpans &, const shownSpans &) = default;
+    bool within(const shownSpans &all) const
+    {
+        return firstIndex >= all.firstIndex && lastIndex <= all.lastIndex && lowest >= all.lowest
+               && highest <= all.highest;
+    }
+};
+
+shownSpans shownBy(const fifoPlot *plot)
+{
+    return {plot->indexAxis()->min(), plot->indexAxis()->max(), plot->valueAxis()->min(),
+            plot->valueAxis()->max()};
+}
+
+// 1, 2 or 5 times a power of ten; for bits a power of two.
+bool isRound(qreal step, bool bits)
+{
+    if (bits)
+        return step >= 1 && std::exp2(std::round(std::log2(step))) == step;
+    const qreal mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    for (const qreal round : {1.0, 2.0, 5.0})
+        if (step >= 1 && qFuzzyCompare(mantissa, round))
+            return true;
+    return false;
+}
+
+// Both axes tick at multiples of a round step, a few times over the shown span; the value axis
+// labels its ticks in hexadecimal for bits, else in decimal.
+void checkTicks(fifoPlot *plot, bool bits)
+{
+    for (const QValueAxis *axis : {plot->indexAxis(), plot->valueAxis()}) {
+        const bool valueBits = bits && axis == plot->valueAxis();
+        const qreal step = axis->tickInterval();
+        QVERIFY2(isRound(step, valueBits), qPrintable(QString::number(step)));
+        const qreal steps = (axis->max() - axis->min()) / step;
+        QVERIFY2(steps <= 8, qPrintable(QString::number(steps)));
+    }
+    QApplication::processEvents();
+    QStringList hexadecimal;
+    for (const QGraphicsItem *item : plot->scene()->items())
+        if (const auto *label = dynamic_cast<const QGraphicsTextItem *>(item);
+            label && label->isVisible() && label->toPlainText().startsWith(QLatin1String("0x")))
+            hexadecimal << label->toPlainText();
+    QCOMPARE(!hexadecimal.isEmpty(), bits);
+    for (const QString &label : hexadecimal) {
+        bool read = false;
+        const qreal value = qreal(label.sliced(2).toULongLong(&read, 16));
+        QVERIFY2(read && std::fmod(value, plot->valueAxis()->tickInterval()) == 0,
+                 qPrintable(label));
+    }
 }
 
 void chooseMode(hx4400fp_fcAccess *tab, const QString &mode)
@@ -222,7 +323,8 @@ private slots:
             << "line 3: 32768 does not fit in 16 bits";
         QTest::newRow("wrong header")
             << "f.csv" << QByteArray("index;value\n0,1\n")
-            << "line 1: the header is not \"index,value (16-bit hexadecimal)\"";
+            << "line 1: the header is neither \"index,value (16-bit hexadecimal)\" nor "
+               "\"index,value\"";
         QTest::newRow("wrong width")
             << "f.csv" << QByteArray("index,value (32-bit hexadecimal)\n0,1\n")
             << "line 1: the file holds 32-bit elements, the buffer 16-bit ones";
@@ -237,6 +339,21 @@ private slots:
             << "f.csv" << tooLong << "line 65538: the buffer holds at most 65536 elements";
         QTest::newRow("empty") << "f.csv" << QByteArray() << "line 1: the header is missing";
         QTest::newRow("header only") << "f.csv" << header << "line 2: the file holds no elements";
+        const QByteArray plain = "index,value\n";
+        QTest::newRow("plain, no digits after 0x")
+            << "f.csv" << plain + "0,1\n1,0x\n"
+            << "line 3: \"0x\" is not a decimal, 0x hexadecimal or 0b binary value";
+        QTest::newRow("plain, no binary digit")
+            << "f.csv" << plain + "0,0b2\n"
+            << "line 2: \"0b2\" is not a decimal, 0x hexadecimal or 0b binary value";
+        QTest::newRow("plain, hexadecimal too wide") << "f.csv" << plain + "0,0x10000\n"
+                                                     << "line 2: 0x10000 does not fit in 16 bits";
+        QTest::newRow("plain, above the unsigned range") << "f.csv" << plain + "0,65536\n"
+                                                         << "line 2: 65536 does not fit in 16 bits";
+        QTest::newRow("plain, below the signed range") << "f.csv" << plain + "0,-32769\n"
+                                                       << "line 2: -32769 does not fit in 16 bits";
+        QTest::newRow("a line too long") << "f.csv" << plain + "0," + QByteArray(300, ' ') + "1\n"
+                                         << "line 2: longer than 256 characters";
         QTest::newRow("binary odd size")
             << "f.bin" << QByteArray(3, 'x') << "3 bytes are no whole number of 16-bit elements";
         QTest::newRow("binary too large") << "f.bin" << QByteArray(2 * elements + 2, 'x')
@@ -258,6 +375,182 @@ private slots:
         QCOMPARE(workbench.loadFile(path), error);
         QVERIFY(lastModalText().contains(error));
         QVERIFY(bytesOf(own.buffer) == before);
+    }
+
+    // A file with the plain header "index,value" and values in any base, each saying its own.
+    void plainCsvLoads_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QList<qint64>>("expected");
+        QTest::newRow("16 bits, every base")
+            << 16
+            << QByteArray("index,value\n0,0x00ff\n1,0b101\n2,-1\n3,65535\n4,+7\n5, 0X1F \n"
+                          "6,0B1\n7,-32768\n")
+            << QList<qint64>{255, 5, -1, -1, 7, 31, 1, -32768};
+        QTest::newRow("32 bits, CRLF")
+            << 32 << QByteArray("index,value\r\n0,4294967295\r\n1,0x80000000\r\n2,2147483647\r\n")
+            << QList<qint64>{-1, qint64(qint32(0x80000000u)), 2147483647};
+        QTest::newRow("64 bits, the extremes")
+            << 64
+            << "index,value\n0,18446744073709551615\n1,-9223372036854775808\n"
+               "2,0xFFFFFFFFFFFFFFFF\n3,0b1"
+                   + QByteArray(63, '0') + "\n"
+            << QList<qint64>{-1, std::numeric_limits<qint64>::min(), -1,
+                             std::numeric_limits<qint64>::min()};
+    }
+
+    void plainCsvLoads()
+    {
+        QFETCH(int, width);
+        QFETCH(QByteArray, contents);
+        QFETCH(QList<qint64>, expected);
+        QTemporaryDir dir;
+        ownBuffer own(width);
+        fifoWorkbench workbench(&own.buffer, card);
+        QCOMPARE(workbench.loadFile(writeFile(dir, QStringLiteral("plain.csv"), contents)),
+                 QString());
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(own.buffer.element(i), expected[i]);
+        QCOMPARE(own.buffer.element(int(expected.size())), 0);
+    }
+
+    // A CSV file is read a line at a time and no further than the first line that is wrong, here
+    // followed by line breaks up to the largest file a load takes.
+    void csvRefusalReadsNoFurther_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("a line break")
+            << QByteArray("\n")
+            << "line 1: the header is neither \"index,value (16-bit hexadecimal)\" nor "
+               "\"index,value\"";
+        QTest::newRow("a wrong value")
+            << QByteArray("index,value\n0,1\n1,zz\n")
+            << "line 3: \"zz\" is not a decimal, 0x hexadecimal or 0b binary value";
+        QTest::newRow("a line too long") << "index,value\n" + QByteArray(100000, '7') + "\n"
+                                         << "line 2: longer than 256 characters";
+    }
+
+    void csvRefusalReadsNoFurther()
+    {
+        QFETCH(QByteArray, start);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const qsizetype largestLoad = 16 * 1024 * 1024;
+        const QString path = writeFile(dir, QStringLiteral("f.csv"),
+                                       start + QByteArray(largestLoad - start.size(), '\n'));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const fifoBufferFile::loaded result = fifoBufferFile::fromCsv(file, 16, elements);
+        QCOMPARE(result.error, error);
+        QVERIFY(result.elements.isEmpty());
+        QVERIFY2(file.pos() <= start.size(), qPrintable(QString::number(file.pos())));
+    }
+
+    // The file type chosen in the Save dialog decides the form and puts its extension on the
+    // name; "All files" leaves both to the name's ending.
+    void saveDialogTypeDecidesTheForm_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("csv");
+        const QString csv = QStringLiteral("CSV (*.csv)");
+        const QString binary = QStringLiteral("Binary (*.bin)");
+        const QString all = QStringLiteral("All files (*)");
+        QTest::newRow("CSV, a bare name") << csv << "fifo1"
+                                          << "fifo1.csv" << true;
+        QTest::newRow("binary, a bare name") << binary << "fifo1"
+                                             << "fifo1.bin" << false;
+        QTest::newRow("CSV, another extension") << csv << "fifo1.bin"
+                                                << "fifo1.bin.csv" << true;
+        QTest::newRow("binary, a CSV name") << binary << "fifo1.csv"
+                                            << "fifo1.csv.bin" << false;
+        QTest::newRow("CSV, its extension in capitals") << csv << "FIFO1.CSV"
+                                                        << "FIFO1.CSV" << true;
+        QTest::newRow("all files, a CSV name") << all << "fifo1.csv"
+                                               << "fifo1.csv" << true;
+        QTest::newRow("all files, a bare name") << all << "fifo1"
+                                                << "fifo1" << false;
+    }
+
+    void saveDialogTypeDecidesTheForm()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(bool, csv);
+        QTemporaryDir dir;
+        ownBuffer own(16);
+        own.buffer.setElements({0x1234, -2});
+        fifoWorkbench workbench(&own.buffer, card);
+        workbench.findChild<QSpinBox *>(QStringLiteral("elementCount"))->setValue(2);
+        answerSaveDialog(dir, type, typed);
+        workbench.findChild<QPushButton *>(QStringLiteral("save"))->click();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+        QCOMPARE(readFile(dir.filePath(written)),
+                 csv ? fifoBufferFile::csvText(own.buffer, 2, fifoElementFormat::hexadecimal)
+                     : fifoBufferFile::binaryData(own.buffer, 2));
+        QCOMPARE(fileStatus(workbench), QStringLiteral("2 elements saved to %1.").arg(written));
+    }
+
+    // The dialog asks before it replaces the name it was given; a file named with the extension
+    // added after it is asked about by the workbench.
+    void saveAsksBeforeReplacingTheExtendedName_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("no") << "No" << false;
+        QTest::newRow("yes") << "Yes" << true;
+    }
+
+    void saveAsksBeforeReplacingTheExtendedName()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, replaced);
+        QTemporaryDir dir;
+        const QString existing = writeFile(dir, QStringLiteral("fifo1.bin.csv"), "kept\n");
+        ownBuffer own(16);
+        fifoWorkbench workbench(&own.buffer, card);
+        answerSaveDialog(dir, QStringLiteral("CSV (*.csv)"), QStringLiteral("fifo1.bin"), answer);
+        workbench.findChild<QPushButton *>(QStringLiteral("save"))->click();
+        QCOMPARE(lastModalText(),
+                 existing + QStringLiteral(" already exists.\nDo you want to replace it?"));
+        QCOMPARE(readFile(existing).startsWith("index,value (16-bit hexadecimal)\r\n"), replaced);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("fifo1.bin.csv")});
+    }
+
+    // A load says how many elements it loaded, and which ones it left as they were.
+    void loadSaysHowManyElements_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("a few, binary")
+            << "few.bin" << QByteArray(6, '\1')
+            << "3 of 65536 elements loaded from few.bin; elements 3 to 65535 are unchanged.";
+        QTest::newRow("one, CSV")
+            << "one.csv" << QByteArray("index,value\n0,5\n")
+            << "1 of 65536 elements loaded from one.csv; elements 1 to 65535 are unchanged.";
+        QTest::newRow("all") << "all.bin" << QByteArray(2 * elements, '\1')
+                             << "65536 elements loaded from all.bin.";
+    }
+
+    void loadSaysHowManyElements()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, status);
+        QTemporaryDir dir;
+        ownBuffer own(16);
+        fifoWorkbench workbench(&own.buffer, card);
+        QCOMPARE(workbench.loadFile(writeFile(dir, name, contents)), QString());
+        QCOMPARE(fileStatus(workbench), status);
+        clickInNextModal(QStringLiteral("OK"));
+        QVERIFY(!workbench.loadFile(writeFile(dir, QStringLiteral("bad.csv"), "x\n")).isEmpty());
+        QCOMPARE(fileStatus(workbench), QString());
     }
 
     // An edit in the table stores exactly one element, as an edit of the tab's Value does, and
@@ -365,13 +658,27 @@ private slots:
                 != workbench->model()->data(workbench->model()->index(51, 1), Qt::BackgroundRole));
     }
 
-    // The plot holds the first 'Elements' values and follows the buffer.
+    // The plot holds the first 'Elements' values and follows the buffer; it values them as the
+    // table writes them: the bits unsigned in hexadecimal and binary, signed in decimal.
+    void plotHoldsTheBuffer_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("format");
+        for (const int mode : {0, 2})
+            for (const char *format : {"Hexadecimal", "Decimal", "Binary"})
+                QTest::addRow("%s, %s", qPrintable(modeOfWidth[mode]), format)
+                    << mode << QString::fromLatin1(format);
+    }
+
     void plotHoldsTheBuffer()
     {
+        QFETCH(int, mode);
+        QFETCH(QString, format);
         carrierUnderTest carrier(QStringLiteral("lxi"));
         auto tab = tabOn(carrier);
-        chooseMode(tab.get(), modeOfWidth[2]);
+        chooseMode(tab.get(), modeOfWidth[mode]);
         fifoWorkbench *workbench = openedWorkbench(tab.get());
+        choose(workbench->findChild<QComboBox *>(QStringLiteral("format")), format);
         workbench->findChild<QSpinBox *>(QStringLiteral("elementCount"))->setValue(300);
         fifoPattern ramp;
         ramp.kind = fifoPattern::ramp;
@@ -381,8 +688,218 @@ private slots:
         workbench->plot()->refresh();
         const QList<QPointF> points = workbench->plot()->series()->points();
         QCOMPARE(points.size(), 300);
-        for (int i = 0; i < 300; ++i)
-            QCOMPARE(points[i], QPointF(i, -100 + 3 * i));
+        const int width = tab->buffer()->width();
+        for (int i = 0; i < 300; ++i) {
+            const qint64 value = -100 + 3 * i;
+            const qreal shown = format == QLatin1String("Decimal")
+                                    ? qreal(value)
+                                    : qreal(elementBits(value, width));
+            QCOMPARE(points[i], QPointF(i, shown));
+        }
+    }
+
+    // Zooming out, by the chart, a right click or the wheel, and Reset Zoom stop at the data,
+    // also when the data changed while zoomed in; the ticks stay at round numbers.
+    void plotZoomStopsAtTheData_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<qint64>("step");
+        const qint64 lowest = std::numeric_limits<qint64>::min();
+        QTest::newRow("16 bits, hexadecimal") << 16 << "Hexadecimal" << qint64(1000) << qint64(5);
+        QTest::newRow("16 bits, decimal") << 16 << "Decimal" << qint64(1000) << qint64(5);
+        // Values closer together than a double tells apart at their size.
+        QTest::newRow("64 bits, hexadecimal, from the sign bit")
+            << 64 << "Hexadecimal" << lowest << qint64(1);
+        QTest::newRow("64 bits, decimal, from the lowest")
+            << 64 << "Decimal" << lowest << qint64(1);
+    }
+
+    void plotZoomStopsAtTheData()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, format);
+        QFETCH(qint64, start);
+        QFETCH(qint64, step);
+        const bool bits = format != QLatin1String("Decimal");
+        ownBuffer own(width);
+        fifoWorkbench workbench(&own.buffer, card);
+        workbench.show();
+        choose(workbench.findChild<QComboBox *>(QStringLiteral("format")), format);
+        workbench.findChild<QSpinBox *>(QStringLiteral("elementCount"))->setValue(4096);
+        fifoPattern ramp;
+        ramp.kind = fifoPattern::ramp;
+        ramp.value = start;
+        ramp.step = step;
+        workbench.fill(ramp, 4096);
+        fifoPlot *plot = workbench.plot();
+        plot->refresh();
+        const auto plottedSpan = [plot] {
+            const QList<QPointF> points = plot->series()->points();
+            const auto [least, most] = std::minmax_element(
+                points.begin(), points.end(),
+                [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); });
+            return std::pair{least->y(), most->y()};
+        };
+        const shownSpans all = shownBy(plot);
+        QCOMPARE(all.firstIndex, 0);
+        QCOMPARE(all.lastIndex, 4095);
+        QVERIFY(all.lowest <= plottedSpan().first && all.highest >= plottedSpan().second);
+        QVERIFY(!bits || all.lowest >= 0);
+        checkTicks(plot, bits);
+
+        plot->chart()->zoomOut();
+        QCOMPARE(shownBy(plot), all);
+        QWheelEvent away(QPointF(10, 10), plot->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, -120),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(plot, &away);
+        QCOMPARE(shownBy(plot), all);
+
+        const QRectF area = plot->chart()->plotArea();
+        const auto zoomIn = [&] {
+            plot->chart()->zoomIn(
+                QRectF(area.topLeft() + QPointF(area.width() / 3, 7), area.size() / 5));
+            QVERIFY(shownBy(plot) != all);
+            QVERIFY(shownBy(plot).within(all));
+        };
+        zoomIn();
+        checkTicks(plot, bits);
+        for (int click = 0; click < 4; ++click)
+            QTest::mouseClick(plot->viewport(), Qt::RightButton, {},
+                              plot->mapFromScene(area.center()));
+        QCOMPARE(shownBy(plot), all);
+
+        zoomIn();
+        workbench.findChild<QPushButton *>(QStringLiteral("resetZoom"))->click();
+        QCOMPARE(shownBy(plot), all);
+
+        zoomIn();
+        ramp.step = step + 2;
+        workbench.fill(ramp, 4096);
+        plot->refresh();
+        const shownSpans zoomed = shownBy(plot);
+        workbench.findChild<QPushButton *>(QStringLiteral("resetZoom"))->click();
+        const shownSpans wider = shownBy(plot);
+        QVERIFY(zoomed.within(wider));
+        QVERIFY(wider.highest >= plottedSpan().second && wider.highest > all.highest);
+        checkTicks(plot, bits);
+    }
+
+    // Opened from a panel, the workbench lies beside it on the screen (here below it, lower to
+    // fit); opened again, it stays where the user put it.
+    void opensBesideItsPanel()
+    {
+        carrierUnderTest carrier(QStringLiteral("generic"));
+        auto tab = tabOn(carrier);
+        tab->move(0, 0);
+        tab->show();
+        fifoWorkbench *workbench = openedWorkbench(tab.get());
+        const QRect available = tab->screen()->availableGeometry();
+        const auto where = [&] {
+            return QStringLiteral("panel %1,%2 %3x%4, workbench %5,%6 %7x%8")
+                .arg(tab->frameGeometry().x())
+                .arg(tab->frameGeometry().y())
+                .arg(tab->frameGeometry().width())
+                .arg(tab->frameGeometry().height())
+                .arg(workbench->frameGeometry().x())
+                .arg(workbench->frameGeometry().y())
+                .arg(workbench->frameGeometry().width())
+                .arg(workbench->frameGeometry().height());
+        };
+        const QRect frame = workbench->frameGeometry();
+        QVERIFY2(!frame.intersects(tab->frameGeometry()), qPrintable(where()));
+        // The offscreen screen is narrower than the workbench's least width: it starts at the
+        // left edge.
+        QVERIFY2(frame.top() >= available.top() && frame.bottom() <= available.bottom()
+                     && frame.left() == available.left(),
+                 qPrintable(where()));
+        workbench->move(workbench->pos() + QPoint(-5, -5));
+        const QPoint moved = workbench->pos();
+        workbench->close();
+        QCOMPARE(openedWorkbench(tab.get())->pos(), moved);
+    }
+
+    // However long the compare's text grows, the window keeps its width.
+    void keepsItsWidthWhenTheCompareGrows()
+    {
+        ownBuffer own(64);
+        fifoWorkbench workbench(&own.buffer, card);
+        workbench.show();
+        choose(workbench.findChild<QComboBox *>(QStringLiteral("format")),
+               QStringLiteral("Binary"));
+        settleLayouts(&workbench);
+        const int width = workbench.width();
+        own.buffer.rememberWrittenBlock(100);
+        for (int i = 0; i < 100; i += 10)
+            own.buffer.setElement(i, ~own.buffer.element(i));
+        own.buffer.compareWithWrittenBlock(100);
+        settleLayouts(&workbench);
+        QVERIFY(workbench.comparisonText().contains(QString(64, u'1')));
+        QCOMPARE(workbench.width(), width);
+        QVERIFY(workbench.minimumSizeHint().width() <= width);
+    }
+
+    // A compare no longer describes the buffer once it changes: it says so and marks no row,
+    // until the next Read Block compares again.
+    void compareGoesStaleWhenTheBufferChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change : {"fill", "load", "table edit", "tab's value"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+
+    void compareGoesStaleWhenTheBufferChanges()
+    {
+        QFETCH(QString, change);
+        carrierUnderTest carrier(QStringLiteral("lxi live"));
+        QVERIFY(carrier.record);
+        auto tab = tabOn(carrier);
+        tab->findChild<QSpinBox *>(QStringLiteral("wordCount"))->setValue(100);
+        fifoWorkbench *workbench = openedWorkbench(tab.get());
+        fifoPattern random;
+        random.kind = fifoPattern::pseudoRandom;
+        workbench->fill(random, 100);
+        const auto transfer = [&](const char *button) {
+            tab->findChild<QPushButton *>(QLatin1String(button))->click();
+        };
+        const auto roundTrip = [&](ViUInt16 changed) {
+            transfer("writeBlockButton");
+            QVERIFY(hxsim::setFifoWord(carrier.descriptor, card, port, 0, 50, changed));
+            transfer("readBlockButton");
+        };
+        roundTrip(0xBAD0);
+        fifoBufferModel *table = workbench->model();
+        const auto marked = [table](int row) {
+            return table->data(table->index(row, 1), Qt::BackgroundRole)
+                   != table->data(table->index(51, 1), Qt::BackgroundRole);
+        };
+        const QString result = workbench->comparisonText();
+        QVERIFY(result.startsWith(QStringLiteral("1 of 100 elements read differ")));
+        QVERIFY(marked(50));
+
+        QTemporaryDir dir;
+        if (change == QLatin1String("fill"))
+            workbench->fill(random, 10);
+        else if (change == QLatin1String("load"))
+            QCOMPARE(workbench->loadFile(writeFile(dir, QStringLiteral("f.bin"), "\1\1")),
+                     QString());
+        else if (change == QLatin1String("table edit"))
+            QVERIFY(table->setData(table->index(7, 1), QStringLiteral("1234"), Qt::EditRole));
+        else
+            type(tab->findChild<hx4400fp_digitCtrl *>(QStringLiteral("elementValue")),
+                 QStringLiteral("1234"));
+        const QString stale =
+            QStringLiteral("Stale: the buffer has changed since this compare.\n") + result;
+        QCOMPARE(workbench->comparisonText(), stale);
+        QCOMPARE(workbench->findChild<QLabel *>(QStringLiteral("comparison"))->text(), stale);
+        QVERIFY(!marked(50));
+
+        roundTrip(0xBAD1);
+        QVERIFY(workbench->comparisonText().startsWith(
+            QStringLiteral("1 of 100 elements read differ from the written block.\nIndex 50: "
+                           "expected BAD0, read BAD1")));
+        QVERIFY(marked(50));
     }
 
     // In demo mode the workbench works on the buffer alone.

@@ -21,6 +21,7 @@ void choose(QComboBox *list, const QString &text)
     QVERIFY2(index >= 0, qPrintable(text));
     list->setCurrentIndex(index);
     emit list->activated(index);
+    emit list->textActivated(text);
 }
 
 QStringList itemTexts(const QComboBox *list)

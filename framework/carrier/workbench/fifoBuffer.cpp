@@ -35,7 +35,7 @@ void fifoBuffer::setElement(int index, qint64 value)
     if (index < 0 || index >= d_elements)
         return;
     storeElement(d_bytes + index * (d_width / 8), d_width, value);
-    emit elementsChanged(index, index);
+    changed(index, index);
 }
 
 void fifoBuffer::setElements(const QList<qint64> &values)
@@ -44,11 +44,21 @@ void fifoBuffer::setElements(const QList<qint64> &values)
     for (int i = 0; i < count; ++i)
         storeElement(d_bytes + i * (d_width / 8), d_width, values[i]);
     if (count > 0)
-        emit elementsChanged(0, count - 1);
+        changed(0, count - 1);
 }
 
 void fifoBuffer::announceChange(int first, int last)
 {
+    changed(first, last);
+}
+
+// Every change of the elements passes here, so no compare outlives the elements it describes.
+void fifoBuffer::changed(int first, int last)
+{
+    if (d_comparison.done && !d_comparison.stale) {
+        d_comparison.stale = true;
+        emit comparisonChanged();
+    }
     emit elementsChanged(first, last);
 }
 
@@ -65,5 +75,5 @@ void fifoBuffer::compareWithWrittenBlock(int count)
     d_comparison =
         fifoComparison::of(reinterpret_cast<const unsigned char *>(d_written.constData()), d_bytes,
                            std::min(count, written), d_width);
-    emit compared();
+    emit comparisonChanged();
 }

@@ -35,7 +35,7 @@ public:
     void rememberWrittenBlock(int count);
     bool hasWrittenBlock() const { return !d_written.isEmpty(); }
     // Compares the first `count` elements (at most as many as were written) with the written
-    // block, at the current width.
+    // block, at the current width. Any later change of the elements makes the result stale.
     void compareWithWrittenBlock(int count);
     const fifoComparison &comparison() const { return d_comparison; }
 
@@ -43,9 +43,12 @@ signals:
     void elementsChanged(int first, int last);
     void widthChanged(int width);
     void blockCountChanged(int count);
-    void compared();
+    // A compare was made, or became stale.
+    void comparisonChanged();
 
 private:
+    void changed(int first, int last);
+
     unsigned char *const d_bytes;
     const int d_elements;
     int d_width = 16;

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QtEndian>
+#include <array>
 #include <cstring>
 
 #include "framework/carrier/workbench/fifoBuffer.h"
@@ -14,6 +15,14 @@ namespace {
 
 // Far more than 65536 lines of 64 binary digits need.
 constexpr qint64 largestFile = 16 * 1024 * 1024;
+// Longer than any line of a buffer file: an index and 64 binary digits with their prefix, and
+// blanks around them.
+constexpr int longestLine = 256;
+
+bool endsWithExtension(const QString &path, fifoBufferFile::Form form)
+{
+    return path.endsWith(u'.' + fifoBufferFile::extension(form), Qt::CaseInsensitive);
+}
 
 QString lineError(int line, const QString &fault)
 {
@@ -25,14 +34,35 @@ QString tooMany(int capacity)
     return fifoBufferFile::tr("the buffer holds at most %1 elements").arg(capacity);
 }
 
-// The header's width and format, or an error.
-QString readHeader(QByteArrayView line, int width, fifoElementFormat *format)
+// How a file writes its values: all in the format its header names, or, under the plain header,
+// each in the base its prefix says.
+struct csvValues
 {
+    bool prefixed = false;
+    fifoElementFormat format = fifoElementFormat::hexadecimal;
+
+    fifoParsedElement parse(QByteArrayView text, int width) const
+    {
+        return prefixed ? parsePrefixedElement(text, width) : parseElement(text, width, format);
+    }
+    QString name() const
+    {
+        return prefixed ? fifoBufferFile::tr("decimal, 0x hexadecimal or 0b binary")
+                        : formatName(format);
+    }
+};
+
+// The header's width and format, or an error.
+QString readHeader(QByteArrayView line, int width, csvValues *values)
+{
+    values->prefixed = line == "index,value";
+    if (values->prefixed)
+        return {};
     static const QRegularExpression header(QStringLiteral("^index,value \\((\\d+)-bit (\\w+)\\)$"));
     const QRegularExpressionMatch match = header.match(QString::fromLatin1(line));
-    if (!match.hasMatch() || !formatNamed(match.capturedView(2), format))
+    if (!match.hasMatch() || !formatNamed(match.capturedView(2), &values->format))
         return lineError(
-            1, fifoBufferFile::tr("the header is not \"%1\"")
+            1, fifoBufferFile::tr("the header is neither \"%1\" nor \"index,value\"")
                    .arg(fifoBufferFile::csvHeader(width, fifoElementFormat::hexadecimal)));
     if (match.captured(1).toInt() != width)
         return lineError(
@@ -43,7 +73,7 @@ QString readHeader(QByteArrayView line, int width, fifoElementFormat *format)
 }
 
 QString readElement(QByteArrayView line, int lineNumber, int expectedIndex, int width,
-                    fifoElementFormat format, qint64 *value)
+                    const csvValues &values, qint64 *value)
 {
     const qsizetype comma = line.indexOf(',');
     if (comma < 0 || line.indexOf(',', comma + 1) >= 0)
@@ -53,12 +83,11 @@ QString readElement(QByteArrayView line, int lineNumber, int expectedIndex, int 
     if (!indexRead || index != expectedIndex)
         return lineError(lineNumber, fifoBufferFile::tr("the index must be %1").arg(expectedIndex));
     const QByteArrayView field = line.sliced(comma + 1);
-    const fifoParsedElement parsed = parseElement(field, width, format);
+    const fifoParsedElement parsed = values.parse(field, width);
     const QString text = QString::fromLatin1(field);
     if (parsed.outcome == fifoParsedElement::malformed)
-        return lineError(
-            lineNumber,
-            fifoBufferFile::tr("\"%1\" is not a %2 value").arg(text, formatName(format)));
+        return lineError(lineNumber,
+                         fifoBufferFile::tr("\"%1\" is not a %2 value").arg(text, values.name()));
     if (parsed.outcome == fifoParsedElement::outOfRange)
         return lineError(lineNumber,
                          fifoBufferFile::tr("%1 does not fit in %2 bits").arg(text).arg(width));
@@ -66,25 +95,52 @@ QString readElement(QByteArrayView line, int lineNumber, int expectedIndex, int 
     return {};
 }
 
-QList<QByteArrayView> linesOf(const QByteArray &text)
+// A file's lines one at a time, each without its line end.
+class csvLines
 {
-    QList<QByteArrayView> lines;
-    qsizetype start = 0;
-    for (qsizetype end; (end = text.indexOf('\n', start)) >= 0; start = end + 1)
-        lines.append(QByteArrayView(text).sliced(start, end - start));
-    if (start < text.size())
-        lines.append(QByteArrayView(text).sliced(start));
-    for (QByteArrayView &line : lines)
-        if (line.endsWith('\r'))
-            line.chop(1);
-    return lines;
-}
+public:
+    enum Outcome { line, end, tooLong };
+
+    explicit csvLines(QIODevice &file) : d_file(file) { }
+
+    Outcome next()
+    {
+        const qint64 length = d_file.readLine(d_text.data(), qint64(d_text.size()));
+        if (length <= 0)
+            return end;
+        d_line = QByteArrayView(d_text.data(), length);
+        if (d_line.endsWith('\n'))
+            d_line.chop(1);
+        else if (!d_file.atEnd())
+            return tooLong;
+        if (d_line.endsWith('\r'))
+            d_line.chop(1);
+        return d_line.size() > longestLine ? tooLong : line;
+    }
+    QByteArrayView current() const { return d_line; }
+
+private:
+    QIODevice &d_file;
+    // Room for the longest line with its line end, and readLine's terminating zero.
+    std::array<char, longestLine + 3> d_text;
+    QByteArrayView d_line;
+};
 
 } // namespace
 
+QString fifoBufferFile::extension(Form form)
+{
+    return form == csv ? QStringLiteral("csv") : QStringLiteral("bin");
+}
+
 fifoBufferFile::Form fifoBufferFile::formOf(const QString &path)
 {
-    return path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) ? csv : binary;
+    return endsWithExtension(path, csv) ? csv : binary;
+}
+
+QString fifoBufferFile::withExtension(const QString &path, Form form)
+{
+    return endsWithExtension(path, form) ? path : path + u'.' + extension(form);
 }
 
 QString fifoBufferFile::csvHeader(int width, fifoElementFormat format)
@@ -117,22 +173,29 @@ QByteArray fifoBufferFile::binaryData(const fifoBuffer &buffer, int count)
     return data;
 }
 
-fifoBufferFile::loaded fifoBufferFile::fromCsv(const QByteArray &text, int width, int capacity)
+fifoBufferFile::loaded fifoBufferFile::fromCsv(QIODevice &file, int width, int capacity)
 {
-    const QList<QByteArrayView> lines = linesOf(text);
-    fifoElementFormat format = fifoElementFormat::hexadecimal;
+    csvLines lines(file);
+    csvValues values;
     loaded result;
-    result.error = lines.isEmpty() ? lineError(1, tr("the header is missing"))
-                                   : readHeader(lines[0], width, &format);
-    for (int line = 1; line < lines.size() && result.error.isEmpty(); ++line) {
-        if (line > capacity)
-            result.error = lineError(line + 1, tooMany(capacity));
-        qint64 value = 0;
-        if (result.error.isEmpty())
-            result.error = readElement(lines[line], line + 1, line - 1, width, format, &value);
-        result.elements.append(value);
+    int number = 1;
+    for (csvLines::Outcome read; result.error.isEmpty() && (read = lines.next()) != csvLines::end;
+         ++number) {
+        if (read == csvLines::tooLong)
+            result.error = lineError(number, tr("longer than %1 characters").arg(longestLine));
+        else if (number == 1)
+            result.error = readHeader(lines.current(), width, &values);
+        else if (number - 1 > capacity)
+            result.error = lineError(number, tooMany(capacity));
+        else {
+            qint64 value = 0;
+            result.error = readElement(lines.current(), number, number - 2, width, values, &value);
+            result.elements.append(value);
+        }
     }
-    if (result.error.isEmpty() && result.elements.isEmpty())
+    if (result.error.isEmpty() && number == 1)
+        result.error = lineError(1, tr("the header is missing"));
+    else if (result.error.isEmpty() && result.elements.isEmpty())
         result.error = lineError(2, tr("the file holds no elements"));
     if (!result.error.isEmpty())
         result.elements.clear();
@@ -180,10 +243,9 @@ QString fifoBufferFile::load(const QString &path, fifoBuffer &buffer, int *count
         return tr("the file is larger than %1 bytes").arg(largestFile);
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
-    const QByteArray contents = file.read(largestFile + 1);
-    const loaded result = formOf(path) == csv
-                              ? fromCsv(contents, buffer.width(), buffer.elements())
-                              : fromBinary(contents, buffer.width(), buffer.elements());
+    const loaded result = formOf(path) == csv ? fromCsv(file, buffer.width(), buffer.elements())
+                                              : fromBinary(file.read(largestFile + 1),
+                                                           buffer.width(), buffer.elements());
     if (result.error.isEmpty()) {
         buffer.setElements(result.elements);
         *count = int(result.elements.size());

@@ -11,7 +11,7 @@ fifoBufferModel::fifoBufferModel(fifoBuffer *buffer, QObject *parent)
     connect(buffer, &fifoBuffer::elementsChanged, this, &fifoBufferModel::elementsChanged);
     connect(buffer, &fifoBuffer::widthChanged, this, &fifoBufferModel::everythingChanged);
     connect(buffer, &fifoBuffer::blockCountChanged, this, &fifoBufferModel::everythingChanged);
-    connect(buffer, &fifoBuffer::compared, this, &fifoBufferModel::everythingChanged);
+    connect(buffer, &fifoBuffer::comparisonChanged, this, &fifoBufferModel::everythingChanged);
 }
 
 void fifoBufferModel::setFormat(fifoElementFormat format)
@@ -46,9 +46,16 @@ QVariant fifoBufferModel::data(const QModelIndex &index, int role) const
     }
 }
 
+// A stale compare marks no row: the elements it found may have changed since.
+bool fifoBufferModel::differs(int row) const
+{
+    const fifoComparison &comparison = d_buffer->comparison();
+    return !comparison.stale && comparison.differs(row);
+}
+
 QVariant fifoBufferModel::background(int row) const
 {
-    if (d_buffer->comparison().differs(row))
+    if (differs(row))
         return QBrush(QColor(255, 190, 190));
     if (row < d_buffer->blockCount())
         return QBrush(QColor(225, 238, 255));
@@ -57,8 +64,7 @@ QVariant fifoBufferModel::background(int row) const
 
 QString fifoBufferModel::toolTip(int row) const
 {
-    const fifoComparison &comparison = d_buffer->comparison();
-    if (comparison.differs(row))
+    if (differs(row))
         return tr("Differs from the written block");
     if (row < d_buffer->blockCount())
         return tr("Moved by the next block transfer");

@@ -30,6 +30,7 @@ public:
 private:
     void elementsChanged(int first, int last);
     void everythingChanged();
+    bool differs(int row) const;
     QVariant background(int row) const;
     QString toolTip(int row) const;
 

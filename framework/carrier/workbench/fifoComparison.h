@@ -20,6 +20,7 @@ struct fifoComparison
                              int width);
 
     bool done = false;
+    bool stale = false; // the buffer changed after the compare
     int compared = 0;
     int width = 16;
     int mismatchCount = 0;

@@ -28,6 +28,12 @@ qint64 signExtended(quint64 bits, int width)
     return static_cast<qint64>(bits << unused) >> unused;
 }
 
+quint64 elementBits(qint64 value, int width)
+{
+    const int unused = 64 - width;
+    return (static_cast<quint64>(value) << unused) >> unused;
+}
+
 qint64 loadElement(const unsigned char *bytes, int width)
 {
     switch (width) {

@@ -6,6 +6,8 @@
 
 // The value's low `width` bits, sign-extended.
 qint64 signExtended(quint64 bits, int width);
+// The value's low `width` bits, unsigned.
+quint64 elementBits(qint64 value, int width);
 // The element at `bytes`, sign-extended from its width.
 qint64 loadElement(const unsigned char *bytes, int width);
 // Stores the value cut to the width.

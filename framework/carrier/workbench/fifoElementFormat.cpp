@@ -45,28 +45,42 @@ fifoParsedElement::Outcome readNumber(QByteArrayView text, int base, Number *num
     return fault == std::errc() ? fifoParsedElement::valid : fifoParsedElement::outOfRange;
 }
 
-fifoParsedElement parseBits(QByteArrayView text, int width, const formatTraits &traits)
+bool hasPrefix(QByteArrayView text, const formatTraits &traits)
 {
-    if (text.size() > traits.prefix.size()
-        && QByteArrayView(text.first(traits.prefix.size()))
-                   .compare(traits.prefix, Qt::CaseInsensitive)
-               == 0)
-        text = text.sliced(traits.prefix.size());
+    return !traits.prefix.isEmpty() && text.size() >= traits.prefix.size()
+           && text.first(traits.prefix.size()).compare(traits.prefix, Qt::CaseInsensitive) == 0;
+}
+
+// The digits as the width's bits, unsigned.
+fifoParsedElement parseUnsigned(QByteArrayView digits, int width, int base)
+{
     quint64 bits = 0;
-    const fifoParsedElement::Outcome outcome = readNumber(text, traits.base, &bits);
+    const fifoParsedElement::Outcome outcome = readNumber(digits, base, &bits);
     if (outcome == fifoParsedElement::valid && (bits & ~widthMask(width)) != 0)
         return {fifoParsedElement::outOfRange};
     return {outcome, signExtended(bits, width)};
 }
 
-fifoParsedElement parseDecimal(QByteArrayView text, int width)
+fifoParsedElement parseBits(QByteArrayView text, int width, const formatTraits &traits)
+{
+    if (text.size() > traits.prefix.size() && hasPrefix(text, traits))
+        text = text.sliced(traits.prefix.size());
+    return parseUnsigned(text, width, traits.base);
+}
+
+// The width's signed range, and with `unsignedToo` its unsigned range as well.
+fifoParsedElement parseDecimal(QByteArrayView text, int width, bool unsignedToo = false)
 {
     if (text.startsWith('+') && text.size() > 1 && text[1] != '-')
         text = text.sliced(1);
     qint64 value = 0;
     const fifoParsedElement::Outcome outcome = readNumber(text, 10, &value);
     const qint64 lowest = signExtended(quint64(1) << (width - 1), width);
-    if (outcome == fifoParsedElement::valid && (value < lowest || value > -(lowest + 1)))
+    const bool fits =
+        outcome == fifoParsedElement::valid && value >= lowest && value <= -(lowest + 1);
+    if (!fits && unsignedToo && !text.startsWith('-'))
+        return parseUnsigned(text, width, 10);
+    if (outcome == fifoParsedElement::valid && !fits)
         return {fifoParsedElement::outOfRange};
     return {outcome, value};
 }
@@ -79,7 +93,7 @@ int formatElement(char *out, qint64 value, int width, fifoElementFormat format)
         return int(std::to_chars(out, out + longestElementText, value).ptr - out);
     const formatTraits &traits = traitsOf(format);
     const int digits = width / traits.bitsPerDigit;
-    const quint64 bits = static_cast<quint64>(value) & widthMask(width);
+    const quint64 bits = elementBits(value, width);
     const int length = int(std::to_chars(out, out + digits, bits, traits.base).ptr - out);
     // Right-aligned in all digits of the width, upper-case.
     std::copy_backward(out, out + length, out + digits);
@@ -106,6 +120,15 @@ fifoParsedElement parseElement(QByteArrayView text, int width, fifoElementFormat
 fifoParsedElement parseElement(QStringView text, int width, fifoElementFormat format)
 {
     return parseElement(QByteArrayView(text.toLatin1()), width, format);
+}
+
+fifoParsedElement parsePrefixedElement(QByteArrayView text, int width)
+{
+    text = text.trimmed();
+    for (const formatTraits &traits : formats)
+        if (hasPrefix(text, traits))
+            return parseUnsigned(text.sliced(traits.prefix.size()), width, traits.base);
+    return parseDecimal(text, width, true);
 }
 
 QString formatName(fifoElementFormat format)

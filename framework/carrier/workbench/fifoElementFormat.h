@@ -28,6 +28,10 @@ QString formatElement(qint64 value, int width, fifoElementFormat format);
 // sign-extended from the width.
 fifoParsedElement parseElement(QByteArrayView text, int width, fifoElementFormat format);
 fifoParsedElement parseElement(QStringView text, int width, fifoElementFormat format);
+// A value as files from elsewhere write it: hexadecimal after 0x, binary after 0b, else decimal in
+// the signed or the unsigned range of the width. Blanks around it are ignored; the value comes
+// back sign-extended from the width.
+fifoParsedElement parsePrefixedElement(QByteArrayView text, int width);
 
 // "hexadecimal", "decimal", "binary": the names the CSV header uses.
 QString formatName(fifoElementFormat format);

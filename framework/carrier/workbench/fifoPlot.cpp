@@ -6,12 +6,39 @@
 #include <QValueAxis>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "framework/carrier/workbench/fifoBuffer.h"
+#include "framework/carrier/workbench/fifoElementBytes.h"
 
 namespace {
 
 constexpr int gatheringMs = 100;
+
+// The smallest step that still moves a number of this size: 64-bit values are finer than a
+// double can tell apart.
+qreal leastStep(qreal magnitude)
+{
+    magnitude = std::abs(magnitude);
+    return std::max<qreal>(
+        1, 16 * (std::nextafter(magnitude, std::numeric_limits<qreal>::infinity()) - magnitude));
+}
+
+// The step between round ticks, at most eight of them over `range`: a power of two for bits
+// (round in hexadecimal and binary), else 1, 2 or 5 times a power of ten; never below the least
+// step of its numbers, as the axis adds the step from one tick to the next.
+qreal roundStep(qreal low, qreal high, bool powerOfTwo)
+{
+    const qreal rough = std::max((high - low) / 8, leastStep(std::max(-low, high)));
+    if (powerOfTwo)
+        return std::exp2(std::ceil(std::log2(rough)));
+    const qreal decade = std::pow(10.0, std::floor(std::log10(rough)));
+    for (const qreal factor : {1.0, 2.0, 5.0})
+        if (factor * decade >= rough)
+            return factor * decade;
+    return 10 * decade;
+}
 
 } // namespace
 
@@ -24,18 +51,24 @@ fifoPlot::fifoPlot(fifoBuffer *buffer, QWidget *parent)
     plot->addSeries(d_series);
     plot->addSeries(d_cursor);
     d_indexAxis->setTitleText(tr("Index"));
-    d_indexAxis->setLabelFormat(QStringLiteral("%d"));
+    d_indexAxis->setLabelFormat(QStringLiteral("%lld"));
     d_valueAxis->setTitleText(tr("Value"));
-    d_valueAxis->setLabelFormat(QStringLiteral("%.0f"));
     plot->addAxis(d_indexAxis, Qt::AlignBottom);
     plot->addAxis(d_valueAxis, Qt::AlignLeft);
-    for (QAbstractSeries *series : plot->series()) {
-        series->attachAxis(d_indexAxis);
-        series->attachAxis(d_valueAxis);
+    for (QValueAxis *axis : {d_indexAxis, d_valueAxis}) {
+        for (QAbstractSeries *series : plot->series())
+            series->attachAxis(axis);
+        axis->setTickInterval(1);
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTickAnchor(0);
+        // Every zoom, the view's and the chart's alike, ends in here.
+        connect(axis, &QValueAxis::rangeChanged, this, [this, axis] { keepWithinData(axis); });
     }
     d_cursor->setMarkerSize(8);
     setRubberBand(QChartView::RectangleRubberBand);
     setMouseTracking(true);
+    resetZoom();
+    setFormat(d_format);
 
     d_pending.setSingleShot(true);
     d_pending.setInterval(gatheringMs);
@@ -51,31 +84,107 @@ void fifoPlot::setElementCount(int count)
     refresh();
 }
 
+void fifoPlot::setFormat(fifoElementFormat format)
+{
+    d_format = format;
+    d_valueAxis->setLabelFormat(format == fifoElementFormat::decimal ? QStringLiteral("%lld")
+                                                                     : QStringLiteral("0x%llX"));
+    refresh();
+}
+
+qreal fifoPlot::plotted(int index) const
+{
+    const qint64 value = d_buffer->element(index);
+    return d_format == fifoElementFormat::decimal ? qreal(value)
+                                                  : qreal(elementBits(value, d_buffer->width()));
+}
+
+// The values the width holds, signed or unsigned. A 64-bit top would round up to the first value
+// that does not fit, so the top is kept below that.
+fifoPlot::span fifoPlot::valueLimits() const
+{
+    const int width = d_buffer->width();
+    const bool signedValues = d_format == fifoElementFormat::decimal;
+    const qreal beyond = std::ldexp(1.0, signedValues ? width - 1 : width);
+    return {signedValues ? -beyond : 0, std::min(beyond - 1, std::nextafter(beyond, 0.0))};
+}
+
 void fifoPlot::refresh()
 {
     d_pending.stop();
     QList<QPointF> points;
     points.reserve(d_count);
-    qreal lowest = 0;
-    qreal highest = 0;
+    span values{0, 0};
     for (int i = 0; i < d_count; ++i) {
-        const qreal value = qreal(d_buffer->element(i));
-        lowest = i == 0 ? value : std::min(lowest, value);
-        highest = i == 0 ? value : std::max(highest, value);
+        const qreal value = plotted(i);
+        values = i == 0 ? span{value, value}
+                        : span{std::min(values.low, value), std::max(values.high, value)};
         points.append(QPointF(i, value));
     }
     d_series->replace(points);
     d_cursor->clear();
-    if (!chart()->isZoomed())
-        fitAxes(lowest, highest);
+
+    const qreal margin =
+        std::max((values.high - values.low) / 20, leastStep(std::max(-values.low, values.high)));
+    const span limits = valueLimits();
+    d_indexData = {0, qreal(std::max(1, d_count - 1))};
+    d_valueData = {std::max(limits.low, values.low - margin),
+                   std::min(limits.high, values.high + margin)};
+    if (!d_zoomed) {
+        resetZoom();
+        return;
+    }
+    keepWithinData(d_indexAxis);
+    keepWithinData(d_valueAxis);
 }
 
-void fifoPlot::fitAxes(qreal lowest, qreal highest)
+void fifoPlot::resetZoom()
 {
-    const qreal margin = std::max<qreal>(1, (highest - lowest) / 20);
-    d_indexAxis->setRange(0, std::max(1, d_count - 1));
-    d_valueAxis->setRange(lowest - margin, highest + margin);
-    d_valueAxis->applyNiceNumbers();
+    d_zoomed = false;
+    showSpan(d_indexAxis, d_indexData);
+    showSpan(d_valueAxis, d_valueData);
+}
+
+fifoPlot::span fifoPlot::shown(const QValueAxis *axis)
+{
+    return {axis->min(), axis->max()};
+}
+
+bool fifoPlot::showsAllData() const
+{
+    return shown(d_indexAxis) == d_indexData && shown(d_valueAxis) == d_valueData;
+}
+
+// The axis lays its ticks out again after each of the two changes, so the step is changed first
+// when it grows and last when it shrinks: no layout in between holds more ticks than the one
+// before or after it.
+void fifoPlot::showSpan(QValueAxis *axis, span range)
+{
+    const bool bits = axis == d_valueAxis && d_format != fifoElementFormat::decimal;
+    const qreal step = roundStep(range.low, range.high, bits);
+    const bool growing = step >= axis->tickInterval();
+    if (growing)
+        axis->setTickInterval(step);
+    axis->setRange(range.low, range.high);
+    if (!growing)
+        axis->setTickInterval(step);
+}
+
+// A zoom out stops at the data: the shown span is moved inside it, or becomes all of it when it
+// is no shorter.
+void fifoPlot::keepWithinData(QValueAxis *axis)
+{
+    const span data = axis == d_indexAxis ? d_indexData : d_valueData;
+    const span range = shown(axis);
+    const qreal length = range.high - range.low;
+    span kept = range;
+    if (length >= data.high - data.low)
+        kept = data;
+    else if (range.low < data.low)
+        kept = {data.low, data.low + length};
+    else if (range.high > data.high)
+        kept = {data.high - length, data.high};
+    showSpan(axis, kept);
 }
 
 void fifoPlot::mouseMoveEvent(QMouseEvent *event)
@@ -86,13 +195,20 @@ void fifoPlot::mouseMoveEvent(QMouseEvent *event)
     const QPointF at =
         chart()->mapToValue(chart()->mapFromScene(mapToScene(event->position().toPoint())));
     const int index = std::clamp(qRound(at.x()), 0, d_count - 1);
-    const qint64 value = d_buffer->element(index);
-    d_cursor->replace({QPointF(index, qreal(value))});
-    emit cursorMoved(index, value);
+    d_cursor->replace({QPointF(index, plotted(index))});
+    emit cursorMoved(index, d_buffer->element(index));
+}
+
+// The view zooms in on a dragged rectangle and out on a right click.
+void fifoPlot::mouseReleaseEvent(QMouseEvent *event)
+{
+    QChartView::mouseReleaseEvent(event);
+    d_zoomed = !showsAllData();
 }
 
 void fifoPlot::wheelEvent(QWheelEvent *event)
 {
     chart()->zoom(event->angleDelta().y() > 0 ? 1.25 : 0.8);
+    d_zoomed = !showsAllData();
     event->accept();
 }

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,11 +12,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "framework/carrier/workbench/fifoBuffer.h"
 #include "framework/carrier/workbench/fifoBufferFile.h"
@@ -39,6 +42,45 @@ int textWidth(const QWidget *widget, const QString &text)
 {
     return widget->fontMetrics().horizontalAdvance(text)
            + 2 * widget->fontMetrics().averageCharWidth() + 8;
+}
+
+struct fileType
+{
+    QString filter;
+    std::optional<fifoBufferFile::Form> form; // none: the name's ending decides
+};
+
+// The file types the Save and Load dialogs offer.
+QList<fileType> fileTypes()
+{
+    const auto of = [](const QString &name, fifoBufferFile::Form form) {
+        return fileType{QStringLiteral("%1 (*.%2)").arg(name, fifoBufferFile::extension(form)),
+                        form};
+    };
+    return {of(fifoWorkbench::tr("CSV"), fifoBufferFile::csv),
+            of(fifoWorkbench::tr("Binary"), fifoBufferFile::binary),
+            {fifoWorkbench::tr("All files (*)"), std::nullopt}};
+}
+
+QString fileFilters()
+{
+    QStringList filters;
+    for (const fileType &type : fileTypes())
+        filters.append(type.filter);
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString fileName(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+std::optional<fifoBufferFile::Form> formOfFilter(const QString &filter)
+{
+    for (const fileType &type : fileTypes())
+        if (type.filter == filter)
+            return type.form;
+    return std::nullopt;
 }
 
 } // namespace
@@ -77,16 +119,24 @@ fifoWorkbench::fifoWorkbench(fifoBuffer *buffer, int card, QWidget *parent)
     panes->setStretchFactor(0, 0);
     panes->setStretchFactor(1, 1);
 
+    d_fileStatus = new QLabel;
+    d_fileStatus->setObjectName(QStringLiteral("fileStatus"));
+    // A long file name is cut rather than widening the window.
+    d_fileStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setHelp(d_fileStatus, tr("What the last 'Save...' or 'Load...' did"));
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(controls);
     layout->addWidget(panes, 1);
+    layout->addWidget(d_fileStatus);
 
     connect(buffer, &fifoBuffer::blockCountChanged, d_elementCount, &QSpinBox::setValue);
-    connect(buffer, &fifoBuffer::compared, this, &fifoWorkbench::showComparison);
+    connect(buffer, &fifoBuffer::comparisonChanged, this, &fifoWorkbench::showComparison);
     connect(buffer, &fifoBuffer::widthChanged, this, &fifoWorkbench::showComparison);
     connect(buffer, &fifoBuffer::widthChanged, this, &fifoWorkbench::fitTable);
     fitTable();
     d_elementCount->setValue(buffer->blockCount());
+    d_plot->setFormat(d_model->format());
     elementCountChosen(d_elementCount->value());
     showComparison();
     resize(900, 600);
@@ -178,11 +228,15 @@ QWidget *fifoWorkbench::buildFileGroup()
     auto *column = new QVBoxLayout(group);
     QPushButton *save = newButton(tr("Save..."), "save",
                                   tr("Saves the first 'Elements' elements as CSV (.csv)\n"
-                                     "or as raw little-endian binary (any other name)"));
+                                     "or as raw little-endian binary (.bin): the file type\n"
+                                     "chosen decides and adds its extension to the name"));
     connect(save, &QPushButton::clicked, this, &fifoWorkbench::saveChosen);
-    QPushButton *load = newButton(tr("Load..."), "load",
-                                  tr("Loads elements from the start of the buffer\n"
-                                     "A file with any wrong line changes nothing"));
+    QPushButton *load =
+        newButton(tr("Load..."), "load",
+                  tr("Loads elements from the start of the buffer\n"
+                     "A CSV file (.csv) has a saved file's header, or the header\n"
+                     "'index,value' over decimal, 0x hexadecimal or 0b binary values\n"
+                     "A file with any wrong line changes nothing"));
     connect(load, &QPushButton::clicked, this, &fifoWorkbench::loadChosen);
     column->addWidget(save);
     column->addWidget(load);
@@ -198,8 +252,19 @@ QWidget *fifoWorkbench::buildCompareGroup()
     d_comparison->setObjectName(QStringLiteral("comparison"));
     d_comparison->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setHelp(d_comparison, tr("After each 'Read Block', the read elements compared\nwith the "
-                             "block the last 'Write Block' wrote"));
-    column->addWidget(d_comparison, 1);
+                             "block the last 'Write Block' wrote\nStale once the buffer "
+                             "changes after the compare"));
+    // However long the compare's lines grow, they scroll inside the group: the window keeps its
+    // size.
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(d_comparison);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    d_comparison->setText(comparisonText());
+    // Room for the first text, which asks for a compare.
+    scroll->setMinimumSize(d_comparison->minimumSizeHint());
+    column->addWidget(scroll, 1);
     return group;
 }
 
@@ -212,10 +277,7 @@ QWidget *fifoWorkbench::buildPlotPane()
     connect(d_plot, &fifoPlot::cursorMoved, this, &fifoWorkbench::showCursor);
     QPushButton *reset =
         newButton(tr("Reset Zoom"), "resetZoom", tr("Shows all plotted elements again"));
-    connect(reset, &QPushButton::clicked, this, [this] {
-        d_plot->chart()->zoomReset();
-        d_plot->refresh();
-    });
+    connect(reset, &QPushButton::clicked, d_plot, &fifoPlot::resetZoom);
 
     auto *pane = new QWidget;
     auto *row = new QHBoxLayout;
@@ -231,6 +293,7 @@ QWidget *fifoWorkbench::buildPlotPane()
 void fifoWorkbench::formatChosen()
 {
     d_model->setFormat(fifoElementFormat(d_format->currentData().toInt()));
+    d_plot->setFormat(d_model->format());
     showComparison();
     fitTable();
 }
@@ -317,10 +380,13 @@ void fifoWorkbench::refuse(const QString &why)
 
 QString fifoWorkbench::saveFile(const QString &path)
 {
-    const QString error =
-        fifoBufferFile::save(path, *d_buffer, d_elementCount->value(), d_model->format());
+    const int count = d_elementCount->value();
+    const QString error = fifoBufferFile::save(path, *d_buffer, count, d_model->format());
     if (!error.isEmpty())
         refuse(tr("%1 was not saved: %2.").arg(path, error));
+    d_fileStatus->setText(error.isEmpty()
+                              ? tr("%1 elements saved to %2.").arg(count).arg(fileName(path))
+                              : QString());
     return error;
 }
 
@@ -330,21 +396,58 @@ QString fifoWorkbench::loadFile(const QString &path)
     const QString error = fifoBufferFile::load(path, *d_buffer, &count);
     if (!error.isEmpty())
         refuse(tr("%1 was not loaded, the buffer is unchanged: %2.").arg(path, error));
+    const int elements = d_buffer->elements();
+    if (!error.isEmpty())
+        d_fileStatus->clear();
+    else if (count == elements)
+        d_fileStatus->setText(tr("%1 elements loaded from %2.").arg(count).arg(fileName(path)));
+    else
+        d_fileStatus->setText(
+            tr("%1 of %2 elements loaded from %3; elements %1 to %4 are unchanged.")
+                .arg(count)
+                .arg(elements)
+                .arg(fileName(path))
+                .arg(elements - 1));
     return error;
 }
 
+// The file type chosen decides the form, and its extension goes on the name unless the name
+// already ends with it; "All files" leaves the form to the name's ending.
 void fifoWorkbench::saveChosen()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Save FIFO Buffer"), {}, tr("CSV (*.csv);;Binary (*.bin);;All files (*)"));
-    if (!path.isEmpty())
-        saveFile(path);
+    QFileDialog dialog(this, tr("Save FIFO Buffer"), {}, fileFilters());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // On a name typed without any extension the dialog adds it itself, before it asks whether to
+    // replace that file.
+    const auto typeChosen = [&dialog](const QString &filter) {
+        const std::optional<fifoBufferFile::Form> form = formOfFilter(filter);
+        dialog.setDefaultSuffix(form ? fifoBufferFile::extension(*form) : QString());
+    };
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, typeChosen);
+    typeChosen(dialog.selectedNameFilter());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString typed = dialog.selectedFiles().constFirst();
+    const std::optional<fifoBufferFile::Form> form = formOfFilter(dialog.selectedNameFilter());
+    const QString path = form ? fifoBufferFile::withExtension(typed, *form) : typed;
+    if (path != typed && QFileInfo::exists(path) && !replaceConfirmed(path))
+        return;
+    saveFile(path);
+}
+
+bool fifoWorkbench::replaceConfirmed(const QString &path)
+{
+    QMessageBox box(QMessageBox::Warning, windowTitle(),
+                    tr("%1 already exists.\nDo you want to replace it?").arg(path),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void fifoWorkbench::loadChosen()
 {
-    const QString path = QFileDialog::getOpenFileName(
-        this, tr("Load FIFO Buffer"), {}, tr("CSV (*.csv);;Binary (*.bin);;All files (*)"));
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Load FIFO Buffer"), {}, fileFilters());
     if (!path.isEmpty())
         loadFile(path);
 }
@@ -359,11 +462,15 @@ QString fifoWorkbench::comparisonText() const
     const fifoComparison &comparison = d_buffer->comparison();
     if (!comparison.done)
         return tr("Write a block, then read it back:\nthe read elements are compared here.");
+    QStringList lines;
+    if (comparison.stale)
+        lines.append(tr("Stale: the buffer has changed since this compare."));
     if (comparison.mismatchCount == 0)
-        return tr("All %1 elements read match the written block.").arg(comparison.compared);
-    QStringList lines{tr("%1 of %2 elements read differ from the written block.")
-                          .arg(comparison.mismatchCount)
-                          .arg(comparison.compared)};
+        lines.append(tr("All %1 elements read match the written block.").arg(comparison.compared));
+    else
+        lines.append(tr("%1 of %2 elements read differ from the written block.")
+                         .arg(comparison.mismatchCount)
+                         .arg(comparison.compared));
     for (const fifoMismatch &mismatch : comparison.first)
         lines.append(tr("Index %1: expected %2, read %3")
                          .arg(mismatch.index)

@@ -45,6 +45,7 @@ private:
     void fillChosen();
     void newSeed();
     void saveChosen();
+    bool replaceConfirmed(const QString &path);
     void loadChosen();
     void showComparison();
     void showCursor(int index, qint64 value);
@@ -64,4 +65,5 @@ private:
     QLineEdit *d_patternSeed = nullptr;
     QLabel *d_comparison = nullptr;
     QLabel *d_cursor = nullptr;
+    QLabel *d_fileStatus = nullptr;
 };
