@@ -1,9 +1,11 @@
 // The FIFO workbench on a full buffer of 65536 elements: saving and loading it as CSV and as raw
 // binary, and the table's refresh after a Read Block (the model's change signal and the repaint
-// of the visible rows), against the targets of 50 ms and 16 ms.
+// of the visible rows), against the targets of 50 ms and 16 ms; and the refusal of a CSV file of
+// 16 MiB of line breaks, which stops at its first line.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <vector>
@@ -61,6 +63,21 @@ void load(benchmark::State &state)
             state.SkipWithError("load failed");
 }
 
+void refuseLineBreaks(benchmark::State &state)
+{
+    filledBuffer filled(16);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lineBreaks.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(16 * 1024 * 1024, '\n')) < 0)
+        state.SkipWithError("cannot write the file");
+    file.close();
+    int count = 0;
+    for (auto _ : state)
+        if (fifoBufferFile::load(path, filled.buffer, &count).isEmpty())
+            state.SkipWithError("the file was taken");
+}
+
 void tableRefreshAfterReadBlock(benchmark::State &state)
 {
     filledBuffer filled(int(state.range(0)));
@@ -86,6 +103,7 @@ BENCHMARK(load)
     ->ArgsProduct({{16, 32, 64}, {0, 1}})
     ->ArgNames({"bits", "csv"})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(refuseLineBreaks)->Unit(benchmark::kMillisecond);
 BENCHMARK(tableRefreshAfterReadBlock)
     ->Arg(16)
     ->Arg(64)

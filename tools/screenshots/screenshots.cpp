@@ -110,7 +110,7 @@ void photographWorkbench()
         fifoWorkbench *workbench = tab.findChild<fifoWorkbench *>();
         fifoPattern sine;
         sine.kind = fifoPattern::ramp;
-        sine.value = -0x8000;
+        sine.value = 0;
         sine.step = 0x100;
         workbench->fill(sine, 512);
         pressButton(&tab, "writeBlockButton");
