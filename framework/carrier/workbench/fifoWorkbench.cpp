@@ -270,8 +270,10 @@ QWidget *fifoWorkbench::buildCompareGroup()
 
 QWidget *fifoWorkbench::buildPlotPane()
 {
-    setHelp(d_plot, tr("The elements as a line over their index\nDrag a rectangle to zoom in, "
-                       "turn the wheel to zoom,\nright-click to zoom out"));
+    setHelp(d_plot, tr("The elements as a line over their index, valued as the table\n"
+                       "writes them: unsigned in hexadecimal and binary, signed in decimal\n"
+                       "Drag a rectangle to zoom in, turn the wheel to zoom,\n"
+                       "right-click to zoom out, no further than all the data"));
     d_cursor = new QLabel;
     d_cursor->setObjectName(QStringLiteral("cursor"));
     connect(d_plot, &fifoPlot::cursorMoved, this, &fifoWorkbench::showCursor);
