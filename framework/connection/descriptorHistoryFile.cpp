@@ -8,8 +8,9 @@
 #include <QSaveFile>
 #include <QThread>
 #include <algorithm>
-#include <optional>
 #include <utility>
+
+#include "framework/trace/fileTarget.h"
 
 namespace {
 #ifdef Q_OS_WIN
@@ -65,6 +66,16 @@ char namedEscape(char code)
     }
 }
 
+// Past what a backslash escapes, from `at` just past it: one character, or a whole line end of
+// two characters (CR LF or LF CR), which continues the line.
+qsizetype escapeEnd(QByteArrayView data, qsizetype at)
+{
+    if (at >= data.size())
+        return at;
+    const QByteArrayView rest = data.sliced(at);
+    return at + (rest.startsWith("\r\n") || rest.startsWith("\n\r") ? 2 : 1);
+}
+
 // Appends what the escape at `at` (just past its backslash) stands for; returns where it ends.
 qsizetype unescape(QByteArrayView value, qsizetype at, QString &text)
 {
@@ -73,7 +84,7 @@ qsizetype unescape(QByteArrayView value, qsizetype at, QString &text)
     if (base == 0) {
         if (const char named = namedEscape(code))
             text += QChar::fromLatin1(named);
-        return at + 1;
+        return escapeEnd(value, at);
     }
     const qsizetype digits = base == 16 ? at + 1 : at;
     qsizetype end = digits;
@@ -167,34 +178,52 @@ QByteArray iniText(const QString &text)
     return (quoted ? u'"' + escaped + u'"' : escaped).toUtf8();
 }
 
-struct lineParts
+qsizetype lineEndSize(QByteArrayView rest)
 {
-    QByteArrayView text;
-    qsizetype equals = -1;
-    bool complete = true;
+    return rest.startsWith("\r\n") ? 2 : rest.isEmpty() ? 0 : 1;
+}
+
+int lineNumber(QByteArrayView data, qsizetype at)
+{
+    const QByteArrayView before = data.first(at);
+    return int(before.count('\n') + before.count('\r') - before.count("\r\n")) + 1;
+}
+
+struct iniLine
+{
+    QByteArrayView text;   // from its first non-blank to a comment or its end
+    qsizetype equals = -1; // the first '=' outside quotes in the text
+    qsizetype end = 0;     // past its line end
+    bool open = false;     // the file ended inside quotes
 };
 
-// One line as QSettings reads it: cut at a ';' outside quotes, split at the first '=' outside
-// quotes. A quote left open or an escaped line end would join the next line to it; no saved file
-// has either, so such a line is not taken as settings.
-lineParts partsOf(QByteArrayView line)
+// The line that starts at `begin` as QSettings reads it: a line end inside quotes or after a
+// backslash does not end it, so it may run over several lines of the file; a ';' outside quotes
+// starts a comment that runs to the end of the line.
+iniLine lineAt(QByteArrayView data, qsizetype begin)
 {
-    lineParts parts{line};
+    iniLine line;
+    const qsizetype first = skipBlanks(data, begin);
     bool inQuotes = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] == '\\') {
-            parts.complete = ++i < line.size();
-        } else if (line[i] == '"') {
+    qsizetype at = first;
+    for (; at < data.size(); ++at) {
+        const char c = data[at];
+        if (c == '\\') {
+            at = escapeEnd(data, at + 1) - 1;
+        } else if (c == '"') {
             inQuotes = !inQuotes;
-        } else if (line[i] == '=' && !inQuotes && parts.equals < 0) {
-            parts.equals = i;
-        } else if (line[i] == ';' && !inQuotes) {
-            parts.text = line.first(i);
-            return parts;
+        } else if (c == '=' && !inQuotes && line.equals < 0) {
+            line.equals = at - first;
+        } else if ((c == ';' || c == '\n' || c == '\r') && !inQuotes) {
+            break;
         }
     }
-    parts.complete = parts.complete && !inQuotes;
-    return parts;
+    line.text = data.sliced(first, at - first);
+    line.open = inQuotes;
+    while (at < data.size() && data[at] != '\n' && data[at] != '\r')
+        ++at;
+    line.end = at + lineEndSize(data.sliced(at));
+    return line;
 }
 
 // Where the section's history keys stand in the file and what they hold.
@@ -203,42 +232,40 @@ struct sectionLayout
     QStringList values = QStringList(descriptorHistoryFile::length);
     QList<std::pair<qsizetype, qsizetype>> keyLines; // each history key's line with its line end
     qsizetype headerEnd = -1;                        // just past the section's first header line
+    bool endsInQuotes = false;                       // the file's last line leaves a quote open
+    QString problem; // why QSettings finds the file no INI settings file; empty when it reads
 };
 
-// The section in the file, which is read line by line as QSettings does; nothing when the file
-// does not read as INI settings. A key given twice holds its later value, as in QSettings.
-std::optional<sectionLayout> layoutOf(QByteArrayView data, QByteArrayView section)
+// The section in the file, read line by line as QSettings does: a line that is no section header
+// and holds no '=' (a comment, a note) is passed over; a header without its ']' makes the whole
+// file a format error. A key given twice holds its later value, as in QSettings.
+sectionLayout layoutOf(QByteArrayView data, QByteArrayView section)
 {
     sectionLayout layout;
     bool inSection = false;
     const QByteArrayView byteOrderMark("\xEF\xBB\xBF");
-    qsizetype end = data.startsWith(byteOrderMark) ? byteOrderMark.size() : 0;
-    for (qsizetype begin = end; begin < data.size(); begin = end) {
-        while (end < data.size() && data[end] != '\n' && data[end] != '\r')
-            ++end;
-        const lineParts line = partsOf(data.sliced(begin, end - begin));
-        if (end < data.size())
-            end += data.sliced(end).startsWith("\r\n") ? 2 : 1;
-        const QByteArrayView text = line.text.trimmed();
-        if (!line.complete)
-            return std::nullopt;
-        if (text.isEmpty())
-            continue;
-        if (text.startsWith('[')) {
-            const qsizetype close = text.indexOf(']');
-            if (close < 0)
-                return std::nullopt;
-            inSection = text.sliced(1, close - 1).trimmed() == section;
+    qsizetype begin = data.startsWith(byteOrderMark) ? byteOrderMark.size() : 0;
+    while (begin < data.size()) {
+        const iniLine line = lineAt(data, begin);
+        const qsizetype lineBegin = std::exchange(begin, line.end);
+        layout.endsInQuotes = line.open;
+        if (line.text.startsWith('[')) {
+            const qsizetype close = line.text.indexOf(']');
+            if (close < 0) {
+                layout.problem = QStringLiteral("it is no INI settings file: line %1 opens a "
+                                                "section without \"]\"")
+                                     .arg(lineNumber(data, lineBegin));
+                return layout;
+            }
+            inSection = line.text.sliced(1, close - 1).trimmed() == section;
             if (inSection && layout.headerEnd < 0)
-                layout.headerEnd = end;
-            continue;
-        }
-        if (line.equals < 0)
-            return std::nullopt;
-        const int entry = historyEntry(line.text.first(line.equals).trimmed());
-        if (inSection && entry >= 0) {
-            layout.values[entry] = valueText(line.text.sliced(line.equals + 1));
-            layout.keyLines.append({begin, end});
+                layout.headerEnd = line.end;
+        } else if (inSection && line.equals >= 0) {
+            const int entry = historyEntry(line.text.first(line.equals).trimmed());
+            if (entry >= 0) {
+                layout.values[entry] = valueText(line.text.sliced(line.equals + 1));
+                layout.keyLines.append({lineBegin, line.end});
+            }
         }
     }
     return layout;
@@ -270,19 +297,45 @@ QByteArray withHistory(QByteArrayView data, const sectionLayout &layout, QByteAr
     return result += data.sliced(copied);
 }
 
-// The file's bytes, none for a missing file; nothing when it cannot be read or is too large to
-// be a history file.
-std::optional<QByteArray> contents(const QString &path)
+// The file's bytes and where they are, none for a missing file; or why it cannot be used.
+struct historyContents
 {
-    QFile file(path);
+    QString path = {}; // the file itself, where a symlink leads to it
+    QByteArray data = {};
+    QString problem = {};
+};
+
+historyContents contentsOf(const QString &path)
+{
+    const fileTarget target = fileTarget::of(path);
+    if (!target.refusal.isEmpty())
+        return {{}, {}, target.refusal};
+    QFile file(target.path);
     if (!file.exists())
-        return QByteArray();
+        return {target.path};
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return {{}, {}, file.errorString()};
     const QByteArray data = file.read(descriptorHistoryFile::sizeLimit + 1);
-    if (file.error() != QFileDevice::NoError || data.size() > descriptorHistoryFile::sizeLimit)
-        return std::nullopt;
-    return data;
+    if (file.error() != QFileDevice::NoError)
+        return {{}, {}, file.errorString()};
+    if (data.size() > descriptorHistoryFile::sizeLimit)
+        return {{},
+                {},
+                QStringLiteral("it is larger than %1 bytes").arg(descriptorHistoryFile::sizeLimit)};
+    return {target.path, data};
+}
+
+// QSaveFile commits even when its bytes could not all be written, and a short write tells no
+// reason: the write of the rest fails with it (no room on the disk, a file too large).
+bool writeAll(QFileDevice &file, QByteArrayView data)
+{
+    for (qsizetype written = 0; written < data.size();) {
+        const qint64 count = file.write(data.data() + written, data.size() - written);
+        if (count <= 0)
+            return false;
+        written += count;
+    }
+    return true;
 }
 
 // QLockFile's own wait sleeps ever longer between its tries, up to seconds; an even short step
@@ -298,39 +351,65 @@ bool lockSoon(QLockFile &lock)
     }
     return true;
 }
+
+QString lockProblem(const QLockFile &lock, const QString &lockPath)
+{
+    switch (lock.error()) {
+    case QLockFile::LockFailedError:
+        return QStringLiteral("another program holds its lock file %1").arg(lockPath);
+    case QLockFile::PermissionError:
+        return QStringLiteral("there is no permission to make its lock file %1").arg(lockPath);
+    default: return QStringLiteral("its lock file %1 cannot be made").arg(lockPath);
+    }
+}
 } // namespace
 
 descriptorHistoryFile::descriptorHistoryFile(const QString &path, const QString &section)
     : path(path), section(section)
 { }
 
-QStringList descriptorHistoryFile::read() const
+QStringList descriptorHistoryFile::read(QString *problem) const
 {
-    const std::optional<QByteArray> data = contents(path);
-    const std::optional<sectionLayout> layout =
-        data ? layoutOf(*data, section.toUtf8()) : std::nullopt;
-    return layout ? layout->values : QStringList(length);
+    historyContents contents = contentsOf(path);
+    const sectionLayout layout =
+        contents.problem.isEmpty() ? layoutOf(contents.data, section.toUtf8()) : sectionLayout();
+    const QString found = contents.problem.isEmpty() ? layout.problem : contents.problem;
+    if (problem)
+        *problem = found;
+    return found.isEmpty() ? layout.values : QStringList(length);
 }
 
-void descriptorHistoryFile::write(const QStringList &history) const
+QString descriptorHistoryFile::write(const QStringList &history) const
 {
     // The same lock QSettings takes for the file, so older programs keep out of a save too.
-    QLockFile lock(path + QStringLiteral(".lock"));
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !lockSoon(lock))
-        return;
-    const std::optional<QByteArray> data = contents(path);
+    const QString lockPath = path + QStringLiteral(".lock");
+    if (const QString refusal = fileTarget::of(lockPath).refusal; !refusal.isEmpty())
+        return QStringLiteral("its lock file %1 cannot be made: %2").arg(lockPath, refusal);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("its folder %1 cannot be made").arg(folder);
+    QLockFile lock(lockPath);
+    if (!lockSoon(lock))
+        return lockProblem(lock, lockPath);
+    const historyContents contents = contentsOf(path);
+    if (!contents.problem.isEmpty())
+        return contents.problem;
     const QByteArray name = section.toUtf8();
-    const std::optional<sectionLayout> layout = data ? layoutOf(*data, name) : std::nullopt;
-    if (!layout)
-        return;
-    const QByteArray updated = withHistory(*data, *layout, name, history);
-    // QSaveFile commits even when its buffered bytes could not all be written, so the flush is
-    // checked here; a file too large to be read back is not written at all.
-    QSaveFile file(path);
-    if (updated.size() > sizeLimit || !file.open(QIODevice::WriteOnly)
-        || file.write(updated) != updated.size() || !file.flush()) {
+    const sectionLayout layout = layoutOf(contents.data, name);
+    if (!layout.problem.isEmpty())
+        return layout.problem;
+    // A new section goes at the end, where an open quote would take it into the value before.
+    if (layout.keyLines.isEmpty() && layout.headerEnd < 0 && layout.endsInQuotes)
+        return QStringLiteral("its last line leaves a quote open, which would take in the "
+                              "history");
+    const QByteArray updated = withHistory(contents.data, layout, name, history);
+    if (updated.size() > sizeLimit)
+        return QStringLiteral("the history would make it larger than %1 bytes").arg(sizeLimit);
+    QSaveFile file(contents.path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, updated)) {
+        const QString error = file.errorString();
         file.cancelWriting();
-        return;
+        return error;
     }
-    file.commit();
+    return file.commit() ? QString() : file.errorString();
 }

@@ -1,6 +1,7 @@
 #include "framework/connection/hx4400fp_mbEnterAddress.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include "framework/connection/connectionIcon.h"
 #include "framework/connection/descriptorHistoryFile.h"
 #include "framework/shell/hx4400fp_genMB.h"
+#include "framework/shell/messageBoxes.h"
 #include "framework/widgets/controlHelp.h"
 
 namespace {
@@ -72,8 +74,10 @@ hx4400fp_mbEnterAddress::hx4400fp_mbEnterAddress(hx4400fp_genMB *model)
 void hx4400fp_mbEnterAddress::loadHistory()
 {
     comboBox->clear();
-    // A file that cannot be read or parsed counts as no history.
-    history = descriptorHistoryFile(settingsPath, group).read();
+    // A file that cannot be used counts as no history.
+    QString problem;
+    history = descriptorHistoryFile(settingsPath, group).read(&problem);
+    tellOnce(problem, QT_TR_NOOP("Cannot read the address history from %1: %2"));
     history.removeAll(QString());
     comboBox->addItems(history);
     if (history.isEmpty())
@@ -103,5 +107,16 @@ void hx4400fp_mbEnterAddress::saveHistory()
 {
     // The history is on disk before this returns: the process may end at once afterwards. When
     // the file cannot be written it stays as it was and the history is not kept this time.
-    descriptorHistoryFile(settingsPath, group).write(history);
+    tellOnce(descriptorHistoryFile(settingsPath, group).write(history),
+             QT_TR_NOOP("Cannot save the address history to %1: %2"));
+}
+
+// A file that cannot be used meets every load and save with the same problem: the user hears of
+// it the first time.
+void hx4400fp_mbEnterAddress::tellOnce(const QString &problem, const char *message)
+{
+    if (problem.isEmpty() || toldProblems.contains(problem))
+        return;
+    toldProblems.append(problem);
+    showWarning(tr(message).arg(QDir::toNativeSeparators(settingsPath), problem));
 }

@@ -32,4 +32,7 @@ public:
 private:
     QString defaultDescriptor() const;
     void saveHistory();
+    void tellOnce(const QString &problem, const char *message);
+
+    QStringList toldProblems;
 };

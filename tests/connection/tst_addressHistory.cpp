@@ -24,6 +24,8 @@
 #include "framework/connection/hx4400fp_mbEnterAddress.h"
 #include "generic/hx4400_mb.h"
 #include "lxi/hx8800_mb.h"
+#include "tests/support/boxAnswerer.h"
+#include "tests/support/specialFiles.h"
 #include "tests/support/widgetInput.h"
 
 namespace {
@@ -102,7 +104,10 @@ int enterUnderFileSizeLimit(rlim_t limit, const QString &descriptor)
     const rlimit bound{limit, limit};
     if (setrlimit(RLIMIT_FSIZE, &bound) != 0)
         return 2;
+    const boxAnswerer boxes({QStringLiteral("OK")});
     std::printf("%s\n", qPrintable(dialog.enteredDescriptor()));
+    for (const QString &warning : boxes.reports)
+        std::printf("%s\n", qPrintable(warning));
     return 0;
 }
 
@@ -147,8 +152,24 @@ class tst_addressHistory : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> base;
+    std::unique_ptr<boxAnswerer> boxes;
     hx4400_mb generic;
     hx8800_mb lxi;
+
+    // The warnings shown since the last look, each answered with OK.
+    QStringList takeWarnings() { return std::exchange(boxes->reports, {}); }
+
+    QString readWarning(const QString &reason) const
+    {
+        return QStringLiteral("Cannot read the address history from %1: %2")
+            .arg(settingsFile(), reason);
+    }
+
+    QString saveWarning(const QString &reason) const
+    {
+        return QStringLiteral("Cannot save the address history to %1: %2")
+            .arg(settingsFile(), reason);
+    }
 
     QString settingsFile() const
     {
@@ -171,10 +192,13 @@ private slots:
         base = std::make_unique<QTemporaryDir>();
         QVERIFY(base->isValid());
         qputenv("ALLUSERSPROFILE", base->path().toLocal8Bit());
+        boxes = std::make_unique<boxAnswerer>(QStringList{QStringLiteral("OK")});
     }
 
     void cleanup()
     {
+        QCOMPARE(takeWarnings(), QStringList());
+        boxes.reset();
         qunsetenv("ALLUSERSPROFILE");
         base.reset();
     }
@@ -311,26 +335,34 @@ private slots:
         QCOMPARE(fileContents(settingsFile()), before);
     }
 
+    // The user hears of such a file once, though both the load and the save meet it.
     void unusableFileKeepsWorkingAndIsLeftAlone_data()
     {
         QTest::addColumn<QByteArray>("contents");
-        QTest::newRow("unparsable line")
-            << QByteArray("[8800]\n1.Descriptor=TCPIP0::127.0.0.1::INSTR\n"
-                          "[4400]\nthis is no setting\n1.Descriptor=VXI0::5::INSTR\n");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QString>("reason");
+        const QString noIni =
+            QStringLiteral("it is no INI settings file: line %1 opens a section without \"]\"");
         QTest::newRow("broken section header")
-            << QByteArray("[8800\n1.Descriptor=TCPIP0::127.0.0.1::INSTR\n");
-        QTest::newRow("binary") << QByteArray("\x01\x02\xff\xfe x = \n[", 12);
-        QTest::newRow("key with an escaped equals sign")
-            << QByteArray("[9999]\nnote\\=hello\n[4400]\n1.Descriptor=VXI0::5::INSTR\n");
+            << QByteArray("[8800\n1.Descriptor=TCPIP0::127.0.0.1::INSTR\n") << false
+            << noIni.arg(1);
+        QTest::newRow("binary") << QByteArray("\x01\x02\xff\xfe x = \n[", 12) << false
+                                << noIni.arg(2);
+        QTest::newRow("header cut by a comment")
+            << QByteArray("; the lab's\n\n[44;00]\n1.Descriptor=VXI0::5::INSTR\n") << false
+            << noIni.arg(3);
+        // QSettings reads the rest of the file as the note: a section added at the end would be
+        // part of it.
         QTest::newRow("quote left open")
-            << QByteArray("[8800]\nnote=\"5 inch\n[4400]\n1.Descriptor=VXI0::5::INSTR\n");
-        QTest::newRow("line continued")
-            << QByteArray("[8800]\nnote=a\\\n[4400]\n1.Descriptor=VXI0::5::INSTR\n");
+            << QByteArray("[8800]\nnote=\"5 inch\n[4400]\n1.Descriptor=VXI0::5::INSTR\n") << true
+            << QStringLiteral("its last line leaves a quote open, which would take in the history");
     }
 
     void unusableFileKeepsWorkingAndIsLeftAlone()
     {
         QFETCH(QByteArray, contents);
+        QFETCH(bool, readable);
+        QFETCH(QString, reason);
         writeFile(settingsFile(), contents);
         hx4400fp_mbEnterAddress dialog(&generic);
         dialog.loadHistory();
@@ -338,6 +370,55 @@ private slots:
         QCOMPARE(dialog.comboBox->currentText(), QStringLiteral("VXI0::1::INSTR"));
         QCOMPARE(enter(dialog, QStringLiteral("VXI0::9::INSTR")), QStringLiteral("VXI0::9::INSTR"));
         QCOMPARE(fileContents(settingsFile()), contents);
+        QCOMPARE(takeWarnings(), QStringList{readable ? saveWarning(reason) : readWarning(reason)});
+    }
+
+    // The lines QSettings passes over, and lines it joins, as it reads them: a file it opens
+    // without a format error is read, and every history key holds what QSettings finds in it.
+    void readsWhatQSettingsReads_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("'#' line before the first section")
+            << QByteArray("# edited by the lab admin\n[4400]\n1.Descriptor=VXI0::2::INSTR\n");
+        QTest::newRow("line without '=' in our section")
+            << QByteArray("[4400]\nthis is no setting\n1.Descriptor=VXI0::5::INSTR\n");
+        QTest::newRow("key with an escaped equals sign")
+            << QByteArray("[9999]\nnote\\=hello\n[4400]\n1.Descriptor=VXI0::5::INSTR\n");
+        QTest::newRow("escaped line end in our value")
+            << QByteArray("[4400]\n1.Descriptor=VXI0::\\\r\n5::INSTR\n2.Descriptor=B\n");
+        QTest::newRow("our value quoted over two lines")
+            << QByteArray("[4400]\n1.Descriptor=\"VXI0::5\n::INSTR\"\n2.Descriptor=B\n");
+        QTest::newRow("quote left open takes in our section")
+            << QByteArray("[8800]\nnote=\"5 inch\n[4400]\n1.Descriptor=VXI0::5::INSTR\n");
+        QTest::newRow("continued line takes in our header")
+            << QByteArray("[8800]\nnote=a\\\n[4400]\n1.Descriptor=VXI0::5::INSTR\n");
+        QTest::newRow("quote in a comment")
+            << QByteArray("[4400]\n1.Descriptor=VXI0::5::INSTR ; \"the bench\n2.Descriptor=B\n");
+        QTest::newRow("quote in a header")
+            << QByteArray("[44\"00]\n1.Descriptor=A\"\n[4400]\n2.Descriptor=B\n");
+        QTest::newRow("text after a header") << QByteArray("[4400] bench\n1.Descriptor=A\n");
+        QTest::newRow("CR line ends") << QByteArray("[4400]\r1.Descriptor=A\r2.Descriptor=B\r");
+        QTest::newRow("header without ']'")
+            << QByteArray("[8800\n1.Descriptor=x\n[4400]\n1.Descriptor=VXI0::5::INSTR\n");
+        QTest::newRow("'[' alone at the end") << QByteArray("[4400]\n1.Descriptor=A\n[");
+    }
+
+    void readsWhatQSettingsReads()
+    {
+        QFETCH(QByteArray, contents);
+        writeFile(settingsFile(), contents);
+        const QSettings settings(settingsFile(), QSettings::IniFormat);
+        const bool formatError = settings.status() == QSettings::FormatError;
+        QString problem;
+        const QStringList read =
+            descriptorHistoryFile(settingsFile(), QStringLiteral("4400")).read(&problem);
+        QCOMPARE(!problem.isEmpty(), formatError);
+        QStringList expected(descriptorHistoryFile::length);
+        if (!formatError)
+            for (int i = 0; i < expected.size(); ++i)
+                expected[i] =
+                    settings.value(QStringLiteral("4400/%1.Descriptor").arg(i + 1)).toString();
+        QCOMPARE(read, expected);
     }
 
     void everyOtherByteSurvivesASave_data()
@@ -364,6 +445,21 @@ private slots:
         const QByteArray unended = "[8800]\n1.Descriptor=TCPIP0::127.0.0.1::INSTR";
         QTest::newRow("no section of ours, no line end at the end")
             << unended << unended + "\n\n[4400]\n" + historyKeys({"VXI0::7::INSTR"});
+        const QByteArray hash = "# edited by the lab admin\n";
+        QTest::newRow("'#' line") << hash + ours << hash + saved;
+        const QByteArray escapedEquals = "[9999]\nnote\\=hello\n\n";
+        QTest::newRow("key with an escaped equals sign")
+            << escapedEquals + ours << escapedEquals + saved;
+        const QByteArray continued = "[8800]\nnote=a\\\nb\n\n";
+        QTest::newRow("value continued on the next line") << continued + ours << continued + saved;
+        const QByteArray quoted = "[8800]\nnote=\"two\nlines\"\n\n";
+        QTest::newRow("value quoted over two lines") << quoted + ours << quoted + saved;
+        QTest::newRow("our value quoted over two lines")
+            << QByteArray("[4400]\n1.Descriptor=\"VXI0::1\n::INSTR\"\n; kept\n")
+            << "[4400]\n" + historyKeys({"VXI0::7::INSTR", "VXI0::1\\xa::INSTR"}) + "; kept\n";
+        QTest::newRow("line without '=' in our section")
+            << QByteArray("[4400]\nthis is no setting\n1.Descriptor=VXI0::1::INSTR\n")
+            << "[4400]\nthis is no setting\n" + historyKeys({"VXI0::7::INSTR", "VXI0::1::INSTR"});
         QTest::newRow("other lines of our own section")
             << QByteArray("[4400]\n; the bench carrier\nowner=lab 3\n2.Descriptor=VXI0::2::INSTR\n"
                           "1.Descriptor=VXI0::1::INSTR\n")
@@ -429,15 +525,18 @@ private slots:
                                   + "note=" + QByteArray(2048, 'x') + "\n"
                                   + historySection("4400", {"VXI0::1::INSTR"});
         writeFile(settingsFile(), before);
-        QCOMPARE(
+        const QString entered =
             runChild({QStringLiteral("--enter-under-file-size-limit"),
-                      QString::number(before.size() + room), QStringLiteral("VXI0::7::INSTR")}),
-            QStringLiteral("VXI0::7::INSTR"));
-        if (saved)
+                      QString::number(before.size() + room), QStringLiteral("VXI0::7::INSTR")});
+        if (saved) {
+            QCOMPARE(entered, QStringLiteral("VXI0::7::INSTR"));
             QCOMPARE(sectionEntries(settingsFile(), QStringLiteral("4400")).first(),
                      QStringLiteral("VXI0::7::INSTR"));
-        else
+        } else {
+            QCOMPARE(entered, QStringLiteral("VXI0::7::INSTR\n")
+                                  + saveWarning(QStringLiteral("File too large")));
             QCOMPARE(fileContents(settingsFile()), before);
+        }
         QCOMPARE(
             QDir(base->path() + QStringLiteral("/Halvorn")).entryList(QDir::Files | QDir::Hidden),
             QStringList{QStringLiteral("DefaultInstrDescr.ini")});
@@ -512,8 +611,12 @@ private slots:
     {
         QTest::addColumn<qsizetype>("size");
         QTest::addColumn<bool>("loaded");
-        QTest::newRow("at the bound") << descriptorHistoryFile::sizeLimit << true;
-        QTest::newRow("past the bound") << descriptorHistoryFile::sizeLimit + 1 << false;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("at the bound")
+            << descriptorHistoryFile::sizeLimit << true
+            << QStringLiteral("the history would make it larger than 1048576 bytes");
+        QTest::newRow("past the bound") << descriptorHistoryFile::sizeLimit + 1 << false
+                                        << QStringLiteral("it is larger than 1048576 bytes");
     }
 
     // A save that would take the file past the bound is not made either.
@@ -521,6 +624,7 @@ private slots:
     {
         QFETCH(qsizetype, size);
         QFETCH(bool, loaded);
+        QFETCH(QString, reason);
         const QByteArray before =
             paddedTo(historySection("4400", {"VXI0::1::INSTR"}) + "[padding]\n", size);
         writeFile(settingsFile(), before);
@@ -530,6 +634,7 @@ private slots:
                  loaded ? QStringList{QStringLiteral("VXI0::1::INSTR")} : QStringList());
         enter(dialog, QStringLiteral("VXI0::7::INSTR"));
         QCOMPARE(fileContents(settingsFile()), before);
+        QCOMPARE(takeWarnings(), QStringList{loaded ? saveWarning(reason) : readWarning(reason)});
     }
 
     void historyKeptWhenTheTemporaryFolderTakesNoFile()
@@ -558,6 +663,8 @@ private slots:
         QCOMPARE(enter(dialog, QStringLiteral("TCPIP0::127.0.0.1::INSTR")),
                  QStringLiteral("TCPIP0::127.0.0.1::INSTR"));
         QVERIFY(QFileInfo(settingsFile()).isDir());
+        QCOMPARE(takeWarnings(),
+                 QStringList{readWarning(QStringLiteral("it is a folder, not a regular file"))});
     }
 
     void folderThatCannotBeMade()
@@ -570,6 +677,66 @@ private slots:
         dialog.loadHistory();
         QCOMPARE(dialog.comboBox->currentText(), QStringLiteral("VXI0::1::INSTR"));
         QCOMPARE(fileContents(plainFile), QByteArray("x"));
+        const QString folder = plainFile + QStringLiteral("/Halvorn");
+        QCOMPARE(takeWarnings(),
+                 QStringList{QStringLiteral("Cannot save the address history to %1: its folder %2 "
+                                            "cannot be made")
+                                 .arg(dialog.settingsPath, folder)});
+    }
+
+    void lockThatCannotBeTakenIsTold_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("held by a program that runs")
+            << false << QStringLiteral("another program holds its lock file %1");
+        QTest::newRow("a folder in its place")
+            << true
+            << QStringLiteral(
+                   "its lock file %1 cannot be made: it is a folder, not a regular file");
+    }
+
+    void lockThatCannotBeTakenIsTold()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, reason);
+        const QByteArray before = historySection("4400", {"VXI0::1::INSTR"});
+        writeFile(settingsFile(), before);
+        const QString lockPath = settingsFile() + QStringLiteral(".lock");
+        QLockFile held(lockPath);
+        QVERIFY(folder ? QDir().mkpath(lockPath) : held.tryLock(0));
+        hx4400fp_mbEnterAddress dialog(&generic);
+        QCOMPARE(enter(dialog, QStringLiteral("VXI0::7::INSTR")), QStringLiteral("VXI0::7::INSTR"));
+        QCOMPARE(fileContents(settingsFile()), before);
+        QCOMPARE(takeWarnings(), QStringList{saveWarning(reason.arg(lockPath))});
+    }
+
+    // The symlink stays, and the file it leads to holds the history.
+    void symlinkToTheFileIsWrittenThrough_data()
+    {
+        QTest::addColumn<bool>("fileThere");
+        QTest::newRow("to the file") << true;
+        QTest::newRow("to no file yet") << false;
+    }
+
+    void symlinkToTheFileIsWrittenThrough()
+    {
+        QFETCH(bool, fileThere);
+        const QString shared = base->path() + QStringLiteral("/lab/shared.ini");
+        QVERIFY(QDir().mkpath(base->path() + QStringLiteral("/lab")));
+        QVERIFY(QDir().mkpath(base->path() + QStringLiteral("/Halvorn")));
+        if (fileThere)
+            writeFile(shared, historySection("4400", {"VXI0::1::INSTR"}));
+        QVERIFY(QFile::link(shared, settingsFile()));
+        hx4400fp_mbEnterAddress dialog(&generic);
+        enter(dialog, QStringLiteral("VXI0::7::INSTR"));
+        QCOMPARE(fileNodeAt(settingsFile()), QStringLiteral("symlink"));
+        QStringList expected{QStringLiteral("VXI0::7::INSTR")};
+        if (fileThere)
+            expected << QStringLiteral("VXI0::1::INSTR");
+        while (expected.size() < 5)
+            expected << QString();
+        QCOMPARE(sectionEntries(shared, QStringLiteral("4400")), expected);
     }
 
     void bothProgramsKeepTheirSections()
