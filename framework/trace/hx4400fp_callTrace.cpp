@@ -109,6 +109,18 @@ bool hx4400fp_callTrace::writeTo(const QString &path, QString *error)
     return d_file.open(path, error);
 }
 
+QString hx4400fp_callTrace::fileLoss()
+{
+    const std::lock_guard lock(d_sequenceMutex);
+    return d_file.lossText();
+}
+
+bool hx4400fp_callTrace::flushFile(QDeadlineTimer deadline)
+{
+    const std::lock_guard lock(d_sequenceMutex);
+    return d_file.flush(deadline);
+}
+
 void hx4400fp_callTrace::countInterrupt(ViUInt16 group, ViUInt16 line)
 {
     lineCount &count = d_counts[std::size_t(group) * countedLines + line];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QString>
 #include <array>
 #include <atomic>
@@ -44,9 +45,14 @@ public:
     // at once, from any thread. At most maxObservers, for the process's life.
     void observe(callObserver *observer, delivery order);
 
-    // From now on every call is also written to this file, one CSV line each, flushed at once.
-    // False, with the reason, when the file cannot be written.
+    // From now on every call is also written to this file, one CSV line each, by a thread of the
+    // file's own. False, with the reason, when the file cannot be written.
     bool writeTo(const QString &path, QString *error);
+    // How many lines the trace file lost and why; empty while it lost none.
+    QString fileLoss();
+    // Waits until every call kept so far is in the trace file or lost; false when the deadline
+    // came first.
+    bool flushFile(QDeadlineTimer deadline);
 
     // One run of an interrupt handler of a group and line below 16. Only counts; safe on the
     // driver's interrupt thread.

@@ -27,6 +27,7 @@
 #include "framework/shell/modelCaption.h"
 #include "framework/trace/callText.h"
 #include "framework/trace/csvText.h"
+#include "framework/trace/fileTarget.h"
 #include "framework/trace/hx4400fp_callRing.h"
 #include "framework/trace/hx4400fp_callTrace.h"
 #include "framework/traceWindow/hx4400fp_callTraceModel.h"
@@ -188,8 +189,9 @@ void hx4400fp_callTraceWindow::buildView()
 QLayout *hx4400fp_callTraceWindow::buildButtonRow()
 {
     d_counts->setObjectName(QStringLiteral("callCounts"));
-    setHelp(d_counts, QStringLiteral("How many calls were recorded since the program started, and "
-                                     "how many of the oldest no longer fit"));
+    setHelp(d_counts, QStringLiteral("How many calls were recorded since the program started and "
+                                     "how many of the oldest no longer fit; with a trace file, how "
+                                     "many lines it lost and why"));
     d_pauseButton = rowButton(QStringLiteral("Pause"), QStringLiteral("pauseButton"),
                               QStringLiteral("Stops and restarts the list; calls go on being "
                                              "recorded meanwhile"));
@@ -330,7 +332,12 @@ QString hx4400fp_callTraceWindow::csvOfRows(const QList<int> &rows) const
 
 bool hx4400fp_callTraceWindow::saveCsv(const QString &path, QString *error) const
 {
-    QSaveFile file(path);
+    const fileTarget target = fileTarget::of(path);
+    if (!target.refusal.isEmpty()) {
+        *error = target.refusal;
+        return false;
+    }
+    QSaveFile file(target.path);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = file.errorString();
         return false;
@@ -371,5 +378,7 @@ void hx4400fp_callTraceWindow::showCounts()
                        .arg(d_ring.dropped());
     if (d_model->isPaused())
         text += QStringLiteral(" (paused)");
+    if (const QString loss = hx4400fp_callTrace::instance().fileLoss(); !loss.isEmpty())
+        text += QStringLiteral("; trace file: ") + loss;
     d_counts->setText(text);
 }

@@ -113,6 +113,7 @@ private slots:
             QVERIFY(records[i].info.accepted);
 
         // The file holds the same calls, one line each, in their order.
+        QVERIFY(hx4400fp_callTrace::instance().flushFile(QDeadlineTimer(10000)));
         QFile file(tracePath);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QStringList> lines = readCsv(QString::fromUtf8(file.readAll()), &error);

@@ -1,16 +1,19 @@
 // The programs' own options, run in child processes: --trace FILE and HX_TRACE=FILE write every
-// call from the start, one CSV line each, holding what the Call Trace window shows; --help lists
-// the options; an unknown option ends the run before any window.
+// call from the start, one CSV line each, holding what the Call Trace window shows, and a file
+// that takes no lines never holds the program up; --help lists the options; an unknown option
+// ends the run before any window.
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSplashScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <sys/stat.h>
 
 #include "framework/shell/frontPanelMain.h"
 #include "framework/trace/callText.h"
@@ -177,6 +180,42 @@ private slots:
         // The window goes and closes the session after the window's rows were saved.
         QVERIFY(calls.last().startsWith(driver + QStringLiteral("_close(")));
         QVERIFY(file.size() > window.size());
+    }
+
+    void fileThatTakesNoLinesCostsThemNotAWait_data()
+    {
+        QTest::addColumn<QString>("target"); // a FIFO made for the run, or a path
+        QTest::addColumn<QString>("why");
+        QTest::newRow("full device") << "/dev/full"
+                                     << "No space left on device";
+        QTest::newRow("FIFO with no reader") << "FIFO"
+                                             << "the file did not take them in time";
+    }
+
+    // The program runs as ever, and tells once on standard error how many lines were lost.
+    void fileThatTakesNoLinesCostsThemNotAWait()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, why);
+        const QTemporaryDir folder;
+        QString path = target;
+        if (target == QLatin1String("FIFO")) {
+            path = folder.filePath(QStringLiteral("fifo"));
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        const Run child = runChildProcess(QStringLiteral("generic"), QStringLiteral("Auto Find"),
+                                          {QStringLiteral("--trace"), path});
+        QCOMPARE(child.exitCode, 0);
+        QVERIFY2(child.output.contains(QLatin1String("shown")), qPrintable(child.output));
+        const QString report = QStringLiteral("Call trace file \"%1\": ").arg(path);
+        QCOMPARE(child.errors.count(report), 1);
+        const QRegularExpressionMatch told =
+            QRegularExpression(QRegularExpression::escape(report)
+                               + QStringLiteral("(\\d+) lines lost ")
+                               + QRegularExpression::escape(u'(' + why + u')'))
+                .match(child.errors);
+        QVERIFY2(told.hasMatch(), qPrintable(child.errors));
+        QVERIFY(told.captured(1).toInt() > 10);
     }
 
     void environmentNamesTheFileUnlessTheOptionDoes()

@@ -10,6 +10,7 @@
 
 #include "framework/carrier/workbench/fifoBuffer.h"
 #include "framework/carrier/workbench/fifoElementBytes.h"
+#include "framework/trace/fileTarget.h"
 
 namespace {
 
@@ -225,9 +226,12 @@ fifoBufferFile::loaded fifoBufferFile::fromBinary(const QByteArray &data, int wi
 QString fifoBufferFile::save(const QString &path, const fifoBuffer &buffer, int count,
                              fifoElementFormat format)
 {
+    const fileTarget target = fileTarget::of(path);
+    if (!target.refusal.isEmpty())
+        return target.refusal;
     const QByteArray contents =
         formOf(path) == csv ? csvText(buffer, count, format) : binaryData(buffer, count);
-    QSaveFile file(path);
+    QSaveFile file(target.path);
     if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size()
         || !file.commit())
         return file.errorString();
