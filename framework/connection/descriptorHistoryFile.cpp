@@ -233,7 +233,7 @@ struct sectionLayout
     QList<std::pair<qsizetype, qsizetype>> keyLines; // each history key's line with its line end
     qsizetype headerEnd = -1;                        // just past the section's first header line
     bool endsInQuotes = false;                       // the file's last line leaves a quote open
-    QString problem; // why QSettings finds the file no INI settings file; empty when it reads
+    QString problem; // why QSettings reports a format error; empty when it reads the file
 };
 
 // The section in the file, read line by line as QSettings does: a line that is no section header
@@ -252,7 +252,7 @@ sectionLayout layoutOf(QByteArrayView data, QByteArrayView section)
         if (line.text.startsWith('[')) {
             const qsizetype close = line.text.indexOf(']');
             if (close < 0) {
-                layout.problem = QStringLiteral("it is no INI settings file: line %1 opens a "
+                layout.problem = QStringLiteral("it is not an INI settings file: line %1 opens a "
                                                 "section without \"]\"")
                                      .arg(lineNumber(data, lineBegin));
                 return layout;
@@ -370,7 +370,7 @@ descriptorHistoryFile::descriptorHistoryFile(const QString &path, const QString 
 
 QStringList descriptorHistoryFile::read(QString *problem) const
 {
-    historyContents contents = contentsOf(path);
+    const historyContents contents = contentsOf(path);
     const sectionLayout layout =
         contents.problem.isEmpty() ? layoutOf(contents.data, section.toUtf8()) : sectionLayout();
     const QString found = contents.problem.isEmpty() ? layout.problem : contents.problem;

@@ -342,7 +342,7 @@ private slots:
         QTest::addColumn<bool>("readable");
         QTest::addColumn<QString>("reason");
         const QString noIni =
-            QStringLiteral("it is no INI settings file: line %1 opens a section without \"]\"");
+            QStringLiteral("it is not an INI settings file: line %1 opens a section without \"]\"");
         QTest::newRow("broken section header")
             << QByteArray("[8800\n1.Descriptor=TCPIP0::127.0.0.1::INSTR\n") << false
             << noIni.arg(1);

@@ -150,6 +150,27 @@ private slots:
         QCOMPARE(lost.error, QString());
     }
 
+    // The process-wide trace: the window's status tells what its file lost.
+    void windowShowsWhatTheTraceFileLost()
+    {
+        hx4400fp_callTrace &trace = hx4400fp_callTrace::instance();
+        QString error;
+        QVERIFY2(trace.writeTo(QStringLiteral("/dev/full"), &error), qPrintable(error));
+        for (int address = 0; address < 3; ++address) {
+            callRecord_t call = registerRead(address);
+            trace.record(call);
+        }
+        QVERIFY(trace.flushFile(QDeadlineTimer(hangBoundMs)));
+        const QString loss = QStringLiteral("4 lines lost (No space left on device)");
+        QCOMPARE(trace.fileLoss(), loss);
+        hx4400fp_callRing ring(10);
+        hx4400fp_callTraceWindow window(nullptr, &ring);
+        window.refresh();
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("callCounts"))->text(),
+                 QStringLiteral("0 calls recorded, 0 dropped; trace file: ") + loss);
+    }
+
+    // Last: under ThreadSanitizer no thread may start once a child process has been made.
     // The file ends where the disk was full; the lines it did not take are counted, once.
     void fullDiskIsToldOnceWithTheLostLines()
     {
@@ -173,26 +194,6 @@ private slots:
             QStringList{QStringLiteral("Call trace file \"%1\": %2 lines lost (File too large)")
                             .arg(path)
                             .arg(calls + 1 - whole)});
-    }
-
-    // The process-wide trace: the window's status tells what its file lost.
-    void windowShowsWhatTheTraceFileLost()
-    {
-        hx4400fp_callTrace &trace = hx4400fp_callTrace::instance();
-        QString error;
-        QVERIFY2(trace.writeTo(QStringLiteral("/dev/full"), &error), qPrintable(error));
-        for (int address = 0; address < 3; ++address) {
-            callRecord_t call = registerRead(address);
-            trace.record(call);
-        }
-        QVERIFY(trace.flushFile(QDeadlineTimer(hangBoundMs)));
-        const QString loss = QStringLiteral("4 lines lost (No space left on device)");
-        QCOMPARE(trace.fileLoss(), loss);
-        hx4400fp_callRing ring(10);
-        hx4400fp_callTraceWindow window(nullptr, &ring);
-        window.refresh();
-        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("callCounts"))->text(),
-                 QStringLiteral("0 calls recorded, 0 dropped; trace file: ") + loss);
     }
 };
 
