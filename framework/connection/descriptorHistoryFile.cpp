@@ -5,12 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QThread>
 #include <algorithm>
 #include <utility>
 
 #include "framework/trace/fileTarget.h"
+#include "framework/trace/wholeFile.h"
 
 namespace {
 #ifdef Q_OS_WIN
@@ -325,19 +325,6 @@ historyContents contentsOf(const QString &path)
     return {target.path, data};
 }
 
-// QSaveFile commits even when its bytes could not all be written, and a short write tells no
-// reason: the write of the rest fails with it (no room on the disk, a file too large).
-bool writeAll(QFileDevice &file, QByteArrayView data)
-{
-    for (qsizetype written = 0; written < data.size();) {
-        const qint64 count = file.write(data.data() + written, data.size() - written);
-        if (count <= 0)
-            return false;
-        written += count;
-    }
-    return true;
-}
-
 // QLockFile's own wait sleeps ever longer between its tries, up to seconds; an even short step
 // finds the lock soon after the other program lets it go.
 bool lockSoon(QLockFile &lock)
@@ -405,11 +392,5 @@ QString descriptorHistoryFile::write(const QStringList &history) const
     const QByteArray updated = withHistory(contents.data, layout, name, history);
     if (updated.size() > sizeLimit)
         return QStringLiteral("the history would make it larger than %1 bytes").arg(sizeLimit);
-    QSaveFile file(contents.path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, updated)) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return error;
-    }
-    return file.commit() ? QString() : file.errorString();
+    return saveWholeFile(contents.path, updated);
 }

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -27,9 +26,9 @@
 #include "framework/shell/modelCaption.h"
 #include "framework/trace/callText.h"
 #include "framework/trace/csvText.h"
-#include "framework/trace/fileTarget.h"
 #include "framework/trace/hx4400fp_callRing.h"
 #include "framework/trace/hx4400fp_callTrace.h"
+#include "framework/trace/wholeFile.h"
 #include "framework/traceWindow/hx4400fp_callTraceModel.h"
 #include "framework/widgets/controlHelp.h"
 #include "platform/facts/statusNames.h"
@@ -332,24 +331,11 @@ QString hx4400fp_callTraceWindow::csvOfRows(const QList<int> &rows) const
 
 bool hx4400fp_callTraceWindow::saveCsv(const QString &path, QString *error) const
 {
-    const fileTarget target = fileTarget::of(path);
-    if (!target.refusal.isEmpty()) {
-        *error = target.refusal;
-        return false;
-    }
-    QSaveFile file(target.path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    file.write(csvLine(callColumnTitles()).toUtf8());
+    QByteArray contents = csvLine(callColumnTitles()).toUtf8();
     for (int row = 0; row < d_model->rowCount(); ++row)
-        file.write(csvLine(d_model->rowTexts(row)).toUtf8());
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+        contents += csvLine(d_model->rowTexts(row)).toUtf8();
+    *error = saveWholeFile(path, contents);
+    return error->isEmpty();
 }
 
 void hx4400fp_callTraceWindow::saveAs()

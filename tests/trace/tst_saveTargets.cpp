@@ -7,8 +7,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "framework/carrier/workbench/fifoBuffer.h"
@@ -98,6 +100,23 @@ int saveInChild(const QString &writer, const QString &kind, bool throughSymlink,
     return 0;
 }
 
+// Child process: a regular file holding `before`, replaced by the writer while no file may grow
+// past 4 bytes, as on a full disk; prints what the writer answers.
+int saveShortInChild(const QString &writer, const QString &folder)
+{
+    const QString target = folder + QStringLiteral("/target");
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(before) != before.size())
+        return 2;
+    file.close();
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit bound{4, 4};
+    if (setrlimit(RLIMIT_FSIZE, &bound) != 0)
+        return 2;
+    std::printf("%s\n", qPrintable(save(writer, target, false)));
+    return 0;
+}
+
 QByteArray contents(const QString &path)
 {
     QFile file(path);
@@ -167,6 +186,30 @@ private slots:
             QVERIFY(contents(target) != before);
         }
     }
+
+    // A save cut short says so and leaves the file as it was, not a part of the new one (the
+    // address history's own test does the same for it, whose lock file needs room too).
+    void aSaveCutShortIsRefusedWhole_data()
+    {
+        QTest::addColumn<QString>("writer");
+        for (const char *writer : {"workbench", "call trace CSV"})
+            QTest::newRow(writer) << writer;
+    }
+
+    void aSaveCutShortIsRefusedWhole()
+    {
+        QFETCH(QString, writer);
+        const QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--save-short"), writer, folder.path()});
+        QVERIFY2(child.waitForFinished(60000), "the save did not end");
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed(),
+                 QStringLiteral("refused: File too large"));
+        QCOMPARE(contents(folder.filePath(QStringLiteral("target"))), before);
+    }
 };
 
 int main(int argc, char **argv)
@@ -176,6 +219,8 @@ int main(int argc, char **argv)
     if (arguments.size() == 6 && arguments[1] == QLatin1String("--save"))
         return saveInChild(arguments[2], arguments[3], arguments[4] == QLatin1String("1"),
                            arguments[5]);
+    if (arguments.size() == 4 && arguments[1] == QLatin1String("--save-short"))
+        return saveShortInChild(arguments[2], arguments[3]);
     tst_saveTargets test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -3,14 +3,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QtEndian>
 #include <array>
 #include <cstring>
 
 #include "framework/carrier/workbench/fifoBuffer.h"
 #include "framework/carrier/workbench/fifoElementBytes.h"
-#include "framework/trace/fileTarget.h"
+#include "framework/trace/wholeFile.h"
 
 namespace {
 
@@ -226,16 +225,8 @@ fifoBufferFile::loaded fifoBufferFile::fromBinary(const QByteArray &data, int wi
 QString fifoBufferFile::save(const QString &path, const fifoBuffer &buffer, int count,
                              fifoElementFormat format)
 {
-    const fileTarget target = fileTarget::of(path);
-    if (!target.refusal.isEmpty())
-        return target.refusal;
-    const QByteArray contents =
-        formOf(path) == csv ? csvText(buffer, count, format) : binaryData(buffer, count);
-    QSaveFile file(target.path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size()
-        || !file.commit())
-        return file.errorString();
-    return {};
+    return saveWholeFile(path, formOf(path) == csv ? csvText(buffer, count, format)
+                                                   : binaryData(buffer, count));
 }
 
 QString fifoBufferFile::load(const QString &path, fifoBuffer &buffer, int *count)
