@@ -126,6 +126,33 @@ ViStatus viDiscardEvents(ViSession session, ViEventType eventType, ViUInt16 mech
 // Locks, clearing and triggering.
 
 // Messages: the LXI carrier's IEEE 488.2 commands.
+typedef ViUInt8 *ViBuf;
+typedef const ViUInt8 *ViConstBuf;
+
+#define VI_SUCCESS_TERM_CHAR ((ViStatus)0x3FFF0005)
+#define VI_ERROR_ABORT ((ViStatus)0xBFFF0030)
+#define VI_ERROR_INV_MASK ((ViStatus)0xBFFF003D)
+#define VI_ERROR_USER_BUF ((ViStatus)0xBFFF0071)
+
+#define VI_ATTR_SEND_END_EN ((ViAttr)0x3FFF0016)
+#define VI_ATTR_TERMCHAR ((ViAttr)0x3FFF0018)
+#define VI_ATTR_TERMCHAR_EN ((ViAttr)0x3FFF0038)
+
+#define VI_READ_BUF 1
+#define VI_WRITE_BUF 2
+#define VI_READ_BUF_DISCARD 4
+#define VI_WRITE_BUF_DISCARD 8
+#define VI_IO_IN_BUF 16
+#define VI_IO_OUT_BUF 32
+#define VI_IO_IN_BUF_DISCARD 64
+#define VI_IO_OUT_BUF_DISCARD 128
+
+// Answered by the LXI carrier only; other resources answer VI_ERROR_NSUP_OPER, except viFlush,
+// which finds nothing to flush there. returnCount may be null.
+ViStatus viWrite(ViSession session, ViConstBuf buffer, ViUInt32 count, ViUInt32 *returnCount);
+ViStatus viRead(ViSession session, ViBuf buffer, ViUInt32 count, ViUInt32 *returnCount);
+ViStatus viReadSTB(ViSession session, ViUInt16 *status);
+ViStatus viFlush(ViSession session, ViUInt16 mask);
 
 #ifdef __cplusplus
 }

@@ -29,6 +29,11 @@ UNTRACED("viParseRsrc", visa)
 UNTRACED("viParseRsrcEx", visa)
 UNTRACED("viDisableEvent", visa)
 UNTRACED("viDiscardEvents", visa)
+// Messages.
+UNTRACED("viWrite", visa)
+UNTRACED("viRead", visa)
+UNTRACED("viReadSTB", visa)
+UNTRACED("viFlush", visa)
 
 // The generic carrier driver, and the identification entry of an attached carrier's handle.
 TRACED(hx4400_library_revision, "hx4400_library_revision", driver, 0, out("revision", t0, text))

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int lxiModel = 8800;
+constexpr int lxiModel = simCarrierSetup::lxiModel;
 const char driverRevisionText[] = "4.2.0.6947 (simulated)";
 
 ViStatus onLxiCarrier(const char *entry, ViSession session, const simBench::CarrierOp &op)

@@ -8,6 +8,8 @@
 #include "platform/hx4400_64.h"
 #include "platform/hx8800_64.h"
 #include "platform/simulator/benchFile.h"
+#include "platform/simulator/messageAttributes.h"
+#include "platform/simulator/messageTransfer.h"
 #include "platform/simulator/resourceNames.h"
 #include "platform/simulator/simSearchExpression.h"
 #include "platform/simulator/textBuffers.h"
@@ -87,6 +89,7 @@ void simBench::replace(simBenchSetup setup)
         d_setup = std::move(setup);
         d_keys.clear();
         d_indexes.clear();
+        d_devices.clear();
         d_carriers.clear();
         d_forced.clear();
         d_callCounts.clear();
@@ -101,6 +104,7 @@ void simBench::replace(simBenchSetup setup)
                 d_forced[{d_keys.back(), entry}] = status;
             if (!resource.carrier) {
                 d_carriers.push_back(nullptr);
+                d_devices.push_back(nullptr);
                 continue;
             }
             d_carriers.push_back(std::make_unique<simCarrier>(
@@ -108,8 +112,12 @@ void simBench::replace(simBenchSetup setup)
                 [this, index](int group, int line, std::uint64_t count) {
                     deliver(index, group, line, count);
                 }));
+            d_devices.push_back(resource.carrier->model == simCarrierSetup::lxiModel
+                                    ? std::make_unique<simIeee488Device>(*d_carriers.back())
+                                    : nullptr);
         }
     }
+    d_responded.notify_all();
     release(std::move(removed));
 }
 
@@ -359,6 +367,7 @@ ViStatus simBench::close(ViObject object)
             return VI_SUCCESS;
         });
     }
+    d_responded.notify_all();
     release(std::move(removed));
     return status;
 }
@@ -376,6 +385,8 @@ ViStatus simBench::getAttribute(ViObject object, ViAttr attribute, void *value)
             return store(value, reinterpret_cast<void *>(uintptr_t(session->userData)));
         if (session->kind != simSession::Kind::Instrument)
             return VI_ERROR_NSUP_ATTR;
+        if (const auto message = getMessageAttribute(session->messages, attribute, value))
+            return *message;
         return instrumentAttribute(*session, attribute, value);
     });
 }
@@ -434,6 +445,10 @@ ViStatus simBench::setAttribute(ViObject object, ViAttr attribute, ViAttrState s
             session->timeoutMs = ViUInt32(state);
             return VI_SUCCESS;
         }
+        if (session->kind == simSession::Kind::Instrument) {
+            if (const auto message = setMessageAttribute(session->messages, attribute, state))
+                return *message;
+        }
         return isReadOnlyAttribute(attribute) ? VI_ERROR_ATTR_READONLY : VI_ERROR_NSUP_ATTR;
     });
 }
@@ -478,6 +493,52 @@ ViStatus simBench::noEvents(const char *entry, ViSession session, ViEventType ev
         if (!isEventType(eventType))
             return VI_ERROR_INV_EVENT;
         return isMechanism(mechanism) ? nothingToDo : VI_ERROR_INV_MECH;
+    });
+}
+
+ViStatus simBench::onMessageSession(const char *entry, ViSession session, const MessageOp &op)
+{
+    std::lock_guard lock(d_mutex);
+    simSession *instrument = instrumentOf(session);
+    if (!instrument)
+        return rejected(entry, VI_ERROR_INV_SESSION);
+    return perform(keyOf(*instrument), entry, instrument, [&] {
+        const ViStatus status = op(*instrument, d_devices[size_t(instrument->resource)].get());
+        d_responded.notify_all();
+        return status;
+    });
+}
+
+ViStatus simBench::readMessage(ViSession session, ViBuf buffer, ViUInt32 count,
+                               ViUInt32 *returnCount)
+{
+    std::unique_lock lock(d_mutex);
+    if (returnCount)
+        *returnCount = 0;
+    const simSession *reader = instrumentOf(session);
+    if (!reader)
+        return rejected("viRead", VI_ERROR_INV_SESSION);
+    return perform(keyOf(*reader), "viRead", reader, [&] {
+        simIeee488Device *device = d_devices[size_t(reader->resource)].get();
+        if (!device)
+            return VI_ERROR_NSUP_OPER;
+        if (count == 0)
+            return VI_SUCCESS_MAX_CNT;
+        if (!buffer)
+            return VI_ERROR_USER_BUF;
+        // Another session may write a query meanwhile, or close this one (or the bench go).
+        const auto ready = [&] { return !instrumentOf(session) || !device->response().empty(); };
+        const ViUInt32 timeoutMs = reader->timeoutMs;
+        if (timeoutMs == VI_TMO_INFINITE)
+            d_responded.wait(lock, ready);
+        else if (!d_responded.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready)) {
+            device->reportUnterminatedQuery();
+            return VI_ERROR_TMO;
+        }
+        const simSession *stillOpen = instrumentOf(session);
+        if (!stillOpen)
+            return VI_ERROR_ABORT;
+        return takeResponse(*device, stillOpen->messages, buffer, count, returnCount);
     });
 }
 

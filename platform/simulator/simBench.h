@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@
 #include "platform/carrierRecord.h"
 #include "platform/simulator/simBenchSetup.h"
 #include "platform/simulator/simCarrier.h"
+#include "platform/simulator/simIeee488Device.h"
 #include "platform/simulator/simInstrHandle.h"
 #include "platform/simulator/simInterruptDispatcher.h"
 #include "platform/simulator/simParseOutput.h"
@@ -52,6 +54,12 @@ public:
     // event type and mechanism.
     ViStatus noEvents(const char *entry, ViSession session, ViEventType eventType,
                       ViUInt16 mechanism, ViStatus nothingToDo);
+
+    // Messages. `device` is null on a resource that is not an LXI carrier.
+    using MessageOp = std::function<ViStatus(simSession &session, simIeee488Device *device)>;
+    ViStatus onMessageSession(const char *entry, ViSession session, const MessageOp &op);
+    // viRead: waits up to the session's timeout for a response.
+    ViStatus readMessage(ViSession session, ViBuf buffer, ViUInt32 count, ViUInt32 *returnCount);
 
     ViStatus attach(ViSession session, hx_attachRecord *record);
     ViStatus detach(hx_attachRecord *record);
@@ -149,6 +157,9 @@ private:
     // Resources by canonical descriptor; the key of a malformed name finds none.
     std::unordered_map<std::string, int, TextHash, std::equal_to<>> d_indexes;
     std::vector<std::unique_ptr<simCarrier>> d_carriers; // per resource, null for non-carriers
+    // Per resource, null but for LXI carriers; told of each response by d_responded.
+    std::vector<std::unique_ptr<simIeee488Device>> d_devices;
+    std::condition_variable d_responded;
     std::map<ViObject, std::unique_ptr<simSession>> d_sessions;
     std::map<const hx_instrHandle *, std::pair<ViSession, std::unique_ptr<simInstrHandle>>>
         d_attached;

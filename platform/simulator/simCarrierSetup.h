@@ -9,7 +9,9 @@
 // A carrier of the bench: its model's capability set, what identification reads and its cards.
 struct simCarrierSetup
 {
-    int model = 4400; // 4400 or 8800
+    static constexpr int lxiModel = 8800;
+
+    int model = 4400; // 4400 or lxiModel
     ViUInt16 hardwareCode = 4400;
     int slotCount = 8;
     std::map<int, ViUInt16> cards;  // slot (from 1) -> card id

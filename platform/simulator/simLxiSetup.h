@@ -12,8 +12,9 @@ struct simLxiSetup
     std::string subType = "BB";
     std::string lxiClass = "A";
     std::string macAddress = "02:00:00:0a:0b:0c";
+    std::string manufacturer = "Halvorn Production Ltd"; // the first field of *IDN?
     std::string description =
-        "Halvorn Production Ltd - Tessaro 8800 - 88001481 - LXI Function Card Carrier (simulated)";
+        manufacturer + " - Tessaro 8800 - 88001481 - LXI Function Card Carrier (simulated)";
     std::string assetNumber = "";
     std::string productRevision = "1.0.4";
     std::string hostname = "localhost";

@@ -8,6 +8,7 @@
 
 #include "platform/carrierRecord.h"
 #include "platform/simulator/simLiveRecord.h"
+#include "platform/simulator/simMessageSettings.h"
 
 // A VISA object of the simulator: a resource manager, a find list or an instrument session
 // (which init makes a driver session by giving it a live carrier record).
@@ -20,7 +21,8 @@ struct simSession
     ViSession resourceManager = 0; // what it was opened or found on
     int resource = -1;             // index in the bench, instrument sessions only
     ViAttrState userData = 0;
-    ViUInt32 timeoutMs = 2000; // VI_ATTR_TMO_VALUE, instrument sessions only
+    ViUInt32 timeoutMs = 2000;   // VI_ATTR_TMO_VALUE, instrument sessions only
+    simMessageSettings messages; // instrument sessions only
     std::optional<std::chrono::steady_clock::time_point> vanishesAt;
     std::vector<int> found; // find lists: the resources found, by bench index
     std::size_t nextFound = 0;
