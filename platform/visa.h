@@ -67,6 +67,14 @@ typedef void *ViAddr;
 #define VI_ERROR_INV_PARAMETER ((ViStatus)0xBFFF0078)
 #define VI_ERROR_LIBRARY_NFOUND ((ViStatus)0xBFFF009E)
 #define VI_ERROR_CONN_LOST ((ViStatus)0xBFFF00A6)
+#define VI_ERROR_BERR ((ViStatus)0xBFFF0038)
+#define VI_ERROR_INV_SPACE ((ViStatus)0xBFFF004E)
+#define VI_ERROR_INV_OFFSET ((ViStatus)0xBFFF0051)
+#define VI_ERROR_WINDOW_NMAPPED ((ViStatus)0xBFFF0057)
+#define VI_ERROR_NSUP_ALIGN_OFFSET ((ViStatus)0xBFFF0070)
+#define VI_ERROR_NSUP_WIDTH ((ViStatus)0xBFFF0076)
+#define VI_ERROR_INV_SIZE ((ViStatus)0xBFFF007B)
+#define VI_ERROR_WINDOW_MAPPED ((ViStatus)0xBFFF0080)
 
 #define VI_ATTR_RSRC_CLASS ((ViAttr)0xBFFF0001)
 #define VI_ATTR_RSRC_NAME ((ViAttr)0xBFFF0002)
@@ -120,6 +128,71 @@ ViStatus viDisableEvent(ViSession session, ViEventType eventType, ViUInt16 mecha
 ViStatus viDiscardEvents(ViSession session, ViEventType eventType, ViUInt16 mechanism);
 
 // Register access: the carriers' memory map (see the README).
+// Bus addresses and sizes are 64-bit, as the standard has them on 64-bit platforms.
+typedef ViUInt64 ViBusAddress;
+typedef ViUInt64 ViBusSize;
+typedef ViUInt64 ViBusAddress64;
+
+#define VI_LOCAL_SPACE 0
+#define VI_A16_SPACE 1
+#define VI_A24_SPACE 2
+#define VI_A32_SPACE 3
+#define VI_A64_SPACE 4
+
+#define VI_NMAPPED 1
+#define VI_USE_OPERS 2
+#define VI_DEREF_ADDR 3
+#define VI_BIG_ENDIAN 0
+#define VI_LITTLE_ENDIAN 1
+#define VI_DATA_PRIV 0
+#define VI_VXI_CLASS_REGISTER 3
+
+#define VI_ATTR_DEST_ACCESS_PRIV ((ViAttr)0x3FFF0039)
+#define VI_ATTR_DEST_BYTE_ORDER ((ViAttr)0x3FFF003A)
+#define VI_ATTR_SRC_ACCESS_PRIV ((ViAttr)0x3FFF003C)
+#define VI_ATTR_SRC_BYTE_ORDER ((ViAttr)0x3FFF003D)
+#define VI_ATTR_SRC_INCREMENT ((ViAttr)0x3FFF0040)
+#define VI_ATTR_DEST_INCREMENT ((ViAttr)0x3FFF0041)
+#define VI_ATTR_WIN_ACCESS_PRIV ((ViAttr)0x3FFF0045)
+#define VI_ATTR_WIN_BYTE_ORDER ((ViAttr)0x3FFF0047)
+#define VI_ATTR_WIN_BASE_ADDR_32 ((ViAttr)0x3FFF0098)
+#define VI_ATTR_WIN_SIZE_32 ((ViAttr)0x3FFF009A)
+#define VI_ATTR_WIN_BASE_ADDR_64 ((ViAttr)0x3FFF009B)
+#define VI_ATTR_WIN_SIZE_64 ((ViAttr)0x3FFF009C)
+#define VI_ATTR_MEM_BASE_32 ((ViAttr)0x3FFF00AD)
+#define VI_ATTR_WIN_ACCESS ((ViAttr)0x3FFF00C3)
+#define VI_ATTR_MEM_BASE_64 ((ViAttr)0x3FFF00D0)
+#define VI_ATTR_MEM_SIZE_64 ((ViAttr)0x3FFF00D1)
+#define VI_ATTR_MANF_ID ((ViAttr)0x3FFF00D9)
+#define VI_ATTR_MEM_SIZE_32 ((ViAttr)0x3FFF00DD)
+#define VI_ATTR_MEM_SPACE ((ViAttr)0x3FFF00DE)
+#define VI_ATTR_MODEL_CODE ((ViAttr)0x3FFF00DF)
+#define VI_ATTR_VXI_DEV_CLASS ((ViAttr)0x3FFF006C)
+
+// viIn/viOut: one value at an offset of a space; viMoveIn/viMoveOut: `length` values from
+// consecutive offsets (VI_ATTR_SRC_INCREMENT / VI_ATTR_DEST_INCREMENT 1) or all from one
+// (increment 0, a FIFO port). viMapAddress maps one window per session; its address is for
+// viPeek/viPoke only (VI_ATTR_WIN_ACCESS is VI_USE_OPERS). viPeek answers all ones where the
+// access fails.
+#define HX_VISA_REGISTER_WIDTH(bits) \
+    ViStatus viIn##bits(ViSession session, ViUInt16 space, ViBusAddress offset, \
+                        ViUInt##bits *value); \
+    ViStatus viOut##bits(ViSession session, ViUInt16 space, ViBusAddress offset, \
+                         ViUInt##bits value); \
+    ViStatus viMoveIn##bits(ViSession session, ViUInt16 space, ViBusAddress offset, \
+                            ViBusSize length, ViUInt##bits *buffer); \
+    ViStatus viMoveOut##bits(ViSession session, ViUInt16 space, ViBusAddress offset, \
+                             ViBusSize length, const ViUInt##bits *buffer); \
+    void viPeek##bits(ViSession session, ViAddr address, ViUInt##bits *value); \
+    void viPoke##bits(ViSession session, ViAddr address, ViUInt##bits value);
+HX_VISA_REGISTER_WIDTH(8)
+HX_VISA_REGISTER_WIDTH(16)
+HX_VISA_REGISTER_WIDTH(32)
+HX_VISA_REGISTER_WIDTH(64)
+#undef HX_VISA_REGISTER_WIDTH
+ViStatus viMapAddress(ViSession session, ViUInt16 space, ViBusAddress offset, ViBusSize size,
+                      ViBoolean access, ViAddr suggested, ViAddr *address);
+ViStatus viUnmapAddress(ViSession session);
 
 // Events: the carriers' interrupts and trigger lines.
 

@@ -10,6 +10,7 @@
 #include "platform/simulator/benchFile.h"
 #include "platform/simulator/messageAttributes.h"
 #include "platform/simulator/messageTransfer.h"
+#include "platform/simulator/registerAttributes.h"
 #include "platform/simulator/resourceNames.h"
 #include "platform/simulator/simSearchExpression.h"
 #include "platform/simulator/textBuffers.h"
@@ -424,7 +425,11 @@ ViStatus simBench::instrumentAttribute(const simSession &session, ViAttr attribu
     case hx4400_ATTR_SER_NUM:
         return resource.serialAttribute ? store<ViUInt32>(value, *resource.serialAttribute)
                                         : VI_ERROR_NSUP_ATTR;
-    default: return VI_ERROR_NSUP_ATTR;
+    default: {
+        simCarrier *carrier = d_carriers[size_t(session.resource)].get();
+        return carrier ? registerAttribute(session.registers, *carrier, attribute, value)
+                       : VI_ERROR_NSUP_ATTR;
+    }
     }
 }
 
@@ -449,6 +454,10 @@ ViStatus simBench::setAttribute(ViObject object, ViAttr attribute, ViAttrState s
             if (const auto message = setMessageAttribute(session->messages, attribute, state))
                 return *message;
         }
+        if (session->kind == simSession::Kind::Instrument && d_carriers[size_t(session->resource)])
+            if (ViStatus status = setRegisterAttribute(session->registers, attribute, state);
+                status != VI_ERROR_NSUP_ATTR)
+                return status;
         return isReadOnlyAttribute(attribute) ? VI_ERROR_ATTR_READONLY : VI_ERROR_NSUP_ATTR;
     });
 }
@@ -539,6 +548,18 @@ ViStatus simBench::readMessage(ViSession session, ViBuf buffer, ViUInt32 count,
         if (!stillOpen)
             return VI_ERROR_ABORT;
         return takeResponse(*device, stillOpen->messages, buffer, count, returnCount);
+    });
+}
+
+ViStatus simBench::onInstrument(const char *entry, ViSession session, const SessionOp &op)
+{
+    std::lock_guard lock(d_mutex);
+    simSession *instrument = instrumentOf(session);
+    if (!instrument)
+        return rejected(entry, VI_ERROR_INV_SESSION);
+    return perform(keyOf(*instrument), entry, instrument, [&] {
+        simCarrier *carrier = d_carriers[size_t(instrument->resource)].get();
+        return carrier ? op(*carrier, *instrument, session) : VI_ERROR_NSUP_OPER;
     });
 }
 

@@ -60,6 +60,9 @@ public:
     ViStatus onMessageSession(const char *entry, ViSession session, const MessageOp &op);
     // viRead: waits up to the session's timeout for a response.
     ViStatus readMessage(ViSession session, ViBuf buffer, ViUInt32 count, ViUInt32 *returnCount);
+    // An operation on the carrier of an instrument session; VI_ERROR_NSUP_OPER where the
+    // resource is no carrier.
+    ViStatus onInstrument(const char *entry, ViSession session, const SessionOp &op);
 
     ViStatus attach(ViSession session, hx_attachRecord *record);
     ViStatus detach(hx_attachRecord *record);

@@ -126,6 +126,59 @@ ViStatus simCarrier::writeRegister(ViUInt16 card, ViInt32 layout, ViUInt32 addre
     return VI_SUCCESS;
 }
 
+ViStatus simCarrier::readPlane(ViUInt16 card, int plane, ViUInt32 address, int words,
+                               ViUInt64 *value) const
+{
+    if (plane == 0)
+        return readRegister(card, hx_LAYOUT_WIDTH, address, words, value);
+    if (ViStatus status = checkCard(card); status != VI_SUCCESS)
+        return status;
+    *value = 0;
+    for (int k = 0; k < words; ++k)
+        *value |= ViUInt64(slot(card)->registers.word(plane, address + ViUInt32(k))) << (16 * k);
+    return VI_SUCCESS;
+}
+
+ViStatus simCarrier::writePlane(ViUInt16 card, int plane, ViUInt32 address, int words,
+                                ViUInt64 value)
+{
+    if (plane == 0)
+        return writeRegister(card, hx_LAYOUT_WIDTH, address, words, value);
+    if (ViStatus status = checkCard(card); status != VI_SUCCESS)
+        return status;
+    for (int k = 0; k < words; ++k)
+        cardAt(card).registers.setWord(plane, address + ViUInt32(k), ViUInt16(value >> (16 * k)));
+    return VI_SUCCESS;
+}
+
+ViStatus simCarrier::takeFifoWords(ViUInt16 card, ViUInt32 port, int plane, size_t count,
+                                   unsigned char *words)
+{
+    if (ViStatus status = checkCard(card); status != VI_SUCCESS)
+        return status;
+    simFifoQueue &queue = cardAt(card).fifos[port][size_t(plane)];
+    if (queue.size() < count)
+        return VI_ERROR_BERR;
+    queue.take(count, [&](const ViUInt16 *run, size_t n, size_t first) {
+        std::memcpy(words + 2 * first, run, 2 * n);
+    });
+    return VI_SUCCESS;
+}
+
+ViStatus simCarrier::putFifoWords(ViUInt16 card, ViUInt32 port, int plane, size_t count,
+                                  const unsigned char *words)
+{
+    if (ViStatus status = checkCard(card); status != VI_SUCCESS)
+        return status;
+    simFifoQueue &queue = cardAt(card).fifos[port][size_t(plane)];
+    if (queue.room() < count)
+        return VI_ERROR_BERR;
+    queue.append(count, [&](ViUInt16 *run, size_t n, size_t first) {
+        std::memcpy(run, words + 2 * first, 2 * n);
+    });
+    return VI_SUCCESS;
+}
+
 ViStatus simCarrier::broadcastRegister(ViUInt32 cardMask, ViUInt32 address, ViUInt16 value)
 {
     // At most 16 cards answer a broadcast; the upper half of the mask is what a sign-extended

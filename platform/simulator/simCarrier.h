@@ -43,6 +43,17 @@ public:
                           ViUInt64 *value) const;
     ViStatus writeRegister(ViUInt16 card, ViInt32 layout, ViUInt32 address, int words,
                            ViUInt64 value);
+    // Register words of one plane, least significant first, as the memory map shows them; plane
+    // 0 is the width layout of readRegister and writeRegister.
+    ViStatus readPlane(ViUInt16 card, int plane, ViUInt32 address, int words,
+                       ViUInt64 *value) const;
+    ViStatus writePlane(ViUInt16 card, int plane, ViUInt32 address, int words, ViUInt64 value);
+    // Moves `count` words of one plane's queue of a port, all or none: VI_ERROR_BERR when the
+    // queue holds too few words or has too little room.
+    ViStatus takeFifoWords(ViUInt16 card, ViUInt32 port, int plane, size_t count,
+                           unsigned char *words);
+    ViStatus putFifoWords(ViUInt16 card, ViUInt32 port, int plane, size_t count,
+                          const unsigned char *words);
     ViStatus broadcastRegister(ViUInt32 cardMask, ViUInt32 address, ViUInt16 value);
     // For 16-, 32- and 64-bit elements; 16-bit ones take no layout.
     template <typename Element>

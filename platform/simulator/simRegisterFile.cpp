@@ -55,3 +55,8 @@ ViUInt16 simRegisterFile::word(int plane, ViUInt32 address) const
     const Page *found = findPage(address);
     return found ? (*found)[size_t(plane)][address % pageWords] : 0;
 }
+
+void simRegisterFile::setWord(int plane, ViUInt32 address, ViUInt16 value)
+{
+    page(address)[size_t(plane)][address % pageWords] = value;
+}

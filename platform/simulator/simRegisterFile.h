@@ -19,6 +19,7 @@ public:
     ViUInt64 read(ViUInt32 address, int words, bool height) const;
     void write(ViUInt32 address, int words, bool height, ViUInt64 value);
     ViUInt16 word(int plane, ViUInt32 address) const;
+    void setWord(int plane, ViUInt32 address, ViUInt16 value);
     void clear() { d_pages.clear(); }
 
 private:

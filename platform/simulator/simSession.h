@@ -9,6 +9,7 @@
 #include "platform/carrierRecord.h"
 #include "platform/simulator/simLiveRecord.h"
 #include "platform/simulator/simMessageSettings.h"
+#include "platform/simulator/simRegisterSession.h"
 
 // A VISA object of the simulator: a resource manager, a find list or an instrument session
 // (which init makes a driver session by giving it a live carrier record).
@@ -29,4 +30,5 @@ struct simSession
     std::unique_ptr<simLiveRecord> record; // driver sessions
     ViSession ownedResourceManager = 0;    // the driver's own, closed with the session
     std::map<std::pair<ViUInt16, ViUInt16>, HandlerSlot> handlers; // by (group, line)
+    simRegisterSession registers;
 };
