@@ -195,8 +195,73 @@ ViStatus viMapAddress(ViSession session, ViUInt16 space, ViBusAddress offset, Vi
 ViStatus viUnmapAddress(ViSession session);
 
 // Events: the carriers' interrupts and trigger lines.
+typedef ViObject ViEvent;
+typedef ViUInt32 ViEventFilter;
+typedef ViStatus (*ViHndlr)(ViSession session, ViEventType eventType, ViEvent context,
+                            ViAddr userHandle);
+
+#define VI_EVENT_TRIG ((ViEventType)0xBFFF200A)
+#define VI_EVENT_VXI_SIGP ((ViEventType)0x3FFF2020)
+#define VI_ANY_HNDLR ((ViHndlr)0)
+
+#define VI_ATTR_MAX_QUEUE_LENGTH ((ViAttr)0x3FFF0005)
+#define VI_ATTR_EVENT_TYPE ((ViAttr)0x3FFF4010)
+#define VI_ATTR_SIGP_STATUS_ID ((ViAttr)0x3FFF4011)
+#define VI_ATTR_RECV_TRIG_ID ((ViAttr)0x3FFF4012)
+
+#define VI_SUCCESS_EVENT_EN ((ViStatus)0x3FFF0002)
+#define VI_WARN_QUEUE_OVERFLOW ((ViStatus)0x3FFF000C)
+#define VI_SUCCESS_QUEUE_NEMPTY ((ViStatus)0x3FFF0080)
+#define VI_ERROR_HNDLR_NINSTALLED ((ViStatus)0xBFFF0028)
+#define VI_ERROR_INV_HNDLR_REF ((ViStatus)0xBFFF0029)
+#define VI_ERROR_INV_CONTEXT ((ViStatus)0xBFFF002A)
+#define VI_ERROR_NENABLED ((ViStatus)0xBFFF002F)
+
+// A handler is called on the simulator's interrupt thread, one event at a time; it may call back
+// into the library.
+ViStatus viInstallHandler(ViSession session, ViEventType eventType, ViHndlr handler,
+                          ViAddr userHandle);
+ViStatus viUninstallHandler(ViSession session, ViEventType eventType, ViHndlr handler,
+                            ViAddr userHandle);
+ViStatus viEnableEvent(ViSession session, ViEventType eventType, ViUInt16 mechanism,
+                       ViEventFilter context);
+// Each output pointer may be null; without outContext the event's context is closed at once.
+ViStatus viWaitOnEvent(ViSession session, ViEventType inEventType, ViUInt32 timeout,
+                       ViEventType *outEventType, ViEvent *outContext);
 
 // Locks, clearing and triggering.
+typedef ViString ViKeyId;
+typedef ViConstString ViConstKeyId;
+
+#define VI_EXCLUSIVE_LOCK 1
+#define VI_SHARED_LOCK 2
+
+#define VI_TRIG_SW (-1)
+#define VI_TRIG_TTL0 0
+#define VI_TRIG_TTL7 7
+#define VI_TRIG_ECL0 8
+#define VI_TRIG_ECL1 9
+#define VI_TRIG_PROT_DEFAULT 0
+#define VI_TRIG_PROT_ON 1
+#define VI_TRIG_PROT_OFF 2
+#define VI_TRIG_PROT_SYNC 5
+
+#define VI_ATTR_RSRC_LOCK_STATE ((ViAttr)0x3FFF0004)
+#define VI_ATTR_TRIG_ID ((ViAttr)0x3FFF0177)
+
+#define VI_SUCCESS_NESTED_SHARED ((ViStatus)0x3FFF0099)
+#define VI_SUCCESS_NESTED_EXCLUSIVE ((ViStatus)0x3FFF009A)
+#define VI_ERROR_INV_LOCK_TYPE ((ViStatus)0xBFFF0020)
+#define VI_ERROR_INV_ACCESS_KEY ((ViStatus)0xBFFF0021)
+#define VI_ERROR_INV_PROT ((ViStatus)0xBFFF0079)
+#define VI_ERROR_SESN_NLOCKED ((ViStatus)0xBFFF009C)
+
+// accessKey, for shared locks, holds VI_FIND_BUFLEN characters; exclusive locks take none.
+ViStatus viLock(ViSession session, ViAccessMode lockType, ViUInt32 timeout,
+                ViConstKeyId requestedKey, ViChar accessKey[VI_FIND_BUFLEN]);
+ViStatus viUnlock(ViSession session);
+ViStatus viClear(ViSession session);
+ViStatus viAssertTrigger(ViSession session, ViUInt16 protocol);
 
 // Messages: the LXI carrier's IEEE 488.2 commands.
 typedef ViUInt8 *ViBuf;

@@ -18,6 +18,10 @@ constexpr int hx_CLOCK_GROUP = 3;
 constexpr int hx_CLOCK_LINES = 6;
 extern const char *const hx_clockLineNames[hx_CLOCK_LINES];
 
+// The VXI trigger line groups.
+constexpr int hx_TTL_GROUP = 4;
+constexpr int hx_ECL_GROUP = 5;
+
 // The PTP group, whose single source line is an alarm.
 constexpr int hx_ALARM_GROUP = 7;
 // The interrupt group: its source mask marks the groups that can raise interrupts.

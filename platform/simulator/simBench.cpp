@@ -24,20 +24,6 @@ ViStatus store(void *value, T attribute)
     return VI_SUCCESS;
 }
 
-constexpr ViUInt32 eventTypeMask = 0x3FFFF000;
-constexpr ViUInt32 eventTypeRange = 0x3FFF2000; // standard event types, both signs
-
-bool isEventType(ViEventType eventType)
-{
-    return eventType == VI_ALL_ENABLED_EVENTS || (eventType & eventTypeMask) == eventTypeRange;
-}
-
-bool isMechanism(ViUInt16 mechanism)
-{
-    constexpr ViUInt16 every = VI_QUEUE | VI_HNDLR | VI_SUSPEND_HNDLR;
-    return mechanism == VI_ALL_MECH || (mechanism != 0 && (mechanism & ~every) == 0);
-}
-
 // A bench resource's name taken apart; the bench holds well-formed names only.
 simResourceName nameOf(const simResource &resource)
 {
@@ -94,6 +80,8 @@ void simBench::replace(simBenchSetup setup)
         d_carriers.clear();
         d_forced.clear();
         d_callCounts.clear();
+        d_locks.clear();
+        d_sessionsChanged.notify_all();
         d_mostOpensInProgress = d_opensInProgress;
         for (const auto &[entry, status] : d_setup.faults)
             d_forced[{std::string(), entry}] = status;
@@ -225,6 +213,7 @@ simBench::Removed simBench::takeTree(ViObject object)
         std::erase_if(d_recordOwners,
                       [current](const auto &entry) { return entry.second == current; });
         session->handlers.clear();
+        forgetSession(*session);
         removed.emplace_back(current, std::move(session));
     }
     return removed;
@@ -234,7 +223,7 @@ void simBench::release(Removed removed)
 {
     // Handlers may call back into the bench, so this waits for them without the lock.
     for (const auto &[object, session] : removed) {
-        if (session->record)
+        if (session->kind == simSession::Kind::Instrument)
             d_dispatcher.cancel(object);
     }
 }
@@ -384,6 +373,9 @@ ViStatus simBench::getAttribute(ViObject object, ViAttr attribute, void *value)
             return VI_ERROR_INV_PARAMETER;
         if (attribute == VI_ATTR_USER_DATA)
             return store(value, reinterpret_cast<void *>(uintptr_t(session->userData)));
+        if (const ViStatus answered = stateAttribute(*session, attribute, value);
+            answered != VI_ERROR_NSUP_ATTR)
+            return answered;
         if (session->kind != simSession::Kind::Instrument)
             return VI_ERROR_NSUP_ATTR;
         if (const auto message = getMessageAttribute(session->messages, attribute, value))
@@ -444,6 +436,9 @@ ViStatus simBench::setAttribute(ViObject object, ViAttr attribute, ViAttrState s
             session->userData = state;
             return VI_SUCCESS;
         }
+        if (const ViStatus set = setStateAttribute(*session, attribute, state);
+            set != VI_ERROR_NSUP_ATTR)
+            return set;
         if (attribute == VI_ATTR_TMO_VALUE && session->kind == simSession::Kind::Instrument) {
             if (state > VI_TMO_INFINITE)
                 return VI_ERROR_NSUP_ATTR_STATE;
@@ -488,20 +483,6 @@ ViStatus simBench::parseResource(const char *entry, ViSession resourceManager, V
         if (output.alias)
             copyText({}, output.alias, VI_FIND_BUFLEN);
         return VI_SUCCESS;
-    });
-}
-
-ViStatus simBench::noEvents(const char *entry, ViSession session, ViEventType eventType,
-                            ViUInt16 mechanism, ViStatus nothingToDo)
-{
-    std::lock_guard lock(d_mutex);
-    const simSession *opened = sessionOf(session);
-    if (!opened || opened->kind == simSession::Kind::FindList)
-        return rejected(entry, VI_ERROR_INV_SESSION);
-    return perform(keyOf(*opened), entry, opened, [&] {
-        if (!isEventType(eventType))
-            return VI_ERROR_INV_EVENT;
-        return isMechanism(mechanism) ? nothingToDo : VI_ERROR_INV_MECH;
     });
 }
 
@@ -655,6 +636,8 @@ ViStatus simBench::makeDriverSession(ViSession instrument, ViSession resourceMan
     opened->ownedResourceManager = resourceManager;
     d_recordOwners[opened->record->handle()] = instrument;
     *recordAddress = ViAttrState(uintptr_t(opened->record->record()));
+    if (reset && !mayAccess(*opened))
+        return VI_ERROR_RSRC_LOCKED;
     if (reset)
         carrier.reset();
     return VI_SUCCESS;
@@ -743,6 +726,7 @@ void simBench::deliver(int resource, int group, int line, std::uint64_t count)
             d_dispatcher.post({object, key.first, key.second, handler->second.first,
                                session->record->record(), handler->second.second, count});
     }
+    deliverEvents(resource, group, line, count);
 }
 
 void simBench::withCarrier(std::string_view descriptor, const CarrierOp &op)

@@ -18,6 +18,7 @@
 #include "platform/simulator/simIeee488Device.h"
 #include "platform/simulator/simInstrHandle.h"
 #include "platform/simulator/simInterruptDispatcher.h"
+#include "platform/simulator/simLockTable.h"
 #include "platform/simulator/simParseOutput.h"
 #include "platform/simulator/simSession.h"
 
@@ -29,7 +30,8 @@
 // calls on a name the bench lacks, so that a client trying names without end does not grow the
 // counts) and entry name. A forced negative status is answered instead of doing the call; a forced
 // positive one is answered after doing it, when it succeeded. On a session whose resource has
-// vanished every call but a close answers VI_ERROR_CONN_LOST.
+// vanished every call but a close answers VI_ERROR_CONN_LOST; one whose resource another session
+// has locked answers VI_ERROR_RSRC_LOCKED to every call a lock restricts.
 class simBench
 {
 public:
@@ -50,10 +52,25 @@ public:
     ViStatus setAttribute(ViObject object, ViAttr attribute, ViAttrState state);
     ViStatus parseResource(const char *entry, ViSession resourceManager, ViConstRsrc name,
                            const simParseOutput &output);
-    // An event operation on a session where no event is enabled: `nothingToDo` for a valid
-    // event type and mechanism.
-    ViStatus noEvents(const char *entry, ViSession session, ViEventType eventType,
-                      ViUInt16 mechanism, ViStatus nothingToDo);
+
+    // VISA events, locks and triggers (simBenchEvents.cpp, simBenchLocks.cpp).
+    ViStatus installHandler(ViSession session, ViEventType eventType, ViHndlr handler,
+                            ViAddr userHandle);
+    ViStatus uninstallHandler(ViSession session, ViEventType eventType, ViHndlr handler,
+                              ViAddr userHandle);
+    ViStatus enableEvent(ViSession session, ViEventType eventType, ViUInt16 mechanism,
+                         ViEventFilter context);
+    ViStatus disableEvent(ViSession session, ViEventType eventType, ViUInt16 mechanism);
+    ViStatus discardEvents(ViSession session, ViEventType eventType, ViUInt16 mechanism);
+    ViStatus waitOnEvent(ViSession session, ViEventType eventType, ViUInt32 timeout,
+                         ViEventType *outEventType, ViEvent *outContext);
+    // On the interrupt thread: one event for the session's handler of that id.
+    void runHandler(ViSession session, ViUInt16 handlerId, ViInt32 detail);
+    ViStatus lock(ViSession session, ViAccessMode lockType, ViUInt32 timeout,
+                  ViConstString requestedKey, ViChar *accessKey);
+    ViStatus unlock(ViSession session);
+    ViStatus clear(ViSession session);
+    ViStatus assertTrigger(ViSession session, ViUInt16 protocol);
 
     // Messages. `device` is null on a resource that is not an LXI carrier.
     using MessageOp = std::function<ViStatus(simSession &session, simIeee488Device *device)>;
@@ -118,6 +135,9 @@ private:
         }
     };
     using Removed = std::vector<std::pair<ViObject, std::unique_ptr<simSession>>>;
+    // An operation on an instrument session or resource manager, with the bench's lock held in
+    // `lock`, which it may wait on.
+    using VisaOp = std::function<ViStatus(simSession &, std::unique_lock<std::mutex> &lock)>;
 
     simBench();
     simSession *sessionOf(ViObject object) const;
@@ -141,6 +161,20 @@ private:
     ViStatus instrumentAttribute(const simSession &session, ViAttr attribute, void *value) const;
     void deliver(int resource, int group, int line, std::uint64_t count);
 
+    ViStatus onVisaSession(const char *entry, ViSession session, const VisaOp &op);
+    bool supportsEvent(const simSession &session, ViEventType eventType) const;
+    void deliverEvents(int resource, int group, int line, std::uint64_t count);
+    void postToHandlers(ViSession object, const simSession &session, const simEvent &event,
+                        std::uint64_t count);
+    ViEvent openEventContext(ViSession object, const simSession &session, const simEvent &event);
+    // The attributes of events, locks and triggers; VI_ERROR_NSUP_ATTR for any other.
+    ViStatus stateAttribute(const simSession &session, ViAttr attribute, void *value) const;
+    ViStatus setStateAttribute(simSession &session, ViAttr attribute, ViAttrState state);
+    // Whether locks leave the call to every session, and whether they leave this one access.
+    static bool isLockFree(std::string_view entry);
+    bool mayAccess(const simSession &session) const;
+    void forgetSession(const simSession &session);
+
     template <typename Op>
     ViStatus perform(std::string_view key, const char *entry, const simSession *session, Op &&op)
     {
@@ -150,6 +184,8 @@ private:
         const ViStatus forced = forcedStatus(key, entry);
         if (forced < VI_SUCCESS)
             return forced;
+        if (session && !isLockFree(entry) && !mayAccess(*session))
+            return VI_ERROR_RSRC_LOCKED;
         const ViStatus result = op();
         return forced > VI_SUCCESS && result >= VI_SUCCESS ? forced : result;
     }
@@ -175,4 +211,7 @@ private:
     int d_opensInProgress = 0;
     int d_mostOpensInProgress = 0;
     simInterruptDispatcher d_dispatcher;
+    simLockTable d_locks;
+    // Told of events queued, locks released, events disabled and sessions closed.
+    std::condition_variable d_sessionsChanged;
 };

@@ -7,15 +7,18 @@
 #include <vector>
 
 #include "platform/carrierRecord.h"
+#include "platform/simulator/simEvent.h"
+#include "platform/simulator/simEventState.h"
 #include "platform/simulator/simLiveRecord.h"
 #include "platform/simulator/simMessageSettings.h"
 #include "platform/simulator/simRegisterSession.h"
 
-// A VISA object of the simulator: a resource manager, a find list or an instrument session
-// (which init makes a driver session by giving it a live carrier record).
+// A VISA object of the simulator: a resource manager, a find list, an instrument session (which
+// init makes a driver session by giving it a live carrier record) or an event context, which
+// belongs to the session that received the event.
 struct simSession
 {
-    enum class Kind { ResourceManager, FindList, Instrument };
+    enum class Kind { ResourceManager, FindList, Instrument, Event };
     using HandlerSlot = std::pair<hx_interruptHandler, void *>; // handler, context
 
     Kind kind = Kind::Instrument;
@@ -31,4 +34,7 @@ struct simSession
     ViSession ownedResourceManager = 0;    // the driver's own, closed with the session
     std::map<std::pair<ViUInt16, ViUInt16>, HandlerSlot> handlers; // by (group, line)
     simRegisterSession registers;
+    simEventState events;
+    ViInt16 triggerId = VI_TRIG_SW; // VI_ATTR_TRIG_ID, what viAssertTrigger fires
+    simEvent event;                 // event contexts
 };

@@ -58,17 +58,14 @@ ViStatus viParseRsrcEx(ViSession resourceManager, ViConstRsrc name, ViUInt16 *in
         {interfaceType, interfaceNumber, resourceClass, expandedName, alias});
 }
 
-// No event is ever enabled: there is always nothing to disable or discard.
 ViStatus viDisableEvent(ViSession session, ViEventType eventType, ViUInt16 mechanism)
 {
-    return simBench::instance().noEvents("viDisableEvent", session, eventType, mechanism,
-                                         VI_SUCCESS_EVENT_DIS);
+    return simBench::instance().disableEvent(session, eventType, mechanism);
 }
 
 ViStatus viDiscardEvents(ViSession session, ViEventType eventType, ViUInt16 mechanism)
 {
-    return simBench::instance().noEvents("viDiscardEvents", session, eventType, mechanism,
-                                         VI_SUCCESS_QUEUE_EMPTY);
+    return simBench::instance().discardEvents(session, eventType, mechanism);
 }
 
 } // extern "C"
