@@ -165,8 +165,8 @@ ViStatus simBench::setStateAttribute(simSession &session, ViAttr attribute, ViAt
     const simCarrier *carrier = d_carriers[size_t(session.resource)].get();
     if (attribute != VI_ATTR_TRIG_ID || !carrier)
         return VI_ERROR_NSUP_ATTR;
-    // A trigger id is signed: VI_TRIG_SW arrives sign-extended.
-    const auto id = ViInt64(state);
+    // A trigger id is signed: VI_TRIG_SW arrives sign-extended from 32 or 64 bits.
+    const ViInt64 id = state > 0xFFFFFFFFu ? ViInt64(state) : ViInt64(ViInt32(ViUInt32(state)));
     if (id != VI_TRIG_SW && !triggerLine(carrier->model(), id))
         return VI_ERROR_NSUP_ATTR_STATE;
     session.triggerId = ViInt16(id);
