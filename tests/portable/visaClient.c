@@ -1,5 +1,5 @@
-/* A C client of the VISA library, as a lab's own programs are: it lists the default bench and
-   opens every resource it lists. Exits non-zero on the first unexpected answer. */
+/* A C client of the VISA library, as a lab's own programs are: it lists the default bench, opens
+   every resource it lists and parses a name. Exits non-zero on the first unexpected answer. */
 #include <stdio.h>
 #include <string.h>
 
@@ -40,6 +40,36 @@ static int openListed(ViSession rm, const char *name)
     return 1;
 }
 
+/* A name in another spelling parses to its interface and expands to the listed name. */
+static int parseNames(ViSession rm)
+{
+    ViUInt16 interfaceType = 0;
+    ViUInt16 interfaceNumber = 9;
+    ViChar resourceClass[VI_FIND_BUFLEN] = {0};
+    ViChar expanded[VI_FIND_BUFLEN] = {0};
+    ViChar alias[VI_FIND_BUFLEN] = {0};
+    if (!expectStatus(viParseRsrc(rm, "vxi::1", &interfaceType, &interfaceNumber), VI_SUCCESS,
+                      "viParseRsrc(vxi::1)")
+        || !expectStatus(viParseRsrc(rm, "VXI0::x::INSTR", &interfaceType, &interfaceNumber),
+                         VI_ERROR_INV_RSRC_NAME, "viParseRsrc(VXI0::x::INSTR)")
+        || !expectStatus(viParseRsrcEx(rm, "vxi::1", &interfaceType, &interfaceNumber,
+                                       resourceClass, expanded, alias),
+                         VI_SUCCESS, "viParseRsrcEx(vxi::1)")
+        || !expectStatus(viParseRsrcEx(VI_NULL, "vxi::1", &interfaceType, &interfaceNumber,
+                                       resourceClass, expanded, alias),
+                         VI_ERROR_INV_OBJECT, "viParseRsrcEx without a resource manager"))
+        return 0;
+    if (interfaceType != VI_INTF_VXI || interfaceNumber != 0
+        || strncmp(expanded, "VXI0::1::INSTR", VI_FIND_BUFLEN) != 0
+        || strncmp(resourceClass, "INSTR", VI_FIND_BUFLEN) != 0) {
+        fprintf(stderr, "FAIL: vxi::1 parsed as interface %u board %u, %.*s, class %.*s\n",
+                interfaceType, interfaceNumber, VI_FIND_BUFLEN, expanded, VI_FIND_BUFLEN,
+                resourceClass);
+        return 0;
+    }
+    return 1;
+}
+
 int main(void)
 {
     ViSession rm = VI_NULL;
@@ -67,7 +97,8 @@ int main(void)
         if (!openListed(rm, name))
             return 1;
     }
-    if (!expectStatus(viFindNext(list, name), VI_ERROR_RSRC_NFOUND, "viFindNext past the end")
+    if (!parseNames(rm)
+        || !expectStatus(viFindNext(list, name), VI_ERROR_RSRC_NFOUND, "viFindNext past the end")
         || !expectStatus(viOpen(rm, "VXI0::9::INSTR", VI_NO_LOCK, 0, &missing),
                          VI_ERROR_RSRC_NFOUND, "viOpen(VXI0::9::INSTR)")
         || !expectStatus(viClose(list), VI_SUCCESS, "viClose(find list)")
