@@ -361,9 +361,11 @@ public:
             return i < name.address.size() ? name.address[i] : std::string();
         };
         const ViUInt16 type = resource->interfaceType;
-        if (type == VI_INTF_VXI || type == VI_INTF_GPIB_VXI || type == VI_INTF_PXI) {
-            const std::optional<std::int64_t> logicalAddress = cDecimal(address(0));
+        if (type == VI_INTF_VXI || type == VI_INTF_GPIB_VXI || type == VI_INTF_PXI)
             resource->slot = ViInt16(-1);
+        // A PXI module has no logical address: VI_ATTR_VXI_LA is not supported there.
+        if (type == VI_INTF_VXI || type == VI_INTF_GPIB_VXI) {
+            const std::optional<std::int64_t> logicalAddress = cDecimal(address(0));
             resource->logicalAddress = ViInt16(logicalAddress ? *logicalAddress : -1);
         }
         if (type == VI_INTF_TCPIP) {

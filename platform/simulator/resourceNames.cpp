@@ -28,6 +28,8 @@ struct Field
     const char *prefix = nullptr;
     // Null: the part is required; "": it may be left out; otherwise what it is when left out.
     const char *fallback = nullptr;
+    // A value that names the same resource as the part left out, and so is never written.
+    const char *same = nullptr;
 };
 
 // The address parts of one form of name; a name without a class is an INSTR name.
@@ -37,6 +39,8 @@ struct Form
     ViUInt16 interfaceType;
     const char *resourceClass;
     std::vector<Field> fields;
+    // The legacy PXI form: the board is the bus; the name is written in the bus-device form.
+    bool boardIsBus = false;
 };
 
 constexpr std::uint32_t largestBoard = 65535;
@@ -45,16 +49,18 @@ const std::vector<Form> &forms()
 {
     static const std::vector<Form> known = {
         {"ASRL", VI_INTF_ASRL, "INSTR", {}},
+        // Secondary address 0 is how PyVISA writes a device without one.
         {"GPIB",
          VI_INTF_GPIB,
          "INSTR",
-         {{Kind::Number, 30}, {.kind = Kind::Number, .largest = 30, .fallback = ""}}},
+         {{Kind::Number, 30}, {.kind = Kind::Number, .largest = 30, .fallback = "", .same = "0"}}},
         {"GPIB-VXI", VI_INTF_GPIB_VXI, "INSTR", {{Kind::Number, 65535}}},
         {"VXI", VI_INTF_VXI, "INSTR", {{Kind::Number, 65535}}},
         {"PXI",
          VI_INTF_PXI,
          "INSTR",
-         {{Kind::Number, 31}, {.kind = Kind::Number, .largest = 7, .fallback = "0"}}},
+         {{Kind::Number, 31}, {.kind = Kind::Number, .largest = 7, .fallback = "0"}},
+         true},
         {"PXI", VI_INTF_PXI, "INSTR", {{Kind::PxiBusDevice}}},
         {"PXI",
          VI_INTF_PXI,
@@ -73,7 +79,7 @@ const std::vector<Form> &forms()
          {{Kind::UsbId},
           {Kind::UsbId},
           {Kind::Text},
-          {.kind = Kind::Number, .largest = 255, .fallback = "0"}}},
+          {.kind = Kind::Number, .largest = 255, .fallback = "", .same = "0"}}},
     };
     return known;
 }
@@ -242,7 +248,8 @@ std::optional<std::vector<std::string>> addressOf(const Form &form,
             std::optional<std::string> part = written(field, parts[i]);
             if (!part)
                 return std::nullopt;
-            address.push_back(std::move(*part));
+            if (!field.same || *part != field.same)
+                address.push_back(std::move(*part));
         } else if (!field.fallback) {
             return std::nullopt;
         } else if (*field.fallback) {
@@ -256,6 +263,15 @@ bool isClassName(std::string_view part)
 {
     return std::ranges::any_of(
         forms(), [&](const Form &form) { return equalIgnoringCase(part, form.resourceClass); });
+}
+
+// "PXI14::3::2" is "PXI0::14-3.2".
+std::optional<std::vector<std::string>> busDeviceAddress(std::uint32_t bus,
+                                                         const std::vector<std::string> &address)
+{
+    const std::optional<std::string> busDevice =
+        pxiBusDevice(std::to_string(bus) + '-' + address[0] + '.' + address[1]);
+    return busDevice ? std::optional(std::vector{*busDevice}) : std::nullopt;
 }
 
 bool isDecimalDigit(char c)
@@ -287,9 +303,13 @@ ViStatus parseResourceName(std::string_view name, simResourceName *parsed)
     for (const Form &form : forms()) {
         if (interfaceName != form.interfaceName || resourceClass != form.resourceClass)
             continue;
-        if (std::optional<std::vector<std::string>> address = addressOf(form, parts)) {
+        std::optional<std::vector<std::string>> address = addressOf(form, parts);
+        if (address && form.boardIsBus)
+            address = busDeviceAddress(*board, *address);
+        if (address) {
             if (parsed)
-                *parsed = {interfaceName, form.interfaceType, ViUInt16(*board), std::move(*address),
+                *parsed = {interfaceName, form.interfaceType,
+                           ViUInt16(form.boardIsBus ? 0 : *board), std::move(*address),
                            resourceClass};
             return VI_SUCCESS;
         }

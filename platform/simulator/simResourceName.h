@@ -5,10 +5,12 @@
 
 #include "platform/visa.h"
 
-// A VISA resource name taken apart, with every part a name may leave out filled in: the board
-// number, the class and address defaults (the LAN device "inst0", USB interface 0, PXI
-// function 0). Numbers are written in decimal without leading zeros, USB ids as "0x" and four
-// hexadecimal digits; host, device and serial texts keep the case they were given in.
+// A VISA resource name taken apart, with the parts a name may leave out filled in: the board
+// number, the class and address defaults (the LAN device "inst0", "FUNC0"). Parts that name the
+// same resource as none are left out instead: USB interface 0, GPIB secondary address 0 and a
+// bus-device PXI function 0; a legacy PXI name becomes its bus-device form. Numbers are written in
+// decimal without leading zeros, USB ids as "0x" and four hexadecimal digits; host, device and
+// serial texts keep the case they were given in.
 struct simResourceName
 {
     std::string interfaceName; // "VXI", "GPIB-VXI", "TCPIP", ...

@@ -196,6 +196,8 @@ const QByteArray carrierInSlot6 =
     "logicalAddress": 3, "carrier": { "model": 4400, "slots": 8 } })";
 const QByteArray code2753 = R"({ "descriptor": "VXI0::2::INSTR", "interface": "VXI", "slot": 6,
     "logicalAddress": 2, "carrier": { "model": 4400, "hardwareCode": 2753, "slots": 8 } })";
+const QByteArray pxiCarrier = R"({ "descriptor": "PXI0::14-3::INSTR", "interface": "PXI",
+    "slot": 3, "carrier": { "model": 4400, "slots": 8 } })";
 const QByteArray lxiCarrier =
     R"({ "descriptor": "TCPIP0::localhost::inst0::INSTR", "interface": "TCPIP",
     "hostname": "localhost", "deviceName": "inst0", "carrier": { "model": 8800, "slots": 4 } })";
@@ -260,6 +262,9 @@ private slots:
             << bench(carrierInSlot6 + "," + carrierInSlot5) << 4400 << 2 << "*"
             << QStringList{"VXI0:EX", "  Slot 5|1|4400 MB|VXI0::1::INSTR|4400:ESX",
                            "  Slot 6|3|4400 MB|VXI0::3::INSTR|4400:ESX"};
+        QTest::newRow("PXI carrier, no logical address")
+            << bench(pxiCarrier) << 4400 << 1 << "PXI0::14-3::INSTR"
+            << QStringList{"PXI0:EX", "  Slot 3|-|4400 MB|PXI0::14-3::INSTR|4400:ESX"};
         QTest::newRow("no resources") << bench("") << 4400 << 0 << "" << QStringList{};
         QTest::newRow("default bench, generic")
             << QByteArray() << 4400 << 3 << "*"

@@ -4,6 +4,7 @@ Usage: tst_pyvisaSession.py <path of libvisa.so>. Run with the system's Python, 
 Debian's python3-pyvisa. Every test but the busy one uses the default bench; the busy one starts
 this script again on a bench file, since the library reads HX_SIM_BENCH once per process.
 """
+import ctypes
 import json
 import os
 import subprocess
@@ -80,6 +81,24 @@ class PyVisaSession(unittest.TestCase):
         self.assertEqual(second.timeout, float("inf"))
         first.close()
         second.close()
+
+    def test_timeout_above_32_bits_is_refused(self):
+        # PyVISA declares the attribute state 32-bit and so cuts 2**32 to 0 before the call; a
+        # caller that passes the standard's 64-bit state is refused.
+        resource = self.rm.open_resource("VXI0::1::INSTR")
+        library = ctypes.CDLL(LIBRARY)
+        library.viSetAttribute.argtypes = [ctypes.c_uint32, ctypes.c_uint32, ctypes.c_uint64]
+        library.viSetAttribute.restype = ctypes.c_int32
+        for state in (2**32, 2**32 + 5000, 2**64 - 1):
+            with self.subTest(state=state):
+                status = library.viSetAttribute(resource.session, constants.VI_ATTR_TMO_VALUE,
+                                                state)
+                self.assertEqual(status, constants.StatusCode.error_nonsupported_attribute_state)
+                self.assertEqual(resource.timeout, 2000)
+        self.assertEqual(library.viSetAttribute(resource.session, constants.VI_ATTR_TMO_VALUE,
+                                                2**32 - 2), constants.StatusCode.success)
+        self.assertEqual(resource.timeout, 2**32 - 2)
+        resource.close()
 
     def test_names_parse_in_any_spelling(self):
         info = self.rm.resource_info("tcpip::LOCALHOST::instr")

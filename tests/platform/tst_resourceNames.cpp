@@ -58,8 +58,12 @@ void tst_resourceNames::canonicalForms_data()
         {"GPIB::5::3::INSTR", ok, "GPIB0::5::3::INSTR"},
         {"ASRL2", ok, "ASRL2::INSTR"},
         {"asrl::instr", ok, "ASRL0::INSTR"},
-        {"PXI1::15", ok, "PXI1::15::0::INSTR"},
-        {"PXI1::15::0::INSTR", ok, "PXI1::15::0::INSTR"},
+        {"GPIB0::5::0::INSTR", ok, "GPIB0::5::INSTR"},
+        {"PXI1::15", ok, "PXI0::1-15::INSTR"},
+        {"PXI1::15::0::INSTR", ok, "PXI0::1-15::INSTR"},
+        {"PXI14::3::INSTR", ok, "PXI0::14-3::INSTR"},
+        {"PXI14::3::2::INSTR", ok, "PXI0::14-3.2::INSTR"},
+        {"PXI255::31::7", ok, "PXI0::255-31.7::INSTR"},
         {"PXI0::3-18.2::INSTR", ok, "PXI0::3-18.2::INSTR"},
         {"PXI0::03-18.0", ok, "PXI0::3-18::INSTR"},
         {"pxi0::chassis1::slot4", ok, "PXI0::CHASSIS1::SLOT4::FUNC0::INSTR"},
@@ -70,8 +74,8 @@ void tst_resourceNames::canonicalForms_data()
         {"TCPIP0::[fe80::1]", ok, "TCPIP0::[FE80::1]::INST0::INSTR"},
         {"TCPIP0::host::gpib0,2::INSTR", ok, "TCPIP0::HOST::GPIB0,2::INSTR"},
         {"tcpip0::localhost::5025::socket", ok, "TCPIP0::LOCALHOST::5025::SOCKET"},
-        {"USB0::0x1234::0x5678::SN01::INSTR", ok, "USB0::0X1234::0X5678::SN01::0::INSTR"},
-        {"USB::4660::0x5678::SN01::0", ok, "USB0::0X1234::0X5678::SN01::0::INSTR"},
+        {"USB0::0x1234::0x5678::SN01::INSTR", ok, "USB0::0X1234::0X5678::SN01::INSTR"},
+        {"USB::4660::0x5678::SN01::0", ok, "USB0::0X1234::0X5678::SN01::INSTR"},
         {"USB0::0x1234::0x5678::SN01::3::INSTR", ok, "USB0::0X1234::0X5678::SN01::3::INSTR"},
         {"TCPIP0::host::dev:0", ok, "TCPIP0::HOST::DEV:0::INSTR"},
         {"TCPIP0::host:::inst0", ok, "TCPIP0::HOST:::INST0::INSTR"},
@@ -92,6 +96,7 @@ void tst_resourceNames::canonicalForms_data()
         {"GPIB0::INSTR", invalid, ""},
         {"PXI0::32::INSTR", invalid, ""},
         {"PXI0::1::8::INSTR", invalid, ""},
+        {"PXI256::1::INSTR", invalid, ""},
         {"TCPIP0::local host::INSTR", invalid, ""},
         {"TCPIP0::[::1::INSTR", invalid, ""},
         {"TCPIP0::::1]::INSTR", invalid, ""},
@@ -136,10 +141,12 @@ void tst_resourceNames::partsOfAName_data()
     QTest::newRow("IPv6 socket") << "TCPIP0::[::1]::5025::SOCKET"
                                  << "TCPIP0::[::1]::5025::SOCKET" << ViUInt16(VI_INTF_TCPIP)
                                  << ViUInt16(0) << QStringList{"[::1]", "5025"};
-    QTest::newRow("USB in decimal")
-        << "usb1::4660::22136::Sn01"
-        << "USB1::0x1234::0x5678::Sn01::0::INSTR" << ViUInt16(VI_INTF_USB) << ViUInt16(1)
-        << QStringList{"0x1234", "0x5678", "Sn01", "0"};
+    QTest::newRow("USB in decimal") << "usb1::4660::22136::Sn01"
+                                    << "USB1::0x1234::0x5678::Sn01::INSTR" << ViUInt16(VI_INTF_USB)
+                                    << ViUInt16(1) << QStringList{"0x1234", "0x5678", "Sn01"};
+    QTest::newRow("legacy PXI") << "pxi14::3::1"
+                                << "PXI0::14-3.1::INSTR" << ViUInt16(VI_INTF_PXI) << ViUInt16(0)
+                                << QStringList{"14-3.1"};
     QTest::newRow("GPIB-VXI") << "gpib-vxi3::24"
                               << "GPIB-VXI3::24::INSTR" << ViUInt16(VI_INTF_GPIB_VXI) << ViUInt16(3)
                               << QStringList{"24"};

@@ -70,6 +70,8 @@ private slots:
     void unknownResources();
     void openTakesEveryVisaSpelling_data();
     void openTakesEveryVisaSpelling();
+    void oneNameEverywhere_data();
+    void oneNameEverywhere();
     void driverWarningValues();
     void closingTheManagerClosesItsSessions();
     void vanishedResource();
@@ -304,8 +306,15 @@ void tst_simulatorVisa::openTakesEveryVisaSpelling_data()
                                          << VI_ERROR_RSRC_NFOUND << QByteArray() << QByteArray();
     QTest::newRow("socket of a known host") << QByteArray("TCPIP0::localhost::5025::SOCKET")
                                             << VI_ERROR_RSRC_NFOUND << QByteArray() << QByteArray();
+    QTest::newRow("GPIB secondary address 0, as PyVISA writes none")
+        << QByteArray("GPIB0::5::0::INSTR") << VI_SUCCESS << QByteArray("GPIB0::5::INSTR")
+        << QByteArray();
     QTest::newRow("GPIB secondary address")
-        << QByteArray("GPIB0::5::0::INSTR") << VI_ERROR_RSRC_NFOUND << QByteArray() << QByteArray();
+        << QByteArray("GPIB0::5::3::INSTR") << VI_ERROR_RSRC_NFOUND << QByteArray() << QByteArray();
+    QTest::newRow("legacy PXI spelling") << QByteArray("PXI14::3::INSTR") << VI_SUCCESS
+                                         << QByteArray("PXI0::14-3::INSTR") << QByteArray();
+    QTest::newRow("other PXI function")
+        << QByteArray("PXI14::3::1::INSTR") << VI_ERROR_RSRC_NFOUND << QByteArray() << QByteArray();
 }
 
 void tst_simulatorVisa::openTakesEveryVisaSpelling()
@@ -317,7 +326,8 @@ void tst_simulatorVisa::openTakesEveryVisaSpelling()
     QVERIFY(hxsim::loadBench(R"({"resources": [{"descriptor": "VXI0::1::INSTR"},
         {"descriptor": "GPIB0::5::INSTR"}, {"descriptor": "TCPIP0::localhost::inst0::INSTR"},
         {"descriptor": "TCPIP0::[::1]::inst0::INSTR"},
-        {"descriptor": "USB0::0x1234::0x5678::SN01::INSTR"}]})"));
+        {"descriptor": "USB0::0x1234::0x5678::SN01::INSTR"},
+        {"descriptor": "PXI0::14-3::INSTR"}]})"));
     ResourceManager rm;
     ViSession vi = VI_NULL;
     QCOMPARE(viOpen(rm.session, name.constData(), VI_NO_LOCK, 0, &vi), status);
@@ -328,6 +338,40 @@ void tst_simulatorVisa::openTakesEveryVisaSpelling()
     QCOMPARE(QByteArray(text), opened);
     const ViStatus hostStatus = viGetAttribute(vi, VI_ATTR_TCPIP_HOSTNAME, text);
     QCOMPARE(hostStatus == VI_SUCCESS ? QByteArray(text) : QByteArray(), hostname);
+    QCOMPARE(viClose(vi), VI_SUCCESS);
+}
+
+void tst_simulatorVisa::oneNameEverywhere_data()
+{
+    QTest::addColumn<QByteArray>("descriptor");
+    QTest::addColumn<QByteArray>("spelling"); // as PyVISA or an older program writes it
+    QTest::newRow("USB") << QByteArray("USB0::0x1234::0x5678::SN01::INSTR")
+                         << QByteArray("USB0::0x1234::0x5678::SN01::0::INSTR");
+    QTest::newRow("GPIB") << QByteArray("GPIB0::5::INSTR") << QByteArray("GPIB0::5::0::INSTR");
+    QTest::newRow("PXI") << QByteArray("PXI0::14-3::INSTR") << QByteArray("PXI14::3::INSTR");
+    QTest::newRow("VXI") << QByteArray("VXI0::1::INSTR") << QByteArray("vxi::1");
+}
+
+// Listing, the opened session's name and the expanded name agree, whichever spelling is opened.
+void tst_simulatorVisa::oneNameEverywhere()
+{
+    QFETCH(QByteArray, descriptor);
+    QFETCH(QByteArray, spelling);
+    QVERIFY(hxsim::loadBench(
+        QByteArray(R"({"resources": [{"descriptor": ")" + descriptor + R"("}]})").toStdString()));
+    ResourceManager rm;
+    ViStatus status = VI_SUCCESS;
+    QCOMPARE(findAll(rm.session, "?*", &status), QStringList{QString::fromLatin1(descriptor)});
+    ViChar expanded[VI_FIND_BUFLEN] = {};
+    QCOMPARE(viParseRsrcEx(rm.session, spelling.constData(), nullptr, nullptr, nullptr, expanded,
+                           nullptr),
+             VI_SUCCESS);
+    QCOMPARE(QByteArray(expanded), descriptor);
+    ViSession vi = VI_NULL;
+    QCOMPARE(viOpen(rm.session, spelling.constData(), VI_NO_LOCK, 0, &vi), VI_SUCCESS);
+    ViChar name[VI_FIND_BUFLEN] = {};
+    QCOMPARE(viGetAttribute(vi, VI_ATTR_RSRC_NAME, name), VI_SUCCESS);
+    QCOMPARE(QByteArray(name), descriptor);
     QCOMPARE(viClose(vi), VI_SUCCESS);
 }
 

@@ -70,6 +70,27 @@ static int parseNames(ViSession rm)
     return 1;
 }
 
+/* The attribute state is 64-bit: a timeout above 32 bits is refused, not cut to 0. */
+static int timeoutAbove32BitsRefused(ViSession rm)
+{
+    ViSession session = VI_NULL;
+    ViUInt32 timeout = 0;
+    if (!expectStatus(viOpen(rm, "VXI0::1::INSTR", VI_NO_LOCK, 0, &session), VI_SUCCESS,
+                      "viOpen(VXI0::1::INSTR)")
+        || !expectStatus(viSetAttribute(session, VI_ATTR_TMO_VALUE, (ViAttrState)1 << 32),
+                         VI_ERROR_NSUP_ATTR_STATE, "viSetAttribute(VI_ATTR_TMO_VALUE, 2^32)")
+        || !expectStatus(viGetAttribute(session, VI_ATTR_TMO_VALUE, &timeout), VI_SUCCESS,
+                         "viGetAttribute(VI_ATTR_TMO_VALUE)")
+        || !expectStatus(viClose(session), VI_SUCCESS, "viClose(session)"))
+        return 0;
+    if (timeout != 2000) {
+        fprintf(stderr, "FAIL: the refused timeout left %lu ms, not 2000\n",
+                (unsigned long)timeout);
+        return 0;
+    }
+    return 1;
+}
+
 int main(void)
 {
     ViSession rm = VI_NULL;
@@ -97,7 +118,7 @@ int main(void)
         if (!openListed(rm, name))
             return 1;
     }
-    if (!parseNames(rm)
+    if (!parseNames(rm) || !timeoutAbove32BitsRefused(rm)
         || !expectStatus(viFindNext(list, name), VI_ERROR_RSRC_NFOUND, "viFindNext past the end")
         || !expectStatus(viOpen(rm, "VXI0::9::INSTR", VI_NO_LOCK, 0, &missing),
                          VI_ERROR_RSRC_NFOUND, "viOpen(VXI0::9::INSTR)")
