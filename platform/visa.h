@@ -88,6 +88,43 @@ typedef void *ViAddr;
 #define VI_ATTR_TCPIP_HOSTNAME ((ViAttr)0xBFFF0196)
 #define VI_ATTR_TCPIP_DEVICE_NAME ((ViAttr)0xBFFF0199)
 
+// The resource template: what every resource session, the resource manager's too, answers.
+// Versions are written 0xMMMmmmss: major, minor and sub-minor number.
+typedef ViUInt32 ViVersion;
+#define VI_ATTR_RSRC_IMPL_VERSION ((ViAttr)0x3FFF0003)
+#define VI_ATTR_RSRC_SPEC_VERSION ((ViAttr)0x3FFF0170)
+#define VI_ATTR_RSRC_MANF_NAME ((ViAttr)0xBFFF0174)
+#define VI_ATTR_RSRC_MANF_ID ((ViAttr)0x3FFF0175)
+
+// More attributes of INSTR resources; the bench keeps most at their defaults.
+#define VI_ATTR_INTF_INST_NAME ((ViAttr)0xBFFF00E9)
+#define VI_ATTR_4882_COMPLIANT ((ViAttr)0x3FFF019F)
+#define VI_ATTR_IO_PROT ((ViAttr)0x3FFF001C)
+#define VI_ATTR_SUPPRESS_END_EN ((ViAttr)0x3FFF0036)
+#define VI_ATTR_FILE_APPEND_EN ((ViAttr)0x3FFF0192)
+#define VI_ATTR_RD_BUF_OPER_MODE ((ViAttr)0x3FFF002A)
+#define VI_ATTR_RD_BUF_SIZE ((ViAttr)0x3FFF002B)
+#define VI_ATTR_WR_BUF_OPER_MODE ((ViAttr)0x3FFF002D)
+#define VI_ATTR_WR_BUF_SIZE ((ViAttr)0x3FFF002E)
+#define VI_ATTR_DMA_ALLOW_EN ((ViAttr)0x3FFF001E)
+#define VI_ATTR_MANF_NAME ((ViAttr)0xBFFF0072)
+#define VI_ATTR_MODEL_NAME ((ViAttr)0xBFFF0077)
+#define VI_ATTR_CMDR_LA ((ViAttr)0x3FFF006B)
+#define VI_ATTR_MAINFRAME_LA ((ViAttr)0x3FFF0070)
+#define VI_ATTR_IMMEDIATE_SERV ((ViAttr)0x3FFF0100)
+#define VI_ATTR_FDC_CHNL ((ViAttr)0x3FFF000D)
+#define VI_ATTR_FDC_MODE ((ViAttr)0x3FFF000F)
+#define VI_ATTR_FDC_USE_PAIR ((ViAttr)0x3FFF0013)
+#define VI_ATTR_VXI_TRIG_SUPPORT ((ViAttr)0x3FFF0194)
+#define VI_ATTR_VXI_TRIG_DIR ((ViAttr)0x3FFF4044)
+#define VI_ATTR_VXI_TRIG_LINES_EN ((ViAttr)0x3FFF4043)
+
+#define VI_PROT_NORMAL 1
+#define VI_FDC_NORMAL 1
+#define VI_FLUSH_ON_ACCESS 1
+#define VI_FLUSH_WHEN_FULL 2
+#define VI_FLUSH_DISABLE 3
+
 #define VI_INTF_GPIB 1
 #define VI_INTF_VXI 2
 #define VI_INTF_GPIB_VXI 3

@@ -13,6 +13,7 @@
 #include "platform/simulator/registerAttributes.h"
 #include "platform/simulator/resourceNames.h"
 #include "platform/simulator/simSearchExpression.h"
+#include "platform/simulator/templateAttributes.h"
 #include "platform/simulator/textBuffers.h"
 
 namespace {
@@ -43,7 +44,12 @@ bool isReadOnlyAttribute(ViAttr attribute)
     case VI_ATTR_INTF_NUM:
     case VI_ATTR_TCPIP_ADDR:
     case VI_ATTR_TCPIP_HOSTNAME:
-    case VI_ATTR_TCPIP_DEVICE_NAME: return true;
+    case VI_ATTR_TCPIP_DEVICE_NAME:
+    case VI_ATTR_INTF_INST_NAME:
+    case VI_ATTR_4882_COMPLIANT:
+    case VI_ATTR_MANF_NAME:
+    case VI_ATTR_MODEL_NAME:
+    case VI_ATTR_VXI_TRIG_SUPPORT: return true;
     default: return false;
     }
 }
@@ -376,6 +382,9 @@ ViStatus simBench::getAttribute(ViObject object, ViAttr attribute, void *value)
         if (const ViStatus answered = stateAttribute(*session, attribute, value);
             answered != VI_ERROR_NSUP_ATTR)
             return answered;
+        if (session->kind != simSession::Kind::FindList)
+            if (const auto answered = templateAttribute(attribute, value))
+                return *answered;
         if (session->kind != simSession::Kind::Instrument)
             return VI_ERROR_NSUP_ATTR;
         if (const auto message = getMessageAttribute(session->messages, attribute, value))
@@ -389,6 +398,9 @@ ViStatus simBench::instrumentAttribute(const simSession &session, ViAttr attribu
 {
     const simResource &resource = d_setup.resources[size_t(session.resource)];
     const bool tcpip = resource.interfaceType == VI_INTF_TCPIP;
+    const bool vxi =
+        resource.interfaceType == VI_INTF_VXI || resource.interfaceType == VI_INTF_GPIB_VXI;
+    simCarrier *carrier = d_carriers[size_t(session.resource)].get();
     switch (attribute) {
     case VI_ATTR_RSRC_NAME:
         copyText(resource.descriptor, static_cast<ViChar *>(value), VI_FIND_BUFLEN);
@@ -417,11 +429,34 @@ ViStatus simBench::instrumentAttribute(const simSession &session, ViAttr attribu
     case hx4400_ATTR_SER_NUM:
         return resource.serialAttribute ? store<ViUInt32>(value, *resource.serialAttribute)
                                         : VI_ERROR_NSUP_ATTR;
-    default: {
-        simCarrier *carrier = d_carriers[size_t(session.resource)].get();
+    case VI_ATTR_INTF_INST_NAME: {
+        const simResourceName name = nameOf(resource);
+        copyText(name.interfaceName + std::to_string(name.board) + " (simulated)",
+                 static_cast<ViChar *>(value), VI_FIND_BUFLEN);
+        return VI_SUCCESS;
+    }
+    // Only the LXI carrier answers IEEE 488.2 messages.
+    case VI_ATTR_4882_COMPLIANT:
+        return store<ViBoolean>(value,
+                                carrier && carrier->setup().model == simCarrierSetup::lxiModel);
+    case VI_ATTR_MANF_NAME:
+    case VI_ATTR_MODEL_NAME:
+        if (!carrier)
+            return VI_ERROR_NSUP_ATTR;
+        copyText(attribute == VI_ATTR_MANF_NAME
+                     ? carrier->setup().lxi.manufacturer
+                     : simCarrierSetup::productName
+                           + (' ' + std::to_string(carrier->setup().model)),
+                 static_cast<ViChar *>(value), VI_FIND_BUFLEN);
+        return VI_SUCCESS;
+    case VI_ATTR_VXI_TRIG_SUPPORT:
+        return carrier && vxi ? store<ViUInt32>(value, triggerSupport(carrier->model()))
+                              : VI_ERROR_NSUP_ATTR;
+    default:
+        if (const auto fixed = defaultAttribute(resource.interfaceType, attribute, value))
+            return *fixed;
         return carrier ? registerAttribute(session.registers, *carrier, attribute, value)
                        : VI_ERROR_NSUP_ATTR;
-    }
     }
 }
 
@@ -445,10 +480,16 @@ ViStatus simBench::setAttribute(ViObject object, ViAttr attribute, ViAttrState s
             session->timeoutMs = ViUInt32(state);
             return VI_SUCCESS;
         }
+        if (session->kind != simSession::Kind::FindList && isTemplateAttribute(attribute))
+            return VI_ERROR_ATTR_READONLY;
         if (session->kind == simSession::Kind::Instrument) {
             if (const auto message = setMessageAttribute(session->messages, attribute, state))
                 return *message;
+            const ViUInt16 type = d_setup.resources[size_t(session->resource)].interfaceType;
+            if (const auto fixed = setDefaultAttribute(type, attribute, state))
+                return *fixed;
         }
+
         if (session->kind == simSession::Kind::Instrument && d_carriers[size_t(session->resource)])
             if (ViStatus status = setRegisterAttribute(session->registers, attribute, state);
                 status != VI_ERROR_NSUP_ATTR)

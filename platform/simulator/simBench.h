@@ -172,6 +172,8 @@ private:
     ViStatus setStateAttribute(simSession &session, ViAttr attribute, ViAttrState state);
     // Whether locks leave the call to every session, and whether they leave this one access.
     static bool isLockFree(std::string_view entry);
+    // VI_ATTR_VXI_TRIG_SUPPORT: bit n for trigger id n (TTL0 to ECL1) the carrier can drive.
+    static ViUInt32 triggerSupport(const carrierCapabilities &model);
     bool mayAccess(const simSession &session) const;
     void forgetSession(const simSession &session);
 

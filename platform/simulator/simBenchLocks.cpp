@@ -37,6 +37,15 @@ std::optional<TriggerLine> triggerLine(const carrierCapabilities &model, ViInt64
 
 } // namespace
 
+ViUInt32 simBench::triggerSupport(const carrierCapabilities &model)
+{
+    ViUInt32 lines = 0;
+    for (ViInt64 id = VI_TRIG_TTL0; id <= VI_TRIG_ECL1; ++id)
+        if (triggerLine(model, id))
+            lines |= 1u << id;
+    return lines;
+}
+
 bool simBench::isLockFree(std::string_view entry)
 {
     return std::find(lockFreeEntries.begin(), lockFreeEntries.end(), entry)

@@ -10,6 +10,7 @@
 struct simCarrierSetup
 {
     static constexpr int lxiModel = 8800;
+    static constexpr const char *productName = "Tessaro"; // VI_ATTR_MODEL_NAME: it and the model
 
     int model = 4400; // 4400 or lxiModel
     ViUInt16 hardwareCode = 4400;
