@@ -162,6 +162,10 @@ ViStatus viParseRsrcEx(ViSession resourceManager, ViConstRsrc name, ViUInt16 *in
                        ViUInt16 *interfaceNumber, ViChar resourceClass[VI_FIND_BUFLEN],
                        ViChar expandedName[VI_FIND_BUFLEN], ViChar alias[VI_FIND_BUFLEN]);
 ViStatus viDisableEvent(ViSession session, ViEventType eventType, ViUInt16 mechanism);
+// The text for a status on any open object ("VI_ERROR_TMO: ..."), cut to VI_FIND_BUFLEN
+// characters with the terminator; VI_WARN_UNKNOWN_STATUS, with a text naming the value, for a
+// status the library does not know.
+ViStatus viStatusDesc(ViObject object, ViStatus status, ViChar description[VI_FIND_BUFLEN]);
 ViStatus viDiscardEvents(ViSession session, ViEventType eventType, ViUInt16 mechanism);
 
 // Register access: the carriers' memory map (see the README).

@@ -13,6 +13,7 @@
 #include "platform/simulator/registerAttributes.h"
 #include "platform/simulator/resourceNames.h"
 #include "platform/simulator/simSearchExpression.h"
+#include "platform/simulator/statusMessages.h"
 #include "platform/simulator/templateAttributes.h"
 #include "platform/simulator/textBuffers.h"
 
@@ -496,6 +497,17 @@ ViStatus simBench::setAttribute(ViObject object, ViAttr attribute, ViAttrState s
                 return status;
         return isReadOnlyAttribute(attribute) ? VI_ERROR_ATTR_READONLY : VI_ERROR_NSUP_ATTR;
     });
+}
+
+// A vanished session still describes the status it answers.
+ViStatus simBench::describeStatus(ViObject object, ViStatus status, ViChar *description)
+{
+    std::lock_guard lock(d_mutex);
+    const simSession *session = sessionOf(object);
+    if (!session)
+        return rejected("viStatusDesc", VI_ERROR_INV_OBJECT);
+    return perform(keyOf(*session), "viStatusDesc", nullptr,
+                   [&] { return writeStatusMessage(status, description, VI_FIND_BUFLEN); });
 }
 
 ViStatus simBench::parseResource(const char *entry, ViSession resourceManager, ViConstRsrc name,

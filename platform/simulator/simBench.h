@@ -50,6 +50,7 @@ public:
     ViStatus close(ViObject object);
     ViStatus getAttribute(ViObject object, ViAttr attribute, void *value);
     ViStatus setAttribute(ViObject object, ViAttr attribute, ViAttrState state);
+    ViStatus describeStatus(ViObject object, ViStatus status, ViChar *description);
     ViStatus parseResource(const char *entry, ViSession resourceManager, ViConstRsrc name,
                            const simParseOutput &output);
 

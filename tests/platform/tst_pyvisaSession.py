@@ -7,6 +7,7 @@ this script again on a bench file, since the library reads HX_SIM_BENCH once per
 import ctypes
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -99,6 +100,21 @@ class PyVisaSession(unittest.TestCase):
                                                 2**32 - 2), constants.StatusCode.success)
         self.assertEqual(resource.timeout, 2**32 - 2)
         resource.close()
+
+    def test_every_declared_status_has_a_text(self):
+        # Every status the library can answer is declared in its header.
+        header = os.path.join(os.path.dirname(__file__), "..", "..", "platform", "visa.h")
+        with open(header, encoding="ascii") as declarations:
+            declared = r"#define (VI_(?:SUCCESS|WARN|ERROR)\w*) \(\(ViStatus\)(0x[0-9A-F]+)\)"
+            statuses = re.findall(declared, declarations.read())
+        self.assertGreater(len(statuses), 50)
+        library = ctypes.CDLL(LIBRARY)
+        text = ctypes.create_string_buffer(256)
+        for name, value in statuses:
+            with self.subTest(status=name):
+                status = ctypes.c_int32(int(value, 16))  # wraps to the signed status
+                self.assertEqual(library.viStatusDesc(self.rm.session, status, text), 0)
+                self.assertTrue(text.value.decode("latin-1").startswith(name + ": "))
 
     def test_names_parse_in_any_spelling(self):
         info = self.rm.resource_info("tcpip::LOCALHOST::instr")

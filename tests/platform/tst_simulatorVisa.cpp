@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "platform/facts/statusNames.h"
 #include "platform/hx4400_64.h"
 #include "platform/simulator/hxsim.h"
 #include "platform/visa.h"
@@ -72,6 +73,7 @@ private slots:
     void openTakesEveryVisaSpelling();
     void oneNameEverywhere_data();
     void oneNameEverywhere();
+    void everyNamedStatusIsDescribed();
     void driverWarningValues();
     void closingTheManagerClosesItsSessions();
     void vanishedResource();
@@ -373,6 +375,20 @@ void tst_simulatorVisa::oneNameEverywhere()
     QCOMPARE(viGetAttribute(vi, VI_ATTR_RSRC_NAME, name), VI_SUCCESS);
     QCOMPARE(QByteArray(name), descriptor);
     QCOMPARE(viClose(vi), VI_SUCCESS);
+}
+
+// Each status with a name has a text; VISA's begin with the name, as viStatusDesc writes them.
+void tst_simulatorVisa::everyNamedStatusIsDescribed()
+{
+    ResourceManager rm;
+    for (const hx_statusName &named : statusNames()) {
+        ViChar text[VI_FIND_BUFLEN] = {};
+        QCOMPARE(viStatusDesc(rm.session, named.status, text), VI_SUCCESS);
+        const QByteArray name(named.name);
+        QVERIFY2(qstrlen(text) > 0, named.name);
+        if (name.startsWith("VI_"))
+            QVERIFY2(QByteArray(text).startsWith(name + ": "), text);
+    }
 }
 
 // The instrument-driver warnings of init, not VISA's own completion codes.
