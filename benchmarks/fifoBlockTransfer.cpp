@@ -2,8 +2,9 @@
 // simulator's default bench (card 1 of VXI0::1::INSTR), each timed from the button click to the
 // slot's return, and through the record's entry alone (the simulator's share), against a plain
 // memcpy of the same bytes: the ceiling of an in-process driver.
-// Likewise a 16-bit register read, through the tab's "Read" button and through the record's entry
-// alone, against a plain call of a function that does nothing but answer a value.
+// Likewise a 16-bit register read, through the tab's "Read" button (hidden, and shown: up to the
+// paint it schedules, and with that paint) and through the record's entry alone, against a plain
+// call of a function that does nothing but answer a value.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -106,6 +107,12 @@ public:
             entryTransfer(write, bits);
     }
     void readRegister() { d_readRegister->click(); }
+    // On screen, with every pending event (its first paint too) handled.
+    void setShown(bool shown)
+    {
+        d_tab->setVisible(shown);
+        QApplication::processEvents();
+    }
     const hx_carrierRecord &record() const { return d_record; }
     int queuedWords() const { return hxsim::fifoLevel(carrier, card, port); }
 
@@ -222,6 +229,19 @@ void registerReadThroughTab(benchmark::State &state)
         tab->readRegister();
 }
 
+// A paint runs only when the event loop turns; without one, the updates a click schedules
+// coalesce into one pending paint.
+void registerReadThroughShownTab(benchmark::State &state, bool painted)
+{
+    tab->setShown(true);
+    for (auto _ : state) {
+        tab->readRegister();
+        if (painted)
+            QApplication::processEvents();
+    }
+    tab->setShown(false);
+}
+
 const char *pathName(Path path)
 {
     return path == Path::tab ? "tab" : "entry";
@@ -252,6 +272,10 @@ void registerBenchmarks()
             ->Unit(benchmark::kMicrosecond);
     }
     benchmark::RegisterBenchmark("register/tab", registerReadThroughTab)
+        ->Unit(benchmark::kNanosecond);
+    benchmark::RegisterBenchmark("register/shown", registerReadThroughShownTab, false)
+        ->Unit(benchmark::kNanosecond);
+    benchmark::RegisterBenchmark("register/shown+paint", registerReadThroughShownTab, true)
         ->Unit(benchmark::kNanosecond);
     benchmark::RegisterBenchmark("register/entry", callRegisterRead,
                                  tab->record().functionCard->readReg16)
@@ -340,7 +364,9 @@ void printRatios(const RecordingReporter &reporter)
         return;
     std::printf("\n16-bit register read, per call:\n");
     std::printf("%-28s %10s %12s\n", "", "ns", "/plain call");
-    for (const auto &[name, text] : {std::pair{"register/tab", "tab's Read button"},
+    for (const auto &[name, text] : {std::pair{"register/tab", "hidden tab's Read button"},
+                                     std::pair{"register/shown", "shown tab's Read button"},
+                                     std::pair{"register/shown+paint", "the same, with its paint"},
                                      std::pair{"register/entry", "record's readReg16 entry"},
                                      std::pair{"register/plain", "plain function call"}}) {
         const double ns = reporter.nanosecondsPerCall(name);

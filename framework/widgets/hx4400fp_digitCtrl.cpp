@@ -359,11 +359,10 @@ QString hx4400fp_digitCtrl::textOfValue() const
 
 void hx4400fp_digitCtrl::updateText()
 {
-    d_edit->setUpdatesEnabled(false);
+    // Scheduled, not painted: a burst of values costs one paint, and the caller does not wait
+    // for the group box behind the field to be redrawn.
     d_edit->setText(textOfValue());
-    d_edit->setUpdatesEnabled(true);
-    d_edit->repaint();
-    repaint();
+    update();
 }
 
 void hx4400fp_digitCtrl::newText()

@@ -15,7 +15,7 @@ void hx4400fp_led::setOnColour(const QColor &colour)
 {
     d_onColour = colour;
     if (d_value != 0)
-        repaint();
+        update();
 }
 
 void hx4400fp_led::setValue(int v)
@@ -23,7 +23,7 @@ void hx4400fp_led::setValue(int v)
     if (v == d_value)
         return;
     d_value = v;
-    repaint();
+    update();
 }
 
 int hx4400fp_led::value() const
@@ -34,7 +34,7 @@ int hx4400fp_led::value() const
 void hx4400fp_led::toggleValue()
 {
     d_value = d_value == 0 ? 1 : 0;
-    repaint();
+    update();
 }
 
 QSize hx4400fp_led::minimumSizeHint() const

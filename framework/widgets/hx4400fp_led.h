@@ -14,10 +14,11 @@ public:
     hx4400fp_led(const QString &text, const QColor &onColour, const QColor &offColour,
                  QWidget *parent = nullptr);
 
-    // Repaints at once, and only when the value changes.
+    // Schedules a paint, and only when the value changes: changes in one event-loop turn cost one
+    // paint.
     void setValue(int v);
     int value() const;
-    // Repaints at once when lit.
+    // Schedules a paint when lit.
     void setOnColour(const QColor &colour);
     QColor onColour() const { return d_onColour; }
 

@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -93,6 +95,18 @@ qint64 low(const hx4400fp_digitCtrl &control)
 {
     return static_cast<qint64>(control.value());
 }
+
+// Counts the paint events of the widgets it watches.
+struct paintCounter : QObject
+{
+    QHash<QObject *, int> paints;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints[watched];
+        return false;
+    }
+};
 
 // A shown window with the control after another field, for typing and focus changes.
 struct typingWindow
@@ -671,6 +685,43 @@ private slots:
                     qPrintable(action->text() + QStringLiteral(": ") + field(*control)->text()));
             }
         }
+    }
+
+    // A value is painted in the event loop's next turn, once for a burst of values, so that the
+    // caller never waits on the field, the control and the group box behind them being redrawn.
+    void newValuesScheduleOnePaint_data()
+    {
+        QTest::addColumn<QList<qint64>>("values");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one value") << QList<qint64>{0x1234} << "1234";
+        QTest::newRow("the same value") << QList<qint64>{0} << "0";
+        QTest::newRow("burst") << QList<qint64>{1, -1, 0x7fff, 0x42} << "42";
+    }
+    void newValuesScheduleOnePaint()
+    {
+        QFETCH(QList<qint64>, values);
+        QFETCH(QString, text);
+        QWidget window;
+        auto *group = new QGroupBox(QStringLiteral("Register"));
+        auto *control = new probeCtrl(0x8000, 0x7fff, 1, true, 16, "%X");
+        (new QVBoxLayout(group))->addWidget(control);
+        (new QVBoxLayout(&window))->addWidget(group);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        paintCounter counter;
+        for (QObject *watched :
+             {static_cast<QObject *>(control), static_cast<QObject *>(field(*control))})
+            watched->installEventFilter(&counter);
+
+        for (const qint64 value : values)
+            control->setValue(value);
+        QCOMPARE(counter.paints.value(control), 0);
+        QCOMPARE(counter.paints.value(field(*control)), 0);
+        QCOMPARE(field(*control)->text(), text);
+        QCoreApplication::processEvents();
+        QCOMPARE(counter.paints.value(control), 1);
+        QCOMPARE(counter.paints.value(field(*control)), 1);
     }
 
     void leastWidthFollowsWidthAndFormat()

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include <QImage>
+#include <functional>
 
 #include "framework/widgets/hx4400fp_led.h"
 
@@ -172,34 +173,57 @@ private slots:
         QCOMPARE(scanDisc(led).lastX - rightEdge, shift);
     }
 
-    void repaintsAtOnceOnlyOnChange()
+    // A change schedules one paint for the event loop's next turn, so that the caller never waits
+    // on the painting and a burst of changes costs one paint.
+    void schedulesAPaintOnlyOnChange_data()
     {
+        QTest::addColumn<int>("initial");
+        QTest::addColumn<std::function<void(hx4400fp_led &)>>("change");
+        QTest::addColumn<int>("paints");
+        using change = std::function<void(hx4400fp_led &)>;
+        QTest::newRow("same value") << 0 << change([](hx4400fp_led &led) { led.setValue(0); }) << 0;
+        QTest::newRow("new value") << 0 << change([](hx4400fp_led &led) { led.setValue(1); }) << 1;
+        QTest::newRow("another lit value")
+            << 1 << change([](hx4400fp_led &led) { led.setValue(5); }) << 1;
+        QTest::newRow("burst") << 0 << change([](hx4400fp_led &led) {
+            led.setValue(1);
+            led.toggleValue();
+            led.toggleValue();
+            led.setValue(5);
+        }) << 1;
+        QTest::newRow("toggle") << 0 << change([](hx4400fp_led &led) { led.toggleValue(); }) << 1;
+        QTest::newRow("on colour, lit")
+            << 1 << change([](hx4400fp_led &led) { led.setOnColour(Qt::red); }) << 1;
+        QTest::newRow("on colour, dark")
+            << 0 << change([](hx4400fp_led &led) { led.setOnColour(Qt::red); }) << 0;
+    }
+    void schedulesAPaintOnlyOnChange()
+    {
+        QFETCH(int, initial);
+        QFETCH(std::function<void(hx4400fp_led &)>, change);
+        QFETCH(int, paints);
         hx4400fp_led led("Active", Qt::green, Qt::magenta);
+        led.setValue(initial);
         led.show();
         QVERIFY(QTest::qWaitForWindowExposed(&led));
         QCoreApplication::processEvents();
         paintCounter counter;
         led.installEventFilter(&counter);
 
-        led.setValue(0);
-        QCoreApplication::processEvents();
+        change(led);
         QCOMPARE(counter.paints, 0);
-
-        led.setValue(1);
-        QCOMPARE(counter.paints, 1);
-        led.setValue(1);
         QCoreApplication::processEvents();
-        QCOMPARE(counter.paints, 1);
+        QCOMPARE(counter.paints, paints);
+    }
 
-        led.toggleValue();
-        QCOMPARE(led.value(), 0);
-        QCOMPARE(counter.paints, 2);
+    void toggleValueFlips()
+    {
+        hx4400fp_led led("Active", Qt::green, Qt::magenta);
         led.toggleValue();
         QCOMPARE(led.value(), 1);
-        QCOMPARE(counter.paints, 3);
-
+        led.toggleValue();
+        QCOMPARE(led.value(), 0);
         led.setValue(5);
-        QCOMPARE(counter.paints, 4);
         led.toggleValue();
         QCOMPARE(led.value(), 0);
     }
