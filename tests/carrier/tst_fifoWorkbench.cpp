@@ -65,6 +65,15 @@ fifoWorkbench *openedWorkbench(hx4400fp_fcAccess *tab)
     return tab->findChild<fifoWorkbench *>();
 }
 
+int differingPixels(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+
 std::vector<unsigned char> bytesOf(const fifoBuffer &buffer)
 {
     return {buffer.bytes(), buffer.bytes() + elements * 8};
@@ -696,6 +705,56 @@ private slots:
                                     : qreal(elementBits(value, width));
             QCOMPARE(points[i], QPointF(i, shown));
         }
+    }
+
+    // Many elements to a pixel column: the series keeps a few points a column and the plot looks
+    // the same as with every element, over all the data and zoomed in (then with fewer elements
+    // than columns, all of them and those beyond the edges that the pen reaches in from).
+    void plotDrawsAFewPointsPerPixelColumn_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("zoomed");
+        for (const bool zoomed : {false, true}) {
+            QTest::addRow("random%s", zoomed ? ", zoomed" : "")
+                << int(fifoPattern::pseudoRandom) << zoomed;
+            QTest::addRow("ramp%s", zoomed ? ", zoomed" : "") << int(fifoPattern::ramp) << zoomed;
+        }
+    }
+    void plotDrawsAFewPointsPerPixelColumn()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, zoomed);
+        constexpr int count = 8192;
+        ownBuffer own(16);
+        fifoWorkbench workbench(&own.buffer, card);
+        workbench.resize(640, 480);
+        workbench.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&workbench));
+        workbench.findChild<QSpinBox *>(QStringLiteral("elementCount"))->setValue(count);
+        fifoPattern pattern;
+        pattern.kind = fifoPattern::Kind(kind);
+        workbench.fill(pattern, count);
+        fifoPlot *plot = workbench.plot();
+        plot->refresh();
+        const QRectF area = plot->chart()->plotArea();
+        if (zoomed)
+            plot->chart()->zoomIn(QRectF(area.topLeft() + QPointF(area.width() / 3, 0),
+                                         QSizeF(area.width() / 8, area.height())));
+        QCoreApplication::processEvents();
+        const QList<QPointF> decimated = plot->series()->points();
+        QVERIFY(decimated.size() <= 4 * (int(area.width()) + 3));
+        const QImage drawn = plot->grab().toImage();
+
+        QList<QPointF> every;
+        for (int i = 0; i < count; ++i)
+            every.append(QPointF(i, qreal(elementBits(own.buffer.element(i), 16))));
+        plot->series()->replace(every);
+        // On noise, the wide pen's strokes of the points left out reach a few pixels into the next
+        // column; the line is the same.
+        const QImage full = plot->grab().toImage();
+        QCOMPARE(full.size(), drawn.size());
+        QVERIFY2(differingPixels(full, drawn) <= area.width() * area.height() / 100,
+                 qPrintable(QString::number(differingPixels(full, drawn))));
     }
 
     // Zooming out, by the chart, a right click or the wheel, and Reset Zoom stop at the data,

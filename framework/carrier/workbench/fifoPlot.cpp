@@ -40,6 +40,43 @@ qreal roundStep(qreal low, qreal high, bool powerOfTwo)
     return 10 * decade;
 }
 
+// The points of one pixel column that a line through all of them needs: the line enters at the
+// first, spans the least to the greatest and leaves at the last.
+class pixelColumn
+{
+public:
+    void add(int index, qreal value)
+    {
+        if (d_first.index < 0)
+            d_first = d_least = d_greatest = {index, value};
+        if (value < d_least.value)
+            d_least = {index, value};
+        if (value > d_greatest.value)
+            d_greatest = {index, value};
+        d_last = {index, value};
+    }
+    void appendTo(QList<QPointF> &points)
+    {
+        const auto [early, late] =
+            std::minmax(d_least, d_greatest, [](point a, point b) { return a.index < b.index; });
+        int previous = -1;
+        for (const point p : {d_first, early, late, d_last}) {
+            if (p.index != previous)
+                points.append(QPointF(p.index, p.value));
+            previous = p.index;
+        }
+        d_first.index = -1;
+    }
+
+private:
+    struct point
+    {
+        int index = -1;
+        qreal value = 0;
+    };
+    point d_first, d_least, d_greatest, d_last;
+};
+
 } // namespace
 
 fifoPlot::fifoPlot(fifoBuffer *buffer, QWidget *parent)
@@ -73,6 +110,7 @@ fifoPlot::fifoPlot(fifoBuffer *buffer, QWidget *parent)
     d_pending.setSingleShot(true);
     d_pending.setInterval(gatheringMs);
     connect(&d_pending, &QTimer::timeout, this, &fifoPlot::refresh);
+    connect(plot, &QChart::plotAreaChanged, this, &fifoPlot::plotShownElements);
     const auto later = [this] { d_pending.start(); };
     connect(buffer, &fifoBuffer::elementsChanged, this, later);
     connect(buffer, &fifoBuffer::widthChanged, this, later);
@@ -112,16 +150,12 @@ fifoPlot::span fifoPlot::valueLimits() const
 void fifoPlot::refresh()
 {
     d_pending.stop();
-    QList<QPointF> points;
-    points.reserve(d_count);
     span values{0, 0};
     for (int i = 0; i < d_count; ++i) {
         const qreal value = plotted(i);
         values = i == 0 ? span{value, value}
                         : span{std::min(values.low, value), std::max(values.high, value)};
-        points.append(QPointF(i, value));
     }
-    d_series->replace(points);
     d_cursor->clear();
 
     const qreal margin =
@@ -130,12 +164,42 @@ void fifoPlot::refresh()
     d_indexData = {0, qreal(std::max(1, d_count - 1))};
     d_valueData = {std::max(limits.low, values.low - margin),
                    std::min(limits.high, values.high + margin)};
-    if (!d_zoomed) {
+    if (d_zoomed) {
+        keepWithinData(d_indexAxis);
+        keepWithinData(d_valueAxis);
+    } else {
         resetZoom();
-        return;
     }
-    keepWithinData(d_indexAxis);
-    keepWithinData(d_valueAxis);
+    plotShownElements();
+}
+
+// Before the chart is laid out, the view's width stands in for the plot's; the layout plots again.
+void fifoPlot::plotShownElements()
+{
+    const QRectF plotArea = chart()->plotArea();
+    const QRectF area = plotArea.width() > 0 ? plotArea : QRectF(rect());
+    const span indices = shown(d_indexAxis);
+    const qreal pixelsPerIndex = area.width() / std::max<qreal>(indices.high - indices.low, 1);
+    // The elements beyond each edge whose stroke still reaches into the plot.
+    const int beyond = 1 + int(std::ceil(d_series->pen().widthF() / pixelsPerIndex));
+    const int first = std::max(0, int(std::floor(indices.low)) - beyond);
+    const int last = std::min(d_count - 1, int(std::ceil(indices.high)) + beyond);
+    const auto columnOf = [&](int index) {
+        return std::floor(area.left() + (index - indices.low) * pixelsPerIndex);
+    };
+    QList<QPointF> points;
+    pixelColumn column;
+    for (int i = first; i <= last; ++i) {
+        if (i > first && columnOf(i) != columnOf(i - 1))
+            column.appendTo(points);
+        column.add(i, plotted(i));
+    }
+    if (first <= last)
+        column.appendTo(points);
+    // A refresh that moves the index axis comes here twice; the series lays its line out anew on
+    // each replace.
+    if (points != d_series->points())
+        d_series->replace(points);
 }
 
 void fifoPlot::resetZoom()
@@ -185,6 +249,8 @@ void fifoPlot::keepWithinData(QValueAxis *axis)
     else if (range.high > data.high)
         kept = {data.high - length, data.high};
     showSpan(axis, kept);
+    if (axis == d_indexAxis)
+        plotShownElements();
 }
 
 void fifoPlot::mouseMoveEvent(QMouseEvent *event)

@@ -14,7 +14,7 @@ class fifoBuffer;
 // the bits unsigned in hexadecimal and binary, signed in decimal. It follows the buffer (changes
 // are gathered and drawn together), zooms with a dragged rectangle or the wheel (a right click
 // zooms out, never beyond the data), ticks its axes at round numbers and marks the element under
-// the mouse.
+// the mouse. However many elements it plots, it draws a few points per pixel column.
 class fifoPlot : public QChartView
 {
     Q_OBJECT
@@ -49,6 +49,9 @@ private:
     };
 
     qreal plotted(int index) const;
+    // The series holds, of the shown elements, the first, least, greatest and last of each pixel
+    // column: it strokes the same line as every element would, at a few points a column.
+    void plotShownElements();
     span valueLimits() const;
     // Shows the span on the axis with ticks at round numbers.
     void showSpan(QValueAxis *axis, span range);
