@@ -1,4 +1,5 @@
-// FIFO block transfers of 65536 elements at 16, 32 and 64 bits through a function card tab on the
+// FIFO block transfers of 65536 elements at 16, 32 and 64 bits, in width and (32h, 64h) height
+// layout, through a function card tab on the
 // simulator's default bench (card 1 of VXI0::1::INSTR), each timed from the button click to the
 // slot's return, and through the record's entry alone (the simulator's share), against a plain
 // memcpy of the same bytes: the ceiling of an in-process driver.
@@ -37,9 +38,15 @@ constexpr ViUInt32 everyFifoMode = 0x1F00;
 struct Width
 {
     int bits;
+    ViInt32 layout;
     const char *mode;
+    const char *label;
 };
-constexpr Width widths[] = {{16, "Single Width"}, {32, "Double Width"}, {64, "Quadro Width"}};
+constexpr Width widths[] = {{16, hx_LAYOUT_WIDTH, "Single Width", "16"},
+                            {32, hx_LAYOUT_WIDTH, "Double Width", "32"},
+                            {64, hx_LAYOUT_WIDTH, "Quadro Width", "64"},
+                            {32, hx_LAYOUT_HEIGHT, "Double Height", "32h"},
+                            {64, hx_LAYOUT_HEIGHT, "Quadro Height", "64h"}};
 
 int bytesOf(int bits)
 {
@@ -97,14 +104,13 @@ public:
         mode->setCurrentIndex(index);
         emit mode->activated(index);
     }
-    // A block of the chosen mode's width: the entry path works in width layout on a buffer of
-    // its own.
-    void transfer(Path path, bool write, int bits)
+    // A block of the chosen mode's width and layout: the entry path works on a buffer of its own.
+    void transfer(Path path, bool write, const Width &width)
     {
         if (path == Path::tab)
             (write ? d_writeBlock : d_readBlock)->click();
         else
-            entryTransfer(write, bits);
+            entryTransfer(write, width);
     }
     void readRegister() { d_readRegister->click(); }
     // On screen, with every pending event (its first paint too) handled.
@@ -114,30 +120,38 @@ public:
         QApplication::processEvents();
     }
     const hx_carrierRecord &record() const { return d_record; }
-    int queuedWords() const { return hxsim::fifoLevel(carrier, card, port); }
+    // Over every plane, as a height layout spreads an element's words over them.
+    int queuedWords() const
+    {
+        int words = 0;
+        for (int plane = 0; plane < 4; ++plane)
+            words += hxsim::fifoLevel(carrier, card, port, plane);
+        return words;
+    }
 
 private:
-    void entryTransfer(bool write, int bits)
+    void entryTransfer(bool write, const Width &width)
     {
+        const ViInt32 layout = width.layout;
         const hx_functionCardBlock &fc = *d_record.functionCard;
         hx_instrHandle *handle = d_record.handle;
         unsigned char *bytes = d_block.data();
-        switch (bits) {
+        switch (width.bits) {
         case 16:
             write
                 ? fc.writeFifo16(handle, card, port, elements, reinterpret_cast<ViUInt16 *>(bytes))
                 : fc.readFifo16(handle, card, port, elements, reinterpret_cast<ViUInt16 *>(bytes));
             break;
         case 32:
-            write ? fc.writeFifo32(handle, hx_LAYOUT_WIDTH, card, port, elements,
+            write ? fc.writeFifo32(handle, layout, card, port, elements,
                                    reinterpret_cast<ViUInt32 *>(bytes))
-                  : fc.readFifo32(handle, hx_LAYOUT_WIDTH, card, port, elements,
+                  : fc.readFifo32(handle, layout, card, port, elements,
                                   reinterpret_cast<ViUInt32 *>(bytes));
             break;
         default:
-            write ? fc.writeFifo64(handle, hx_LAYOUT_WIDTH, card, port, elements,
+            write ? fc.writeFifo64(handle, layout, card, port, elements,
                                    reinterpret_cast<ViUInt64 *>(bytes))
-                  : fc.readFifo64(handle, hx_LAYOUT_WIDTH, card, port, elements,
+                  : fc.readFifo64(handle, layout, card, port, elements,
                                   reinterpret_cast<ViUInt64 *>(bytes));
             break;
         }
@@ -176,9 +190,9 @@ void blockTransfer(benchmark::State &state, Width width, Path path, bool write)
 {
     tab->chooseMode(width.mode);
     const auto timed = [&] {
-        state.SetIterationTime(secondsOf([&] { tab->transfer(path, write, width.bits); }));
+        state.SetIterationTime(secondsOf([&] { tab->transfer(path, write, width); }));
     };
-    const auto opposite = [&] { tab->transfer(path, !write, width.bits); };
+    const auto opposite = [&] { tab->transfer(path, !write, width); };
     for (auto _ : state) {
         if (write) {
             timed();
@@ -249,7 +263,7 @@ const char *pathName(Path path)
 
 std::string nameOf(const std::string &kind, Width width)
 {
-    return kind + "/" + std::to_string(width.bits);
+    return kind + "/" + width.label;
 }
 
 std::string nameOf(Path path, bool write, Width width)
@@ -292,10 +306,10 @@ bool roundTripsWhole()
         for (const Path path : {Path::tab, Path::entry}) {
             const unsigned char *buffer = tab->buffer(path);
             const std::vector<unsigned char> sent(buffer, buffer + bytesOf(width.bits));
-            tab->transfer(path, true, width.bits);
+            tab->transfer(path, true, width);
             if (tab->queuedWords() != elements * width.bits / 16)
                 return false;
-            tab->transfer(path, false, width.bits);
+            tab->transfer(path, false, width);
             if (tab->queuedWords() != 0 || std::memcmp(sent.data(), buffer, sent.size()) != 0)
                 return false;
         }
@@ -351,7 +365,7 @@ void printRatios(const RecordingReporter &reporter)
         const double copy = reporter.megabytesPerSecond(nameOf("memcpy", width));
         if (copy <= 0)
             continue;
-        std::printf("%5d %8d %12.1f", width.bits, bytesOf(width.bits), copy);
+        std::printf("%5s %8d %12.1f", width.label, bytesOf(width.bits), copy);
         for (const Path path : {Path::tab, Path::entry}) {
             for (const bool write : {true, false})
                 std::printf(" %12.4f",

@@ -1,10 +1,12 @@
 #include "platform/simulator/simCarrier.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "platform/facts/groupNaming.h"
 #include "platform/hx4400_64.h"
@@ -33,38 +35,86 @@ void copyIntoElements(Element *elements, const ViUInt16 *words, size_t firstWord
     std::memcpy(reinterpret_cast<unsigned char *>(elements) + 2 * firstWord, words, 2 * count);
 }
 
-// Runs step(i) for every i below count. The fixed-length inner loop is what compilers turn into
-// vector code at the usual optimisation level; a loop of unknown length they leave scalar.
-template <typename Step>
-void forEachIndex(size_t count, Step step)
+// In height layout word k of every element lies on plane k. One pass over the elements serves
+// every plane, with the plane count known to the compiler.
+template <typename Element>
+constexpr size_t planesOf = sizeof(Element) / 2;
+
+template <typename Element>
+using PlaneRuns = std::array<ViUInt16 *, planesOf<Element>>;
+template <typename Element>
+using ConstPlaneRuns = std::array<const ViUInt16 *, planesOf<Element>>;
+
+// Runs visit(length, first) over count elements in blocks of a length known at compile time
+// (std::integral_constant): whole blocks first, then the rest one element a block.
+template <typename Visit>
+void forEachBlock(size_t count, Visit visit)
 {
-    constexpr size_t block = 16;
-    size_t i = 0;
-    for (; i + block <= count; i += block) {
-        for (size_t j = 0; j < block; ++j)
-            step(i + j);
+    constexpr size_t blockElements = 32;
+    size_t first = 0;
+    for (; first + blockElements <= count; first += blockElements)
+        visit(std::integral_constant<size_t, blockElements>(), first);
+    for (; first < count; ++first)
+        visit(std::integral_constant<size_t, 1>(), first);
+}
+
+// Each block goes through local arrays: the compiler then knows that planes and elements do not
+// overlap and turns the interleaving into vector shuffles, where on the buffers themselves it
+// stays scalar.
+template <size_t Length, typename Element>
+void splitBlock(const PlaneRuns<Element> &planes, const Element *elements, size_t first)
+{
+    constexpr size_t n = planesOf<Element>;
+    std::array<ViUInt16, Length * n> words;
+    std::memcpy(words.data(), elements + first, sizeof words);
+    std::array<std::array<ViUInt16, Length>, n> split;
+    for (size_t j = 0; j < Length; ++j) {
+        for (size_t k = 0; k < n; ++k)
+            split[k][j] = words[n * j + k];
     }
-    for (; i < count; ++i)
-        step(i);
+    for (size_t k = 0; k < n; ++k)
+        std::memcpy(planes[k] + first, split[k].data(), sizeof split[k]);
 }
 
-// In height layout word k of every element lies on plane k.
-template <typename Element>
-void splitPlane(ViUInt16 *words, const Element *elements, int plane, size_t count)
+template <size_t Length, typename Element>
+void joinBlock(Element *elements, const ConstPlaneRuns<Element> &planes, size_t first)
 {
-    const int shift = 16 * plane;
-    forEachIndex(count, [=](size_t i) { words[i] = ViUInt16(elements[i] >> shift); });
+    constexpr size_t n = planesOf<Element>;
+    std::array<std::array<ViUInt16, Length>, n> split;
+    for (size_t k = 0; k < n; ++k)
+        std::memcpy(split[k].data(), planes[k] + first, sizeof split[k]);
+    std::array<ViUInt16, Length * n> words;
+    for (size_t j = 0; j < Length; ++j) {
+        for (size_t k = 0; k < n; ++k)
+            words[n * j + k] = split[k][j];
+    }
+    std::memcpy(elements + first, words.data(), sizeof words);
 }
 
-// Plane 0 starts each element afresh, the others add their word to it.
 template <typename Element>
-void joinPlane(Element *elements, const ViUInt16 *words, int plane, size_t count)
+void splitPlanes(const PlaneRuns<Element> &planes, const Element *elements, size_t count)
 {
-    const int shift = 16 * plane;
-    if (plane == 0)
-        forEachIndex(count, [=](size_t i) { elements[i] = words[i]; });
-    else
-        forEachIndex(count, [=](size_t i) { elements[i] |= Element(Element(words[i]) << shift); });
+    forEachBlock(count, [&](auto length, size_t first) {
+        splitBlock<decltype(length)::value>(planes, elements, first);
+    });
+}
+
+template <typename Element>
+void joinPlanes(Element *elements, const ConstPlaneRuns<Element> &planes, size_t count)
+{
+    forEachBlock(count, [&](auto length, size_t first) {
+        joinBlock<decltype(length)::value>(elements, planes, first);
+    });
+}
+
+// The queues of a port's first planes, one for each word of an element.
+template <size_t N>
+std::array<simFifoQueue *, N> firstPlanes(std::array<simFifoQueue, simRegisterFile::planes> &fifo)
+{
+    std::array<simFifoQueue *, N> queues;
+    for (size_t k = 0; k < N; ++k)
+        queues[k] = &fifo[k];
+    return queues;
 }
 
 } // namespace
@@ -259,10 +309,9 @@ ViStatus simCarrier::readFifo(ViUInt16 card, ViInt32 layout, ViUInt32 port, ViUI
     const size_t transferred =
         std::min<size_t>(count, wholeElements(fifo, words, height, &simFifoQueue::size));
     if (height) {
-        for (int k = 0; k < words; ++k)
-            fifo[size_t(k)].take(transferred, [&](const ViUInt16 *run, size_t n, size_t first) {
-                joinPlane(buffer + first, run, k, n);
-            });
+        simFifoQueue::takeEach(
+            firstPlanes<planesOf<Element>>(fifo), transferred,
+            [&](const auto &runs, size_t n, size_t first) { joinPlanes(buffer + first, runs, n); });
     } else {
         fifo[0].take(transferred * words, [&](const ViUInt16 *run, size_t n, size_t first) {
             copyIntoElements(buffer, run, first, n);
@@ -285,10 +334,10 @@ ViStatus simCarrier::writeFifo(ViUInt16 card, ViInt32 layout, ViUInt32 port, ViU
     const size_t transferred =
         std::min<size_t>(count, wholeElements(fifo, words, height, &simFifoQueue::room));
     if (height) {
-        for (int k = 0; k < words; ++k)
-            fifo[size_t(k)].append(transferred, [&](ViUInt16 *run, size_t n, size_t first) {
-                splitPlane(run, buffer + first, k, n);
-            });
+        simFifoQueue::appendEach(firstPlanes<planesOf<Element>>(fifo), transferred,
+                                 [&](const auto &runs, size_t n, size_t first) {
+                                     splitPlanes(runs, buffer + first, n);
+                                 });
     } else {
         fifo[0].append(transferred * words, [&](ViUInt16 *run, size_t n, size_t first) {
             copyFromElements(run, buffer, first, n);

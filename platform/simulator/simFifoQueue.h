@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -24,11 +25,9 @@ public:
     template <typename Fill>
     void append(size_t count, Fill fill)
     {
-        if (count == 0)
-            return;
-        reserve(d_size + count);
-        forEachRun(ringIndex(d_head + d_size), count, fill);
-        d_size += count;
+        appendEach(std::array{this}, count, [&](const auto &runs, size_t words, size_t first) {
+            fill(runs[0], words, first);
+        });
     }
 
     // Takes count words (at most size()) from the front: drain(run, words, first) reads the
@@ -36,13 +35,47 @@ public:
     template <typename Drain>
     void take(size_t count, Drain drain)
     {
+        takeEach(std::array{this}, count, [&](const auto &runs, size_t words, size_t first) {
+            drain(runs[0], words, first);
+        });
+    }
+
+    // The same on several queues at once, for elements whose words lie one a queue: runs[k] is
+    // queue k's run, and the runs are as long as the shortest contiguous stretch among them
+    // (at most N + 1 calls), so that one pass over the elements serves every queue.
+    template <size_t N, typename Fill>
+    static void appendEach(const std::array<simFifoQueue *, N> &queues, size_t count, Fill fill)
+    {
         if (count == 0)
             return;
-        forEachRun(d_head, count, [&](ViUInt16 *run, size_t words, size_t first) {
-            drain(static_cast<const ViUInt16 *>(run), words, first);
-        });
-        d_head = ringIndex(d_head + count);
-        d_size -= count;
+        std::array<size_t, N> ends;
+        for (size_t k = 0; k < N; ++k) {
+            queues[k]->reserve(queues[k]->d_size + count);
+            ends[k] = queues[k]->ringIndex(queues[k]->d_head + queues[k]->d_size);
+        }
+        forEachJointRun(queues, ends, count, fill);
+        for (simFifoQueue *queue : queues)
+            queue->d_size += count;
+    }
+
+    template <size_t N, typename Drain>
+    static void takeEach(const std::array<simFifoQueue *, N> &queues, size_t count, Drain drain)
+    {
+        if (count == 0)
+            return;
+        std::array<size_t, N> heads;
+        for (size_t k = 0; k < N; ++k)
+            heads[k] = queues[k]->d_head;
+        forEachJointRun(queues, heads, count,
+                        [&](const std::array<ViUInt16 *, N> &runs, size_t words, size_t first) {
+                            std::array<const ViUInt16 *, N> taken;
+                            std::copy(runs.begin(), runs.end(), taken.begin());
+                            drain(taken, words, first);
+                        });
+        for (simFifoQueue *queue : queues) {
+            queue->d_head = queue->ringIndex(queue->d_head + count);
+            queue->d_size -= count;
+        }
     }
 
 private:
@@ -50,13 +83,23 @@ private:
     size_t ringIndex(size_t position) const { return position & (d_ring.size() - 1); }
     void reserve(size_t words);
 
-    template <typename Visit>
-    void forEachRun(size_t start, size_t count, Visit visit)
+    // Visits count words of each queue from its ring index in positions.
+    template <size_t N, typename Visit>
+    static void forEachJointRun(const std::array<simFifoQueue *, N> &queues,
+                                std::array<size_t, N> positions, size_t count, Visit visit)
     {
-        const size_t first = std::min(count, d_ring.size() - start);
-        visit(d_ring.data() + start, first, size_t(0));
-        if (first < count)
-            visit(d_ring.data(), count - first, first);
+        for (size_t first = 0; first < count;) {
+            size_t words = count - first;
+            std::array<ViUInt16 *, N> runs;
+            for (size_t k = 0; k < N; ++k) {
+                words = std::min(words, queues[k]->d_ring.size() - positions[k]);
+                runs[k] = queues[k]->d_ring.data() + positions[k];
+            }
+            visit(runs, words, first);
+            for (size_t k = 0; k < N; ++k)
+                positions[k] = queues[k]->ringIndex(positions[k] + words);
+            first += words;
+        }
     }
 
     std::vector<ViUInt16> d_ring;

@@ -107,12 +107,33 @@ void tst_simulatorFifo::manyPartialTransfersKeepTheOrder_data()
 {
     QTest::addColumn<int>("words");
     QTest::addColumn<int>("layout");
-    QTest::newRow("16") << 1 << int(hx_LAYOUT_WIDTH);
-    QTest::newRow("32 width") << 2 << int(hx_LAYOUT_WIDTH);
-    QTest::newRow("32 height") << 2 << int(hx_LAYOUT_HEIGHT);
-    QTest::newRow("64 width") << 4 << int(hx_LAYOUT_WIDTH);
-    QTest::newRow("64 height") << 4 << int(hx_LAYOUT_HEIGHT);
+    QTest::addColumn<bool>("staggered");
+    QTest::newRow("16") << 1 << int(hx_LAYOUT_WIDTH) << false;
+    QTest::newRow("32 width") << 2 << int(hx_LAYOUT_WIDTH) << false;
+    QTest::newRow("32 height") << 2 << int(hx_LAYOUT_HEIGHT) << false;
+    QTest::newRow("64 width") << 4 << int(hx_LAYOUT_WIDTH) << false;
+    QTest::newRow("64 height") << 4 << int(hx_LAYOUT_HEIGHT) << false;
+    QTest::newRow("32 height, planes staggered") << 2 << int(hx_LAYOUT_HEIGHT) << true;
+    QTest::newRow("64 height, planes staggered") << 4 << int(hx_LAYOUT_HEIGHT) << true;
 }
+
+namespace {
+
+// Words through plane 0 alone, then elements through planes 0 and 1, leave every queue empty but
+// the planes' storage of other sizes and their words starting at other places: a height element
+// then wraps round on each plane at another point.
+void staggerPlanes(const hx_carrierRecord *record)
+{
+    for (const auto &[access, count] : {std::pair{Access{1, hx_LAYOUT_WIDTH}, 1000},
+                                        std::pair{Access{2, hx_LAYOUT_HEIGHT}, 700}}) {
+        std::vector<ViUInt64> elements(size_t(count), 1);
+        QCOMPARE(writeElements(record, access, elements), VI_SUCCESS);
+        QCOMPARE(transfer(record, false, access, elements), VI_SUCCESS);
+    }
+    QCOMPARE(level(0) + level(1), 0);
+}
+
+} // namespace
 
 // Writes and reads of uneven sizes, the queue slowly filling: its words wrap round its storage
 // many times and it grows while they are wrapped.
@@ -120,9 +141,15 @@ void tst_simulatorFifo::manyPartialTransfersKeepTheOrder()
 {
     QFETCH(int, words);
     QFETCH(int, layout);
+    QFETCH(bool, staggered);
     const Access access{words, layout};
     carrierUnderTest carrier(carrierName);
     QVERIFY(carrier.record);
+    if (staggered) {
+        staggerPlanes(carrier.record);
+        if (QTest::currentTestFailed())
+            return;
+    }
     std::deque<ViUInt64> queued;
     ViUInt64 written = 0;
     for (int step = 0; step < 300; ++step) {
