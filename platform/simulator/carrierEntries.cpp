@@ -8,14 +8,14 @@ namespace {
 // The operation is passed on by reference: wrapped in a function object of its own, the
 // captures of most entries would cost an allocation at every call.
 template <typename Op>
-ViStatus onCarrier(const char *entry, const hx_instrHandle *handle, const Op &op)
+ViStatus onCarrier(simEntry entry, const hx_instrHandle *handle, const Op &op)
 {
     return simBench::instance().onRecordHandle(
         entry, handle, [&op](simCarrier &carrier, simSession &, ViSession) { return op(carrier); });
 }
 
 template <typename T>
-ViStatus readRegister(const char *entry, hx_instrHandle *handle, ViInt32 layout, ViUInt16 card,
+ViStatus readRegister(simEntry entry, hx_instrHandle *handle, ViInt32 layout, ViUInt16 card,
                       ViUInt32 address, T *value)
 {
     return onCarrier(entry, handle, [&](simCarrier &carrier) {
@@ -31,7 +31,7 @@ ViStatus readRegister(const char *entry, hx_instrHandle *handle, ViInt32 layout,
 }
 
 template <typename T>
-ViStatus writeRegister(const char *entry, hx_instrHandle *handle, ViInt32 layout, ViUInt16 card,
+ViStatus writeRegister(simEntry entry, hx_instrHandle *handle, ViInt32 layout, ViUInt16 card,
                        ViUInt32 address, T value)
 {
     return onCarrier(entry, handle, [&](simCarrier &carrier) {
@@ -40,7 +40,7 @@ ViStatus writeRegister(const char *entry, hx_instrHandle *handle, ViInt32 layout
 }
 
 template <typename T>
-ViStatus readFifo(const char *entry, hx_instrHandle *handle, ViInt32 layout, ViUInt16 card,
+ViStatus readFifo(simEntry entry, hx_instrHandle *handle, ViInt32 layout, ViUInt16 card,
                   ViUInt32 port, ViUInt32 count, T *buffer)
 {
     return onCarrier(entry, handle, [&](simCarrier &carrier) {
@@ -51,7 +51,7 @@ ViStatus readFifo(const char *entry, hx_instrHandle *handle, ViInt32 layout, ViU
 }
 
 template <typename T>
-ViStatus writeFifo(const char *entry, hx_instrHandle *handle, ViInt32 layout, ViUInt16 card,
+ViStatus writeFifo(simEntry entry, hx_instrHandle *handle, ViInt32 layout, ViUInt16 card,
                    ViUInt32 port, ViUInt32 count, const T *buffer)
 {
     return onCarrier(entry, handle, [&](simCarrier &carrier) {

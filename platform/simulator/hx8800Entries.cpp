@@ -11,12 +11,12 @@ namespace {
 constexpr int lxiModel = simCarrierSetup::lxiModel;
 const char driverRevisionText[] = "4.2.0.6947 (simulated)";
 
-ViStatus onLxiCarrier(const char *entry, ViSession session, const simBench::CarrierOp &op)
+ViStatus onLxiCarrier(simEntry entry, ViSession session, const simBench::CarrierOp &op)
 {
     return simBench::instance().onDriverSession(entry, session, lxiModel, op);
 }
 
-ViStatus refresh(const char *entry, ViSession session)
+ViStatus refresh(simEntry entry, ViSession session)
 {
     return onLxiCarrier(entry, session, [](simCarrier &) { return VI_SUCCESS; });
 }

@@ -4,7 +4,7 @@
 #include "platform/simulator/simBench.h"
 #include "platform/simulator/textBuffers.h"
 
-ViStatus queryRevisions(const char *entry, ViSession session, int requiredModel,
+ViStatus queryRevisions(simEntry entry, ViSession session, int requiredModel,
                         const char *driverRevisionText, ViChar *driverRevision,
                         ViChar *instrumentRevision)
 {

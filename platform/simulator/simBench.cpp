@@ -90,14 +90,13 @@ void simBench::replace(simBenchSetup setup)
         d_locks.clear();
         d_sessionsChanged.notify_all();
         d_mostOpensInProgress = d_opensInProgress;
-        for (const auto &[entry, status] : d_setup.faults)
-            d_forced[{std::string(), entry}] = status;
+        d_callCounts.assign((d_setup.resources.size() + 1) * size_t(simEntry::count()), 0);
+        forceStatuses(noResource, d_setup.faults);
         for (const simResource &resource : d_setup.resources) {
             const int index = int(d_keys.size());
             d_keys.push_back(canonicalResourceName(resource.descriptor));
             d_indexes.emplace(d_keys.back(), index);
-            for (const auto &[entry, status] : resource.faults)
-                d_forced[{d_keys.back(), entry}] = status;
+            forceStatuses(index, resource.faults);
             if (!resource.carrier) {
                 d_carriers.push_back(nullptr);
                 d_devices.push_back(nullptr);
@@ -135,16 +134,15 @@ simSession *simBench::resourceManagerOf(ViObject object) const
     return session && session->kind == simSession::Kind::ResourceManager ? session : nullptr;
 }
 
-const std::string &simBench::keyOf(const simSession &session) const
+int simBench::indexOfKey(std::string_view key) const
 {
-    static const std::string none;
-    return session.resource >= 0 ? d_keys[size_t(session.resource)] : none;
+    const auto found = d_indexes.find(key);
+    return found == d_indexes.end() ? unlistedResource : found->second;
 }
 
 int simBench::resourceIndex(std::string_view name) const
 {
-    const auto found = d_indexes.find(canonicalResourceName(name));
-    return found == d_indexes.end() ? -1 : found->second;
+    return indexOfKey(canonicalResourceName(name));
 }
 
 ViStatus simBench::findResource(const std::string &key, std::string_view name, int *index) const
@@ -162,31 +160,36 @@ bool simBench::vanished(const simSession &session) const
     return session.vanishesAt && std::chrono::steady_clock::now() >= *session.vanishesAt;
 }
 
-std::size_t simBench::EntryKeyHash::operator()(const EntryView &key) const
+size_t simBench::bookkeepingSlot(int resource, simEntry entry) const
 {
-    const std::hash<std::string_view> hash;
-    return hash(key.first) * 31 + hash(key.second);
+    return size_t(resource + 1) * size_t(simEntry::count()) + size_t(entry.number());
 }
 
-ViStatus simBench::forcedStatus(std::string_view key, std::string_view entry) const
+void simBench::forceStatuses(int resource, const std::map<std::string, ViStatus> &faults)
 {
-    const auto found = d_forced.find(EntryView(key, entry));
+    for (const auto &[name, status] : faults) {
+        if (const std::optional<simEntry> entry = simEntry::named(name))
+            d_forced[bookkeepingSlot(resource, *entry)] = status;
+    }
+}
+
+// A name the bench lacks has no statuses of its own.
+ViStatus simBench::forcedStatus(int resource, simEntry entry) const
+{
+    if (d_forced.empty() || resource == unlistedResource)
+        return VI_SUCCESS;
+    const auto found = d_forced.find(bookkeepingSlot(resource, entry));
     return found == d_forced.end() ? VI_SUCCESS : found->second;
 }
 
-void simBench::countCall(std::string_view key, std::string_view entry)
+void simBench::countCall(int resource, simEntry entry)
 {
-    if (!d_indexes.contains(key))
-        key = {};
-    auto found = d_callCounts.find(EntryView(key, entry));
-    if (found == d_callCounts.end())
-        found = d_callCounts.emplace(EntryKey(key, entry), 0).first;
-    ++found->second;
+    ++d_callCounts[bookkeepingSlot(resource == unlistedResource ? noResource : resource, entry)];
 }
 
-ViStatus simBench::rejected(const char *entry, ViStatus status)
+ViStatus simBench::rejected(simEntry entry, ViStatus status)
 {
-    countCall({}, entry);
+    countCall(noResource, entry);
     return status;
 }
 
@@ -238,7 +241,7 @@ void simBench::release(Removed removed)
 ViStatus simBench::openDefaultRM(ViSession *resourceManager)
 {
     std::lock_guard lock(d_mutex);
-    return perform({}, "viOpenDefaultRM", nullptr, [&] {
+    return perform(noResource, "viOpenDefaultRM", nullptr, [&] {
         if (!resourceManager)
             return VI_ERROR_INV_PARAMETER;
         auto session = std::make_unique<simSession>();
@@ -258,7 +261,7 @@ ViStatus simBench::findResources(ViSession resourceManager, ViConstString expres
         *count = 0;
     if (!resourceManagerOf(resourceManager))
         return rejected("viFindRsrc", VI_ERROR_INV_SESSION);
-    return perform({}, "viFindRsrc", nullptr, [&] {
+    return perform(noResource, "viFindRsrc", nullptr, [&] {
         if (!expression)
             return VI_ERROR_INV_EXPR;
         const simSearchExpression pattern(expression);
@@ -294,7 +297,7 @@ ViStatus simBench::findNext(ViFindList findList, ViChar *description)
     simSession *list = sessionOf(findList);
     if (!list || list->kind != simSession::Kind::FindList)
         return rejected("viFindNext", VI_ERROR_INV_OBJECT);
-    return perform({}, "viFindNext", nullptr, [&] {
+    return perform(noResource, "viFindNext", nullptr, [&] {
         if (list->nextFound >= list->found.size())
             return VI_ERROR_RSRC_NFOUND;
         if (description)
@@ -315,8 +318,9 @@ ViStatus simBench::open(ViSession resourceManager, ViConstRsrc name, ViSession *
     if (!name || !session)
         return rejected("viOpen", VI_ERROR_INV_PARAMETER);
     const std::string key = canonicalResourceName(name);
-    countCall(key, "viOpen");
-    const ViStatus forced = forcedStatus(key, "viOpen");
+    const int listed = indexOfKey(key);
+    countCall(listed, "viOpen");
+    const ViStatus forced = forcedStatus(listed, "viOpen");
     if (forced < VI_SUCCESS)
         return forced;
     int index;
@@ -359,7 +363,7 @@ ViStatus simBench::close(ViObject object)
         const simSession *session = sessionOf(object);
         if (!session)
             return rejected("viClose", VI_ERROR_INV_OBJECT);
-        status = perform(keyOf(*session), "viClose", nullptr, [&] {
+        status = perform(session->resource, "viClose", nullptr, [&] {
             removed = takeTree(object);
             return VI_SUCCESS;
         });
@@ -375,7 +379,7 @@ ViStatus simBench::getAttribute(ViObject object, ViAttr attribute, void *value)
     const simSession *session = sessionOf(object);
     if (!session)
         return rejected("viGetAttribute", VI_ERROR_INV_OBJECT);
-    return perform(keyOf(*session), "viGetAttribute", session, [&] {
+    return perform(session->resource, "viGetAttribute", session, [&] {
         if (!value)
             return VI_ERROR_INV_PARAMETER;
         if (attribute == VI_ATTR_USER_DATA)
@@ -467,7 +471,7 @@ ViStatus simBench::setAttribute(ViObject object, ViAttr attribute, ViAttrState s
     simSession *session = sessionOf(object);
     if (!session)
         return rejected("viSetAttribute", VI_ERROR_INV_OBJECT);
-    return perform(keyOf(*session), "viSetAttribute", session, [&] {
+    return perform(session->resource, "viSetAttribute", session, [&] {
         if (attribute == VI_ATTR_USER_DATA) {
             session->userData = state;
             return VI_SUCCESS;
@@ -506,11 +510,11 @@ ViStatus simBench::describeStatus(ViObject object, ViStatus status, ViChar *desc
     const simSession *session = sessionOf(object);
     if (!session)
         return rejected("viStatusDesc", VI_ERROR_INV_OBJECT);
-    return perform(keyOf(*session), "viStatusDesc", nullptr,
+    return perform(session->resource, "viStatusDesc", nullptr,
                    [&] { return writeStatusMessage(status, description, VI_FIND_BUFLEN); });
 }
 
-ViStatus simBench::parseResource(const char *entry, ViSession resourceManager, ViConstRsrc name,
+ViStatus simBench::parseResource(simEntry entry, ViSession resourceManager, ViConstRsrc name,
                                  const simParseOutput &output)
 {
     std::lock_guard lock(d_mutex);
@@ -519,7 +523,7 @@ ViStatus simBench::parseResource(const char *entry, ViSession resourceManager, V
     if (!name)
         return rejected(entry, VI_ERROR_INV_PARAMETER);
     const std::string key = canonicalResourceName(name);
-    return perform(key, entry, nullptr, [&] {
+    return perform(indexOfKey(key), entry, nullptr, [&] {
         int index;
         if (const ViStatus found = findResource(key, name, &index); found != VI_SUCCESS)
             return found;
@@ -539,13 +543,13 @@ ViStatus simBench::parseResource(const char *entry, ViSession resourceManager, V
     });
 }
 
-ViStatus simBench::onMessageSession(const char *entry, ViSession session, const MessageOp &op)
+ViStatus simBench::onMessageSession(simEntry entry, ViSession session, const MessageOp &op)
 {
     std::lock_guard lock(d_mutex);
     simSession *instrument = instrumentOf(session);
     if (!instrument)
         return rejected(entry, VI_ERROR_INV_SESSION);
-    return perform(keyOf(*instrument), entry, instrument, [&] {
+    return perform(instrument->resource, entry, instrument, [&] {
         const ViStatus status = op(*instrument, d_devices[size_t(instrument->resource)].get());
         d_responded.notify_all();
         return status;
@@ -561,7 +565,7 @@ ViStatus simBench::readMessage(ViSession session, ViBuf buffer, ViUInt32 count,
     const simSession *reader = instrumentOf(session);
     if (!reader)
         return rejected("viRead", VI_ERROR_INV_SESSION);
-    return perform(keyOf(*reader), "viRead", reader, [&] {
+    return perform(reader->resource, "viRead", reader, [&] {
         simIeee488Device *device = d_devices[size_t(reader->resource)].get();
         if (!device)
             return VI_ERROR_NSUP_OPER;
@@ -585,13 +589,13 @@ ViStatus simBench::readMessage(ViSession session, ViBuf buffer, ViUInt32 count,
     });
 }
 
-ViStatus simBench::onInstrument(const char *entry, ViSession session, const SessionOp &op)
+ViStatus simBench::onInstrument(simEntry entry, ViSession session, const SessionOp &op)
 {
     std::lock_guard lock(d_mutex);
     simSession *instrument = instrumentOf(session);
     if (!instrument)
         return rejected(entry, VI_ERROR_INV_SESSION);
-    return perform(keyOf(*instrument), entry, instrument, [&] {
+    return perform(instrument->resource, entry, instrument, [&] {
         simCarrier *carrier = d_carriers[size_t(instrument->resource)].get();
         return carrier ? op(*carrier, *instrument, session) : VI_ERROR_NSUP_OPER;
     });
@@ -603,7 +607,7 @@ ViStatus simBench::attach(ViSession session, hx_attachRecord *record)
     const simSession *instrument = instrumentOf(session);
     if (!instrument)
         return rejected("hx4400_attach", VI_ERROR_INV_SESSION);
-    return perform(keyOf(*instrument), "hx4400_attach", instrument, [&] {
+    return perform(instrument->resource, "hx4400_attach", instrument, [&] {
         if (!record)
             return VI_ERROR_INV_PARAMETER;
         const simResource &resource = d_setup.resources[size_t(instrument->resource)];
@@ -625,15 +629,14 @@ ViStatus simBench::detach(hx_attachRecord *record)
     if (found == d_attached.end())
         return rejected("hx4400_detach", hx_ERROR_INVALID_HANDLE);
     const simSession *owner = sessionOf(found->second.first);
-    return perform(owner ? std::string_view(keyOf(*owner)) : std::string_view(), "hx4400_detach",
-                   owner, [&] {
-                       d_attached.erase(found);
-                       record->handle = nullptr;
-                       return VI_SUCCESS;
-                   });
+    return perform(owner ? owner->resource : noResource, "hx4400_detach", owner, [&] {
+        d_attached.erase(found);
+        record->handle = nullptr;
+        return VI_SUCCESS;
+    });
 }
 
-ViStatus simBench::initDriver(const char *entry, ViRsrc name, ViBoolean reset, int requiredModel,
+ViStatus simBench::initDriver(simEntry entry, ViRsrc name, ViBoolean reset, int requiredModel,
                               ViSession *session)
 {
     ViStatus forced;
@@ -642,9 +645,9 @@ ViStatus simBench::initDriver(const char *entry, ViRsrc name, ViBoolean reset, i
         if (!name || !session)
             return rejected(entry, VI_ERROR_INV_PARAMETER);
         *session = VI_NULL;
-        const std::string key = canonicalResourceName(name);
-        countCall(key, entry);
-        forced = forcedStatus(key, entry);
+        const int listed = indexOfKey(canonicalResourceName(name));
+        countCall(listed, entry);
+        forced = forcedStatus(listed, entry);
         if (forced < VI_SUCCESS)
             return forced;
     }
@@ -696,7 +699,7 @@ ViStatus simBench::makeDriverSession(ViSession instrument, ViSession resourceMan
     return VI_SUCCESS;
 }
 
-ViStatus simBench::closeDriver(const char *entry, ViSession session, int requiredModel)
+ViStatus simBench::closeDriver(simEntry entry, ViSession session, int requiredModel)
 {
     Removed removed;
     ViStatus status;
@@ -708,7 +711,7 @@ ViStatus simBench::closeDriver(const char *entry, ViSession session, int require
         if (requiredModel != 0
             && d_setup.resources[size_t(instrument->resource)].carrier->model != requiredModel)
             return rejected(entry, hx8800_ERROR_NOT_LXI_CARRIER);
-        status = perform(keyOf(*instrument), entry, nullptr, [&] {
+        status = perform(instrument->resource, entry, nullptr, [&] {
             removed = takeTree(session);
             return VI_SUCCESS;
         });
@@ -717,7 +720,7 @@ ViStatus simBench::closeDriver(const char *entry, ViSession session, int require
     return status;
 }
 
-ViStatus simBench::onDriverSession(const char *entry, ViSession session, int requiredModel,
+ViStatus simBench::onDriverSession(simEntry entry, ViSession session, int requiredModel,
                                    const CarrierOp &op)
 {
     std::lock_guard lock(d_mutex);
@@ -727,11 +730,10 @@ ViStatus simBench::onDriverSession(const char *entry, ViSession session, int req
     simCarrier &carrier = *d_carriers[size_t(instrument->resource)];
     if (requiredModel != 0 && carrier.setup().model != requiredModel)
         return rejected(entry, hx8800_ERROR_NOT_LXI_CARRIER);
-    return perform(keyOf(*instrument), entry, instrument, [&] { return op(carrier); });
+    return perform(instrument->resource, entry, instrument, [&] { return op(carrier); });
 }
 
-ViStatus simBench::onRecordHandle(const char *entry, const hx_instrHandle *handle,
-                                  const SessionOp &op)
+ViStatus simBench::onRecordHandle(simEntry entry, const hx_instrHandle *handle, const SessionOp &op)
 {
     std::lock_guard lock(d_mutex);
     const auto owner = d_recordOwners.find(handle);
@@ -739,14 +741,14 @@ ViStatus simBench::onRecordHandle(const char *entry, const hx_instrHandle *handl
         return rejected(entry, hx_ERROR_INVALID_HANDLE);
     simSession *session = instrumentOf(owner->second);
     simCarrier &carrier = *d_carriers[size_t(session->resource)];
-    return perform(keyOf(*session), entry, session,
+    return perform(session->resource, entry, session,
                    [&] { return op(carrier, *session, owner->second); });
 }
 
-ViStatus simBench::unbound(const char *entry, const std::function<ViStatus()> &op)
+ViStatus simBench::unbound(simEntry entry, const std::function<ViStatus()> &op)
 {
     std::lock_guard lock(d_mutex);
-    return perform({}, entry, nullptr, op);
+    return perform(noResource, entry, nullptr, op);
 }
 
 ViStatus simBench::removeInterruptHandler(const hx_instrHandle *handle, ViUInt16 group,
@@ -793,12 +795,15 @@ void simBench::withCarrier(std::string_view descriptor, const CarrierOp &op)
 void simBench::forceStatus(std::string_view descriptor, std::string_view entry, ViStatus status)
 {
     std::lock_guard lock(d_mutex);
-    const EntryKey key(descriptor.empty() ? std::string() : canonicalResourceName(descriptor),
-                       entry);
+    const std::optional<simEntry> named = simEntry::named(entry);
+    const int resource = descriptor.empty() ? noResource : resourceIndex(descriptor);
+    // Neither an entry nor a resource the bench lacks is ever called.
+    if (!named || resource < noResource)
+        return;
     if (status == VI_SUCCESS)
-        d_forced.erase(key);
+        d_forced.erase(bookkeepingSlot(resource, *named));
     else
-        d_forced[key] = status;
+        d_forced[bookkeepingSlot(resource, *named)] = status;
 }
 
 void simBench::clearForcedStatuses()
@@ -810,15 +815,15 @@ void simBench::clearForcedStatuses()
 int simBench::callCount(std::string_view descriptor, std::string_view entry) const
 {
     std::lock_guard lock(d_mutex);
-    const std::string key = descriptor.empty() ? std::string() : canonicalResourceName(descriptor);
-    const auto found = d_callCounts.find(EntryView(key, entry));
-    return found == d_callCounts.end() ? 0 : found->second;
+    const std::optional<simEntry> named = simEntry::named(entry);
+    const int resource = descriptor.empty() ? noResource : resourceIndex(descriptor);
+    return named && resource >= noResource ? d_callCounts[bookkeepingSlot(resource, *named)] : 0;
 }
 
 void simBench::resetCallCounts()
 {
     std::lock_guard lock(d_mutex);
-    d_callCounts.clear();
+    std::fill(d_callCounts.begin(), d_callCounts.end(), 0);
     d_mostOpensInProgress = d_opensInProgress;
 }
 

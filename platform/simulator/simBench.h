@@ -15,6 +15,7 @@
 #include "platform/carrierRecord.h"
 #include "platform/simulator/simBenchSetup.h"
 #include "platform/simulator/simCarrier.h"
+#include "platform/simulator/simEntry.h"
 #include "platform/simulator/simIeee488Device.h"
 #include "platform/simulator/simInstrHandle.h"
 #include "platform/simulator/simInterruptDispatcher.h"
@@ -26,12 +27,13 @@
 // VISA object, forced statuses and call counts. One lock guards it all; handlers run on the
 // dispatcher's thread without it, and viOpen waits out a resource's open delay without it.
 //
-// Calls are counted per resource (canonical descriptor, "" for calls that concern none, and for
-// calls on a name the bench lacks, so that a client trying names without end does not grow the
-// counts) and entry name. A forced negative status is answered instead of doing the call; a forced
-// positive one is answered after doing it, when it succeeded. On a session whose resource has
-// vanished every call but a close answers VI_ERROR_CONN_LOST; one whose resource another session
-// has locked answers VI_ERROR_RSRC_LOCKED to every call a lock restricts.
+// Calls are counted per resource (its index, -1 for calls that concern none, and for calls on a
+// name the bench lacks, so that a client trying names without end does not grow the counts) and
+// entry, by number: the bookkeeping of a call hashes and allocates nothing. A forced negative
+// status is answered instead of doing the call; a forced positive one is answered after doing it,
+// when it succeeded. On a session whose resource has vanished every call but a close answers
+// VI_ERROR_CONN_LOST; one whose resource another session has locked answers VI_ERROR_RSRC_LOCKED to
+// every call a lock restricts.
 class simBench
 {
 public:
@@ -51,7 +53,7 @@ public:
     ViStatus getAttribute(ViObject object, ViAttr attribute, void *value);
     ViStatus setAttribute(ViObject object, ViAttr attribute, ViAttrState state);
     ViStatus describeStatus(ViObject object, ViStatus status, ViChar *description);
-    ViStatus parseResource(const char *entry, ViSession resourceManager, ViConstRsrc name,
+    ViStatus parseResource(simEntry entry, ViSession resourceManager, ViConstRsrc name,
                            const simParseOutput &output);
 
     // VISA events, locks and triggers (simBenchEvents.cpp, simBenchLocks.cpp).
@@ -75,23 +77,23 @@ public:
 
     // Messages. `device` is null on a resource that is not an LXI carrier.
     using MessageOp = std::function<ViStatus(simSession &session, simIeee488Device *device)>;
-    ViStatus onMessageSession(const char *entry, ViSession session, const MessageOp &op);
+    ViStatus onMessageSession(simEntry entry, ViSession session, const MessageOp &op);
     // viRead: waits up to the session's timeout for a response.
     ViStatus readMessage(ViSession session, ViBuf buffer, ViUInt32 count, ViUInt32 *returnCount);
     // An operation on the carrier of an instrument session; VI_ERROR_NSUP_OPER where the
     // resource is no carrier.
-    ViStatus onInstrument(const char *entry, ViSession session, const SessionOp &op);
+    ViStatus onInstrument(simEntry entry, ViSession session, const SessionOp &op);
 
     ViStatus attach(ViSession session, hx_attachRecord *record);
     ViStatus detach(hx_attachRecord *record);
     // requiredModel 0 accepts every carrier.
-    ViStatus initDriver(const char *entry, ViRsrc name, ViBoolean reset, int requiredModel,
+    ViStatus initDriver(simEntry entry, ViRsrc name, ViBoolean reset, int requiredModel,
                         ViSession *session);
-    ViStatus closeDriver(const char *entry, ViSession session, int requiredModel);
-    ViStatus onDriverSession(const char *entry, ViSession session, int requiredModel,
+    ViStatus closeDriver(simEntry entry, ViSession session, int requiredModel);
+    ViStatus onDriverSession(simEntry entry, ViSession session, int requiredModel,
                              const CarrierOp &op);
-    ViStatus onRecordHandle(const char *entry, const hx_instrHandle *handle, const SessionOp &op);
-    ViStatus unbound(const char *entry, const std::function<ViStatus()> &op);
+    ViStatus onRecordHandle(simEntry entry, const hx_instrHandle *handle, const SessionOp &op);
+    ViStatus unbound(simEntry entry, const std::function<ViStatus()> &op);
     ViStatus removeInterruptHandler(const hx_instrHandle *handle, ViUInt16 group, ViUInt16 line);
 
     // For the control API.
@@ -107,26 +109,6 @@ public:
     std::uint64_t deliveredInterrupts() const;
 
 private:
-    // Canonical descriptor and entry; looked up by views of both, so that a call copies neither.
-    using EntryKey = std::pair<std::string, std::string>;
-    using EntryView = std::pair<std::string_view, std::string_view>;
-    struct EntryKeyHash
-    {
-        using is_transparent = void;
-        std::size_t operator()(const EntryView &key) const;
-        std::size_t operator()(const EntryKey &key) const { return (*this)(EntryView(key)); }
-    };
-    struct EntryKeyEqual
-    {
-        using is_transparent = void;
-        template <typename A, typename B>
-        bool operator()(const A &a, const B &b) const
-        {
-            return EntryView(a) == EntryView(b);
-        }
-    };
-    template <typename T>
-    using EntryMap = std::unordered_map<EntryKey, T, EntryKeyHash, EntryKeyEqual>;
     struct TextHash
     {
         using is_transparent = void;
@@ -144,15 +126,23 @@ private:
     simSession *sessionOf(ViObject object) const;
     simSession *instrumentOf(ViObject object) const;
     simSession *resourceManagerOf(ViObject object) const;
-    const std::string &keyOf(const simSession &session) const;
+    // The resource index of calls that concern none, and that of a name the bench lacks.
+    static constexpr int noResource = -1;
+    static constexpr int unlistedResource = -2;
+    // The index of a name in any spelling, or of a canonical descriptor; unlistedResource for one
+    // the bench lacks.
     int resourceIndex(std::string_view name) const;
+    int indexOfKey(std::string_view key) const;
     // The bench index of a name in any spelling (key: its canonical form), or the status of a
     // name the bench lacks.
     ViStatus findResource(const std::string &key, std::string_view name, int *index) const;
     bool vanished(const simSession &session) const;
-    ViStatus forcedStatus(std::string_view key, std::string_view entry) const;
-    void countCall(std::string_view key, std::string_view entry);
-    ViStatus rejected(const char *entry, ViStatus status);
+    // Where the bookkeeping keeps a resource's (or -1: no resource's) figure for an entry.
+    size_t bookkeepingSlot(int resource, simEntry entry) const;
+    void forceStatuses(int resource, const std::map<std::string, ViStatus> &faults);
+    ViStatus forcedStatus(int resource, simEntry entry) const;
+    void countCall(int resource, simEntry entry);
+    ViStatus rejected(simEntry entry, ViStatus status);
     ViObject newObject(std::unique_ptr<simSession> session);
     Removed takeTree(ViObject object);
     void release(Removed removed);
@@ -162,7 +152,7 @@ private:
     ViStatus instrumentAttribute(const simSession &session, ViAttr attribute, void *value) const;
     void deliver(int resource, int group, int line, std::uint64_t count);
 
-    ViStatus onVisaSession(const char *entry, ViSession session, const VisaOp &op);
+    ViStatus onVisaSession(simEntry entry, ViSession session, const VisaOp &op);
     bool supportsEvent(const simSession &session, ViEventType eventType) const;
     void deliverEvents(int resource, int group, int line, std::uint64_t count);
     void postToHandlers(ViSession object, const simSession &session, const simEvent &event,
@@ -172,19 +162,19 @@ private:
     ViStatus stateAttribute(const simSession &session, ViAttr attribute, void *value) const;
     ViStatus setStateAttribute(simSession &session, ViAttr attribute, ViAttrState state);
     // Whether locks leave the call to every session, and whether they leave this one access.
-    static bool isLockFree(std::string_view entry);
+    static bool isLockFree(simEntry entry);
     // VI_ATTR_VXI_TRIG_SUPPORT: bit n for trigger id n (TTL0 to ECL1) the carrier can drive.
     static ViUInt32 triggerSupport(const carrierCapabilities &model);
     bool mayAccess(const simSession &session) const;
     void forgetSession(const simSession &session);
 
     template <typename Op>
-    ViStatus perform(std::string_view key, const char *entry, const simSession *session, Op &&op)
+    ViStatus perform(int resource, simEntry entry, const simSession *session, Op &&op)
     {
-        countCall(key, entry);
+        countCall(resource, entry);
         if (session && vanished(*session))
             return VI_ERROR_CONN_LOST;
-        const ViStatus forced = forcedStatus(key, entry);
+        const ViStatus forced = forcedStatus(resource, entry);
         if (forced < VI_SUCCESS)
             return forced;
         if (session && !isLockFree(entry) && !mayAccess(*session))
@@ -206,9 +196,9 @@ private:
     std::map<const hx_instrHandle *, std::pair<ViSession, std::unique_ptr<simInstrHandle>>>
         d_attached;
     std::map<const hx_instrHandle *, ViSession> d_recordOwners;
-    // Hashed: call counts grow with the bench, as every probed resource adds its own.
-    EntryMap<ViStatus> d_forced;
-    EntryMap<int> d_callCounts;
+    // By bookkeepingSlot: every entry's count for every resource, and the few forced statuses.
+    std::vector<int> d_callCounts;
+    std::unordered_map<size_t, ViStatus> d_forced;
     ViObject d_nextObject = 0x1000;
     std::uint64_t d_generation = 0;
     int d_opensInProgress = 0;

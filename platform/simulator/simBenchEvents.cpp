@@ -48,14 +48,14 @@ ViStatus store(void *value, T attribute)
 
 } // namespace
 
-ViStatus simBench::onVisaSession(const char *entry, ViSession session, const VisaOp &op)
+ViStatus simBench::onVisaSession(simEntry entry, ViSession session, const VisaOp &op)
 {
     std::unique_lock lock(d_mutex);
     simSession *opened = sessionOf(session);
     if (!opened || opened->kind == simSession::Kind::FindList
         || opened->kind == simSession::Kind::Event)
         return rejected(entry, VI_ERROR_INV_SESSION);
-    return perform(keyOf(*opened), entry, opened, [&] { return op(*opened, lock); });
+    return perform(opened->resource, entry, opened, [&] { return op(*opened, lock); });
 }
 
 bool simBench::supportsEvent(const simSession &session, ViEventType eventType) const

@@ -11,7 +11,7 @@
 namespace {
 
 // The calls that work on the session itself, which no lock restricts.
-constexpr std::array<std::string_view, 12> lockFreeEntries = {
+constexpr std::array<simEntry, 12> lockFreeEntries = {
     "viGetAttribute",   "viSetAttribute",     "viClose",       "viLock",         "viUnlock",
     "viInstallHandler", "viUninstallHandler", "viEnableEvent", "viDisableEvent", "viDiscardEvents",
     "viWaitOnEvent",    "viStatusDesc"};
@@ -46,7 +46,7 @@ ViUInt32 simBench::triggerSupport(const carrierCapabilities &model)
     return lines;
 }
 
-bool simBench::isLockFree(std::string_view entry)
+bool simBench::isLockFree(simEntry entry)
 {
     return std::find(lockFreeEntries.begin(), lockFreeEntries.end(), entry)
            != lockFreeEntries.end();

@@ -18,7 +18,7 @@ ViUInt64 windowAddress(ViSession session)
 }
 
 template <typename T>
-ViStatus moveIn(const char *entry, ViSession session, ViUInt16 space, ViBusAddress offset,
+ViStatus moveIn(simEntry entry, ViSession session, ViUInt16 space, ViBusAddress offset,
                 ViBusSize length, T *buffer, bool single)
 {
     return simBench::instance().onInstrument(
@@ -32,7 +32,7 @@ ViStatus moveIn(const char *entry, ViSession session, ViUInt16 space, ViBusAddre
 }
 
 template <typename T>
-ViStatus moveOut(const char *entry, ViSession session, ViUInt16 space, ViBusAddress offset,
+ViStatus moveOut(simEntry entry, ViSession session, ViUInt16 space, ViBusAddress offset,
                  ViBusSize length, const T *buffer, bool single)
 {
     return simBench::instance().onInstrument(
@@ -47,7 +47,7 @@ ViStatus moveOut(const char *entry, ViSession session, ViUInt16 space, ViBusAddr
 
 // Calls op(space, offset) with the bus offset a mapped address stands for.
 template <typename Op>
-ViStatus throughWindow(const char *entry, ViSession session, ViAddr address, Op op)
+ViStatus throughWindow(simEntry entry, ViSession session, ViAddr address, Op op)
 {
     return simBench::instance().onInstrument(
         entry, session, [&](simCarrier &carrier, simSession &opened, ViSession) {
@@ -63,7 +63,7 @@ ViStatus throughWindow(const char *entry, ViSession session, ViAddr address, Op 
 }
 
 template <typename T>
-void peek(const char *entry, ViSession session, ViAddr address, T *value)
+void peek(simEntry entry, ViSession session, ViAddr address, T *value)
 {
     T read = T(~T(0));
     const ViStatus status = throughWindow(
@@ -76,7 +76,7 @@ void peek(const char *entry, ViSession session, ViAddr address, T *value)
 }
 
 template <typename T>
-void poke(const char *entry, ViSession session, ViAddr address, T value)
+void poke(simEntry entry, ViSession session, ViAddr address, T value)
 {
     throughWindow(entry, session, address,
                   [&](simMemoryMap map, ViUInt16 space, ViBusAddress offset) {
