@@ -27,7 +27,7 @@ struct Bench
     int resources;
     int openDelayMs;
 };
-constexpr Bench benches[] = {{128, 200}, {300, 50}, {1000, 20}};
+constexpr Bench benches[] = {{128, 200}, {200, 50}, {300, 50}, {1000, 20}};
 
 // One generic carrier per logical address, each open taking the bench's delay.
 std::string benchText(const Bench &shape)
