@@ -23,7 +23,7 @@
 namespace {
 constexpr int callsPerRun = 200000;
 constexpr int runs = 31;
-constexpr double addedTargetNs = 100;
+constexpr double addedTargetNs = 60;
 constexpr int rows = 100000;
 constexpr int refreshRuns = 51;
 constexpr double refreshTargetMs = 5;

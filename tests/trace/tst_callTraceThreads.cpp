@@ -1,12 +1,13 @@
 // ctest-labels: threads
 // Many threads recording at once: discovery's 128 probes with the trace file on and a reader
-// copying the ring meanwhile, and the driver's interrupt thread counting handler runs while they
-// are summed up.
+// copying the ring meanwhile, writers going round a small ring many times while it is read, and the
+// driver's interrupt thread counting handler runs while they are summed up.
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <latch>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "framework/connection/getResourceInfo_params_t.h"
 #include "framework/connection/hx4400fp_mbSelect.h"
 #include "framework/trace/callText.h"
+#include "framework/trace/hx4400fp_callRing.h"
 #include "framework/trace/hx4400fp_callTrace.h"
 #include "framework/trace/tracedRecord.h"
 #include "framework/triggers/hx4400fp_irqLog.h"
@@ -44,6 +46,28 @@ std::string carriers(int count)
 }
 
 // What one probe calls, in its order.
+// A call whose every word says which writer made it and which of its calls it is, so that a copy
+// mixing two calls shows.
+callRecord_t markedCall(quint64 writer, quint64 index)
+{
+    callRecord_t call{};
+    call.entry = tracedEntry::readReg16;
+    call.start = qint64(index);
+    call.duration = qint64(writer);
+    call.setArguments(writer, index, writer * 1000003 + index, ~index, index ^ writer);
+    std::memset(call.text, int('a' + (index + writer) % 26), callRecord_t::textSize);
+    return call;
+}
+
+bool isWhole(const callRecord_t &call)
+{
+    const callRecord_t expected = markedCall(call.arguments[0], call.arguments[1]);
+    return std::memcmp(reinterpret_cast<const char *>(&call) + sizeof call.sequence,
+                       reinterpret_cast<const char *>(&expected) + sizeof call.sequence,
+                       sizeof call - sizeof call.sequence)
+           == 0;
+}
+
 const std::vector<tracedEntry> probeCalls{tracedEntry::viOpen,         tracedEntry::hx4400_attach,
                                           tracedEntry::identify,       tracedEntry::viGetAttribute,
                                           tracedEntry::viGetAttribute, tracedEntry::viGetAttribute,
@@ -122,6 +146,56 @@ private slots:
         QCOMPARE(lines.first(), callColumnTitles());
         for (std::size_t i = 0; i < calls.size(); ++i)
             QCOMPARE(lines[qsizetype(i) + 1], callColumnTexts(calls[i]));
+    }
+
+    // Readers never see half a call, nor a call twice or out of order, however often the writers
+    // overtake them; once the writers are done the ring holds the newest calls, each whole.
+    void writersGoingRoundWhileRead()
+    {
+        constexpr int writers = 4;
+        constexpr int callsEach = 50000;
+        constexpr int capacity = 1000;
+        hx4400fp_callRing ring(capacity);
+        std::latch start(writers + 1);
+        std::vector<std::thread> threads;
+        for (int writer = 0; writer < writers; ++writer)
+            threads.emplace_back([&, writer] {
+                start.arrive_and_wait();
+                for (int i = 0; i < callsEach; ++i) {
+                    callRecord_t call = markedCall(quint64(writer), quint64(i));
+                    ring.record(call);
+                }
+            });
+        std::atomic<bool> reading{true};
+        std::atomic<int> torn{0};
+        std::atomic<int> outOfOrder{0};
+        std::thread reader([&] {
+            start.arrive_and_wait();
+            quint64 last = 0;
+            while (reading.load()) {
+                std::vector<callRecord_t> calls;
+                ring.copyAfter(last, calls, capacity);
+                for (const callRecord_t &call : calls) {
+                    torn += isWhole(call) ? 0 : 1;
+                    outOfOrder += call.sequence > last ? 0 : 1;
+                    last = call.sequence;
+                }
+            }
+        });
+        for (std::thread &thread : threads)
+            thread.join();
+        reading = false;
+        reader.join();
+
+        QCOMPARE(torn.load(), 0);
+        QCOMPARE(outOfOrder.load(), 0);
+        QCOMPARE(ring.recorded(), quint64(writers * callsEach));
+        std::vector<callRecord_t> kept;
+        QCOMPARE(ring.copyAfter(0, kept, capacity), qsizetype(capacity));
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            QCOMPARE(kept[i].sequence, ring.recorded() - capacity + 1 + i);
+            QVERIFY(isWhole(kept[i]));
+        }
     }
 
     void interruptRunsAreCountedWhileSummedUp()
