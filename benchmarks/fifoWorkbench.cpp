@@ -1,5 +1,7 @@
 // The FIFO workbench on a full buffer of 65536 elements: saving and loading it as CSV and as raw
-// binary, the table's refresh after a Read Block (the model's change signal and the repaint
+// binary, CSV against a plain std::to_chars / std::from_chars loop writing or reading the same
+// lines (target: at most twice its time), the Call Trace window's CSV of as many calls against such
+// a loop too, the table's refresh after a Read Block (the model's change signal and the repaint
 // of the visible rows), opening the workbench up to its first paint and the plot's redraw after
 // a block, against the targets of 50 ms and 16 ms and against the same with one element plotted;
 // and the refusal of a CSV file of 16 MiB of line breaks, which stops at its first line.
@@ -11,9 +13,11 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -22,6 +26,12 @@
 #include "framework/carrier/workbench/fifoPattern.h"
 #include "framework/carrier/workbench/fifoPlot.h"
 #include "framework/carrier/workbench/fifoWorkbench.h"
+#include "framework/trace/callText.h"
+#include "framework/trace/csvText.h"
+#include "framework/trace/hx4400fp_callRing.h"
+#include "framework/trace/hx4400fp_callTrace.h"
+#include "framework/trace/wholeFile.h"
+#include "framework/traceWindow/hx4400fp_callTraceWindow.h"
 
 namespace {
 
@@ -69,6 +79,188 @@ void load(benchmark::State &state)
     for (auto _ : state)
         if (!fifoBufferFile::load(path, filled.buffer, &count).isEmpty() || count != elements)
             state.SkipWithError("load failed");
+}
+
+// The CSV lines of the buffer as a plain loop writes them: the index, a comma, all digits of the
+// width in upper case, CRLF.
+QByteArray plainCsv(const fifoBuffer &buffer, int base, int bitsPerDigit)
+{
+    const int digits = buffer.width() / bitsPerDigit;
+    QByteArray text =
+        fifoBufferFile::csvHeader(buffer.width(), fifoElementFormat::hexadecimal).toLatin1()
+        + "\r\n";
+    const qsizetype header = text.size();
+    text.resize(header + qsizetype(elements) * (digits + 9));
+    char *out = text.data() + header;
+    for (int i = 0; i < elements; ++i) {
+        out = std::to_chars(out, out + 8, i).ptr;
+        *out++ = ',';
+        const quint64 bits = quint64(buffer.element(i)) & (~quint64(0) >> (64 - buffer.width()));
+        char *const end = out + digits;
+        char *const written = std::to_chars(out, end, bits, base).ptr;
+        std::copy_backward(out, written, end);
+        std::fill(out, end - (written - out), '0');
+        for (; out < end; ++out)
+            if (*out >= 'a')
+                *out = char(*out - 'a' + 'A');
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    text.truncate(out - text.constData());
+    return text;
+}
+
+void plainSave(benchmark::State &state)
+{
+    filledBuffer filled(int(state.range(0)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fileName(true));
+    if (plainCsv(filled.buffer, 16, 4)
+        != fifoBufferFile::csvText(filled.buffer, elements, fifoElementFormat::hexadecimal))
+        state.SkipWithError("the plain loop writes other lines");
+    for (auto _ : state)
+        if (!saveWholeFile(path, plainCsv(filled.buffer, 16, 4)).isEmpty())
+            state.SkipWithError("save failed");
+}
+
+// Reads the whole file and every line's index and value, checking each index.
+void plainLoad(benchmark::State &state)
+{
+    filledBuffer filled(int(state.range(0)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fileName(true));
+    fifoBufferFile::save(path, filled.buffer, elements, fifoElementFormat::binary);
+    std::vector<qint64> values(elements);
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            state.SkipWithError("cannot read the file");
+        const QByteArray text = file.readAll();
+        const char *at = text.constData() + text.indexOf('\n') + 1;
+        const char *const end = text.constData() + text.size();
+        int count = 0;
+        while (at < end) {
+            int index = 0;
+            quint64 bits = 0;
+            at = std::from_chars(at, end, index).ptr + 1;
+            at = std::from_chars(at, end, bits, 2).ptr + 2;
+            if (index != count)
+                state.SkipWithError("wrong index");
+            values[std::size_t(count++)] = qint64(bits);
+        }
+        benchmark::DoNotOptimize(values.data());
+    }
+}
+
+// Successful 16-bit reads of every address, as the trace keeps them.
+struct tracedReads
+{
+    hx4400fp_callRing ring{elements};
+    std::vector<callRecord_t> calls;
+
+    tracedReads()
+    {
+        hx4400fp_callTrace &trace = hx4400fp_callTrace::instance();
+        for (int i = 0; i < elements; ++i) {
+            callRecord_t call{};
+            call.entry = tracedEntry::readReg16;
+            call.start = trace.now();
+            call.duration = i * 37;
+            call.setArguments(1, i, (i * 7) & 0xFFFF);
+            ring.record(call);
+        }
+        ring.copyAfter(0, calls, elements);
+    }
+};
+
+char *upperHex(char *out, quint64 value, int digits)
+{
+    char *const end = std::to_chars(out, out + 16, value, 16).ptr;
+    const int length = int(end - out);
+    std::copy_backward(out, end, out + std::max(length, digits));
+    std::fill(out, out + std::max(0, digits - length), '0');
+    char *const stop = out + std::max(length, digits);
+    for (; out < stop; ++out)
+        if (*out >= 'a')
+            *out = char(*out - 'a' + 'A');
+    return stop;
+}
+
+char *twoDigits(char *out, qint64 value)
+{
+    *out++ = char('0' + value / 10);
+    *out++ = char('0' + value % 10);
+    return out;
+}
+
+QByteArray plainTraceCsv(const std::vector<callRecord_t> &calls)
+{
+    const hx4400fp_callTrace &trace = hx4400fp_callTrace::instance();
+    const QByteArray header = csvLine(callColumnTitles()).toUtf8();
+    QByteArray text(header.size() + qsizetype(calls.size()) * 128, Qt::Uninitialized);
+    char *out = std::copy(header.begin(), header.end(), text.data());
+    const auto put = [&out](std::string_view part) {
+        out = std::copy(part.begin(), part.end(), out);
+    };
+    for (const callRecord_t &call : calls) {
+        out = std::to_chars(out, out + 20, call.sequence).ptr;
+        *out++ = ',';
+        const qint64 us = trace.localMicrosecondsOfDay(call.start);
+        out = twoDigits(out, us / 3600000000LL);
+        *out++ = ':';
+        out = twoDigits(out, us / 60000000LL % 60);
+        *out++ = ':';
+        out = twoDigits(out, us / 1000000 % 60);
+        *out++ = '.';
+        qint64 micro = us % 1000000;
+        for (int digit = 5; digit >= 0; --digit, micro /= 10)
+            out[digit] = char('0' + micro % 10);
+        out += 6;
+        put(",GUI,\"readReg16(card ");
+        out = std::to_chars(out, out + 20, call.arguments[0]).ptr;
+        put(", address 0x");
+        out = upperHex(out, call.arguments[1], 1);
+        put(") -> 0x");
+        out = upperHex(out, call.arguments[2], 4);
+        put("\",0,,");
+        out = std::to_chars(out, out + 32, double(trace.nanoseconds(call.duration)) / 1000.0,
+                            std::chars_format::fixed, 3)
+                  .ptr;
+        put("\r\n");
+    }
+    text.truncate(out - text.constData());
+    return text;
+}
+
+QByteArray fileContents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void traceSave(benchmark::State &state)
+{
+    tracedReads reads;
+    hx4400fp_callTraceWindow window(nullptr, &reads.ring);
+    window.refresh();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("trace.csv"));
+    QString error;
+    for (auto _ : state)
+        if (!window.saveCsv(path, &error))
+            state.SkipWithError("save failed");
+    if (fileContents(path) != plainTraceCsv(reads.calls))
+        state.SkipWithError("the plain loop writes other lines");
+}
+
+void plainTraceSave(benchmark::State &state)
+{
+    tracedReads reads;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("trace.csv"));
+    for (auto _ : state)
+        if (!saveWholeFile(path, plainTraceCsv(reads.calls)).isEmpty())
+            state.SkipWithError("save failed");
 }
 
 void refuseLineBreaks(benchmark::State &state)
@@ -181,6 +373,20 @@ void printRatios(const RecordingReporter &reporter)
         std::printf("%-24s %10.2f %12.2f %10.0f %10.2f\n", text, full, full / one, target,
                     full / target);
     }
+    std::printf("\nCSV of %d elements against the plain loop (target: at most 2.0)\n", elements);
+    std::printf("%-6s %8s %8s\n", "bits", "save", "load");
+    const auto ratio = [&](const std::string &name, const std::string &plain) {
+        const double base = reporter.milliseconds(plain);
+        return base > 0 ? reporter.milliseconds(name) / base : 0.0;
+    };
+    for (const int bits : {16, 32, 64}) {
+        const std::string width = "/bits:" + std::to_string(bits);
+        std::printf("%-6d %8.2f %8.2f\n", bits,
+                    ratio("save" + width + "/csv:1", "plainSave" + width),
+                    ratio("load" + width + "/csv:1", "plainLoad" + width));
+    }
+    std::printf("Call Trace window's CSV of %d calls, save: %.2f\n", elements,
+                ratio("traceSave", "plainTraceSave"));
 }
 
 } // namespace
@@ -193,6 +399,10 @@ BENCHMARK(load)
     ->ArgsProduct({{16, 32, 64}, {0, 1}})
     ->ArgNames({"bits", "csv"})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(plainSave)->Arg(16)->Arg(32)->Arg(64)->ArgName("bits")->Unit(benchmark::kMillisecond);
+BENCHMARK(plainLoad)->Arg(16)->Arg(32)->Arg(64)->ArgName("bits")->Unit(benchmark::kMillisecond);
+BENCHMARK(traceSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(plainTraceSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(refuseLineBreaks)->Unit(benchmark::kMillisecond);
 BENCHMARK(tableRefreshAfterReadBlock)
     ->Arg(16)

@@ -1,11 +1,14 @@
 #include "framework/trace/callText.h"
 
 #include <QHash>
+#include <algorithm>
+#include <charconv>
 #include <mutex>
 #include <optional>
 #include <string_view>
 
 #include "framework/trace/callWriter.h"
+#include "framework/trace/csvText.h"
 #include "framework/trace/driverMessage.h"
 #include "framework/trace/hx4400fp_callTrace.h"
 #include "framework/trace/itemTexts.h"
@@ -83,6 +86,80 @@ QString knownMessage(ViStatus status)
     return *text;
 }
 
+void appendDecimal(QByteArray &csv, quint64 value)
+{
+    char digits[20];
+    const char *const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    csv.append(digits, end - digits);
+}
+
+// `count` digits, with leading zeros.
+void appendDigits(QByteArray &csv, qint64 value, int count)
+{
+    char digits[8];
+    for (int i = count - 1; i >= 0; --i, value /= 10)
+        digits[i] = char('0' + value % 10);
+    csv.append(digits, count);
+}
+
+void appendStart(QByteArray &csv, const callRecord_t &call)
+{
+    const qint64 us = hx4400fp_callTrace::instance().localMicrosecondsOfDay(call.start);
+    appendDigits(csv, us / 3600000000LL, 2);
+    csv += ':';
+    appendDigits(csv, us / 60000000LL % 60, 2);
+    csv += ':';
+    appendDigits(csv, us / 1000000 % 60, 2);
+    csv += '.';
+    appendDigits(csv, us % 1000000, 6);
+}
+
+void appendThread(QByteArray &csv, const callRecord_t &call)
+{
+    if (call.thread == 0) {
+        csv += "GUI";
+        return;
+    }
+    csv += 'T';
+    appendDecimal(csv, call.thread);
+}
+
+// The call's text is Latin-1, which is UTF-8 only while it is ASCII.
+void appendCall(QByteArray &csv, const callRecord_t &call)
+{
+    callWriter w(factOf(call.entry).name);
+    const std::string_view text = writeCall(w, call);
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii)
+        appendCsvField(csv, QByteArrayView(text.data(), qsizetype(text.size())));
+    else
+        appendCsvField(csv, QString::fromLatin1(text.data(), qsizetype(text.size())).toUtf8());
+}
+
+void appendStatus(QByteArray &csv, const callRecord_t &call)
+{
+    if (!answersStatus(factOf(call.entry).kind))
+        return;
+    if (call.status == VI_SUCCESS)
+        csv += '0';
+    else
+        appendCsvField(csv, statusText(call.status).toUtf8());
+}
+
+// As QString::number(µs, 'f', 3) writes it: both round the same double to three decimals.
+void appendDuration(QByteArray &csv, const callRecord_t &call)
+{
+    if (!hasDuration(factOf(call.entry).kind))
+        return;
+    const qint64 ns = hx4400fp_callTrace::instance().nanoseconds(call.duration);
+    char digits[32];
+    const char *const end = std::to_chars(digits, digits + sizeof digits, double(ns) / 1000.0,
+                                          std::chars_format::fixed, 3)
+                                .ptr;
+    csv.append(digits, end - digits);
+}
+
 } // namespace
 
 QStringList callColumnTitles()
@@ -128,6 +205,31 @@ QStringList callColumnTexts(const callRecord_t &call)
     for (int column = 0; column < callColumnCount; ++column)
         texts.append(callColumnText(call, callColumn(column)));
     return texts;
+}
+
+void appendCallCsvLine(QByteArray &csv, const callRecord_t &call)
+{
+    appendDecimal(csv, call.sequence);
+    csv += ',';
+    appendStart(csv, call);
+    csv += ',';
+    appendThread(csv, call);
+    csv += ',';
+    appendCall(csv, call);
+    csv += ',';
+    appendStatus(csv, call);
+    csv += ',';
+    appendCsvField(csv, callMessage(call).toUtf8());
+    csv += ',';
+    appendDuration(csv, call);
+    csv += "\r\n";
+}
+
+QByteArray callCsvLine(const callRecord_t &call)
+{
+    QByteArray csv;
+    appendCallCsvLine(csv, call);
+    return csv;
 }
 
 QString callText(const callRecord_t &call)

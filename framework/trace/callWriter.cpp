@@ -1,6 +1,5 @@
 #include "framework/trace/callWriter.h"
 
-#include <cctype>
 #include <charconv>
 
 callWriter &callWriter::decimal(qint64 value)
@@ -19,6 +18,7 @@ callWriter &callWriter::hex(quint64 value, int digits)
     for (int i = count; i < digits; ++i)
         put("0");
     for (char *c = digitsText; c != end; ++c)
-        *c = char(std::toupper(static_cast<unsigned char>(*c)));
+        if (*c >= 'a')
+            *c = char(*c - 'a' + 'A');
     return put(std::string_view(digitsText, std::size_t(count)));
 }

@@ -45,7 +45,7 @@ bool traceFile::open(const QString &path, QString *error)
 void traceFile::callKept(const callRecord_t &call)
 {
     if (d_writer)
-        d_writer->write(csvLine(callColumnTexts(call)).toUtf8());
+        d_writer->write(callCsvLine(call));
 }
 
 bool traceFile::flush(QDeadlineTimer deadline) const

@@ -332,8 +332,13 @@ QString hx4400fp_callTraceWindow::csvOfRows(const QList<int> &rows) const
 bool hx4400fp_callTraceWindow::saveCsv(const QString &path, QString *error) const
 {
     QByteArray contents = csvLine(callColumnTitles()).toUtf8();
+    contents.reserve(contents.size() + qsizetype(d_model->rowCount()) * 128);
+    // A folded row's call text also counts its calls.
     for (int row = 0; row < d_model->rowCount(); ++row)
-        contents += csvLine(d_model->rowTexts(row)).toUtf8();
+        if (d_model->repeatCount(row) == 1)
+            appendCallCsvLine(contents, d_model->call(row));
+        else
+            contents += csvLine(d_model->rowTexts(row)).toUtf8();
     *error = saveWholeFile(path, contents);
     return error->isEmpty();
 }

@@ -317,6 +317,44 @@ private slots:
                  QByteArray("index,value (32-bit hexadecimal)\r\n0,11223344\r\n1,FFFFFFFE\r\n"));
     }
 
+    // The extremes of every width in every format, as a number's own text writes them.
+    void csvTextOfTheExtremes_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("format");
+        for (const int width : {16, 32, 64})
+            for (const fifoElementFormat format :
+                 {fifoElementFormat::hexadecimal, fifoElementFormat::decimal,
+                  fifoElementFormat::binary})
+                QTest::addRow("%d bits, %s", width, qPrintable(formatName(format)))
+                    << width << int(format);
+    }
+
+    void csvTextOfTheExtremes()
+    {
+        QFETCH(int, width);
+        QFETCH(int, format);
+        const qint64 lowest =
+            width == 64 ? std::numeric_limits<qint64>::min() : -(qint64(1) << (width - 1));
+        const QList<qint64> values{lowest, -1, 0, 1, -(lowest + 1), 0x5A5A};
+        ownBuffer own(width);
+        own.buffer.setElements(values);
+        QByteArray expected =
+            fifoBufferFile::csvHeader(width, fifoElementFormat(format)).toLatin1() + "\r\n";
+        const quint64 mask = width == 64 ? ~quint64(0) : (quint64(1) << width) - 1;
+        for (int i = 0; i < values.size(); ++i) {
+            const quint64 bits = quint64(values[i]) & mask;
+            QByteArray value = QByteArray::number(values[i]);
+            if (fifoElementFormat(format) == fifoElementFormat::hexadecimal)
+                value = QByteArray::number(bits, 16).toUpper().rightJustified(width / 4, '0');
+            else if (fifoElementFormat(format) == fifoElementFormat::binary)
+                value = QByteArray::number(bits, 2).rightJustified(width, '0');
+            expected += QByteArray::number(i) + ',' + value + "\r\n";
+        }
+        QCOMPARE(fifoBufferFile::csvText(own.buffer, int(values.size()), fifoElementFormat(format)),
+                 expected);
+    }
+
     void malformedFilesChangeNothing_data()
     {
         QTest::addColumn<QString>("name");
@@ -400,6 +438,8 @@ private slots:
         QTest::newRow("32 bits, CRLF")
             << 32 << QByteArray("index,value\r\n0,4294967295\r\n1,0x80000000\r\n2,2147483647\r\n")
             << QList<qint64>{-1, qint64(qint32(0x80000000u)), 2147483647};
+        QTest::newRow("indices as QByteArray reads them")
+            << 16 << QByteArray("index,value\n+0,1\n 1 ,2\n002,3\n") << QList<qint64>{1, 2, 3};
         QTest::newRow("64 bits, the extremes")
             << 64
             << "index,value\n0,18446744073709551615\n1,-9223372036854775808\n"

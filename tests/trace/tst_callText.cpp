@@ -8,10 +8,12 @@
 
 #include "framework/trace/callText.h"
 #include "framework/trace/csvText.h"
+#include "framework/trace/hx4400fp_callTrace.h"
 #include "framework/trace/tracedHx4400.h"
 #include "framework/trace/tracedHx8800.h"
 #include "framework/trace/tracedRecord.h"
 #include "framework/trace/tracedVisa.h"
+#include "platform/hx4400_64.h"
 #include "platform/simulator/hxsim.h"
 #include "tests/support/carrierUnderTest.h"
 #include "tests/support/csvReader.h"
@@ -45,6 +47,7 @@ void checkCases(const std::vector<tracedCase> &cases)
         const std::vector<callRecord_t> calls = callsAfter(before);
         QVERIFY2(calls.size() == 1, c.name);
         const callRecord_t &call = calls.front();
+        QCOMPARE(callCsvLine(call), csvLine(callColumnTexts(call)).toUtf8());
         QVERIFY2(callPattern(c.expected).match(callText(call)).hasMatch(),
                  qPrintable(callText(call) + QStringLiteral(" is not ") + c.expected));
         const QString statusText = callColumnText(call, callColumn::status);
@@ -367,6 +370,57 @@ private slots:
         const QList<QStringList> records = readCsv(line + csvLine(fields), &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(records, (QList<QStringList>{fields, fields}));
+    }
+
+    // The trace file's and the window's lines, written straight to bytes, hold what the columns'
+    // texts hold, quoted the same, for values no call above reaches.
+    void csvLineAsTheColumnsWriteIt_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<quint64>("sequence");
+        QTest::addColumn<int>("thread");
+        QTest::addColumn<qint64>("duration");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("text");
+        const auto viOpen = int(tracedEntry::viOpen);
+        const auto readReg64 = int(tracedEntry::readReg64);
+        QTest::newRow("largest numbers")
+            << readReg64 << ~quint64(0) << 65535 << (qint64(1) << 62) << 0 << QByteArray();
+        QTest::newRow("first call, no time")
+            << readReg64 << quint64(1) << 0 << qint64(0) << 0 << QByteArray();
+        QTest::newRow("negative duration")
+            << readReg64 << quint64(2) << 1 << qint64(-123456789) << 0 << QByteArray();
+        QTest::newRow("named error")
+            << readReg64 << quint64(3) << 2 << qint64(1000) << int(VI_ERROR_TMO) << QByteArray();
+        QTest::newRow("unknown warning")
+            << readReg64 << quint64(4) << 3 << qint64(1000) << int(0x3FFC08FF) << QByteArray();
+        QTest::newRow("quotes and commas")
+            << viOpen << quint64(5) << 0 << qint64(5) << 0 << QByteArray("VXI0::\"1\",x");
+        QTest::newRow("Latin-1 text")
+            << viOpen << quint64(6) << 0 << qint64(5) << 0 << QByteArray("TCPIP::caf\xe9::INSTR");
+        QTest::newRow("line breaks")
+            << viOpen << quint64(7) << 0 << qint64(5) << 0 << QByteArray("a\r\nb");
+    }
+
+    void csvLineAsTheColumnsWriteIt()
+    {
+        QFETCH(int, entry);
+        QFETCH(quint64, sequence);
+        QFETCH(int, thread);
+        QFETCH(qint64, duration);
+        QFETCH(int, status);
+        QFETCH(QByteArray, text);
+        callRecord_t call{};
+        call.entry = tracedEntry(entry);
+        call.sequence = sequence;
+        call.start = hx4400fp_callTrace::instance().now();
+        call.duration = duration;
+        call.thread = quint16(thread);
+        call.status = status;
+        call.setArguments(0x1, hx_LAYOUT_WIDTH, 6, 0x20, 0xFEDCBA9876543210ull);
+        if (!text.isEmpty())
+            call.setText(text.constData(), std::size_t(text.size()));
+        QCOMPARE(callCsvLine(call), csvLine(callColumnTexts(call)).toUtf8());
     }
 
     void csvReaderRefusesMalformedText_data()

@@ -4,8 +4,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QtEndian>
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
+#include <string_view>
 
 #include "framework/carrier/workbench/fifoBuffer.h"
 #include "framework/carrier/workbench/fifoElementBytes.h"
@@ -72,25 +75,37 @@ QString readHeader(QByteArrayView line, int width, csvValues *values)
     return {};
 }
 
+// The index as digits alone, the way a saved file writes it, without a detour through the locale;
+// anything else as QByteArray reads a number.
+int readIndex(QByteArrayView text, bool *read)
+{
+    int index = 0;
+    const char *const end = text.data() + text.size();
+    const auto [stop, fault] = std::from_chars(text.data(), end, index);
+    *read = !text.isEmpty() && stop == end && fault == std::errc();
+    return *read ? index : text.toInt(read);
+}
+
 QString readElement(QByteArrayView line, int lineNumber, int expectedIndex, int width,
                     const csvValues &values, qint64 *value)
 {
-    const qsizetype comma = line.indexOf(',');
-    if (comma < 0 || line.indexOf(',', comma + 1) >= 0)
+    const std::string_view text(line.data(), std::size_t(line.size()));
+    const std::size_t comma = text.find(',');
+    if (comma == text.npos || text.find(',', comma + 1) != text.npos)
         return lineError(lineNumber, fifoBufferFile::tr("expected an index and a value"));
     bool indexRead = false;
-    const int index = line.first(comma).toInt(&indexRead);
+    const int index = readIndex(line.first(qsizetype(comma)), &indexRead);
     if (!indexRead || index != expectedIndex)
         return lineError(lineNumber, fifoBufferFile::tr("the index must be %1").arg(expectedIndex));
-    const QByteArrayView field = line.sliced(comma + 1);
+    const QByteArrayView field = line.sliced(qsizetype(comma) + 1);
     const fifoParsedElement parsed = values.parse(field, width);
-    const QString text = QString::fromLatin1(field);
     if (parsed.outcome == fifoParsedElement::malformed)
-        return lineError(lineNumber,
-                         fifoBufferFile::tr("\"%1\" is not a %2 value").arg(text, values.name()));
+        return lineError(lineNumber, fifoBufferFile::tr("\"%1\" is not a %2 value")
+                                         .arg(QString::fromLatin1(field), values.name()));
     if (parsed.outcome == fifoParsedElement::outOfRange)
-        return lineError(lineNumber,
-                         fifoBufferFile::tr("%1 does not fit in %2 bits").arg(text).arg(width));
+        return lineError(lineNumber, fifoBufferFile::tr("%1 does not fit in %2 bits")
+                                         .arg(QString::fromLatin1(field))
+                                         .arg(width));
     *value = parsed.value;
     return {};
 }
@@ -150,15 +165,19 @@ QString fifoBufferFile::csvHeader(int width, fifoElementFormat format)
 
 QByteArray fifoBufferFile::csvText(const fifoBuffer &buffer, int count, fifoElementFormat format)
 {
-    QByteArray text = csvHeader(buffer.width(), format).toLatin1() + "\r\n";
-    text.reserve(text.size() + qsizetype(count) * (buffer.width() + 8));
+    // An index of at most 10 digits, the comma, the value and CRLF.
+    constexpr int longestElementLine = 10 + 1 + longestElementText + 2;
+    const QByteArray header = csvHeader(buffer.width(), format).toLatin1() + "\r\n";
+    QByteArray text(header.size() + qsizetype(count) * longestElementLine, Qt::Uninitialized);
+    char *out = std::copy(header.begin(), header.end(), text.data());
     for (int i = 0; i < count; ++i) {
-        text += QByteArray::number(i);
-        text += ',';
-        char element[longestElementText];
-        text.append(element, formatElement(element, buffer.element(i), buffer.width(), format));
-        text += "\r\n";
+        out = std::to_chars(out, out + 10, i).ptr;
+        *out++ = ',';
+        out += formatElement(out, buffer.element(i), buffer.width(), format);
+        *out++ = '\r';
+        *out++ = '\n';
     }
+    text.truncate(out - text.constData());
     return text;
 }
 

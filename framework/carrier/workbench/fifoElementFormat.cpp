@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 
 #include "framework/carrier/workbench/fifoElementBytes.h"
@@ -45,10 +44,11 @@ fifoParsedElement::Outcome readNumber(QByteArrayView text, int base, Number *num
     return fault == std::errc() ? fifoParsedElement::valid : fifoParsedElement::outOfRange;
 }
 
+// "0x" or "0b" in either case.
 bool hasPrefix(QByteArrayView text, const formatTraits &traits)
 {
-    return !traits.prefix.isEmpty() && text.size() >= traits.prefix.size()
-           && text.first(traits.prefix.size()).compare(traits.prefix, Qt::CaseInsensitive) == 0;
+    return traits.prefix.size() == 2 && text.size() >= 2 && text[0] == '0'
+           && (text[1] | 0x20) == traits.prefix[1];
 }
 
 // The digits as the width's bits, unsigned.
@@ -91,15 +91,14 @@ int formatElement(char *out, qint64 value, int width, fifoElementFormat format)
 {
     if (format == fifoElementFormat::decimal)
         return int(std::to_chars(out, out + longestElementText, value).ptr - out);
+    // All digits of the width, upper-case, from the lowest up.
+    static constexpr char digitChars[] = "0123456789ABCDEF";
     const formatTraits &traits = traitsOf(format);
     const int digits = width / traits.bitsPerDigit;
-    const quint64 bits = elementBits(value, width);
-    const int length = int(std::to_chars(out, out + digits, bits, traits.base).ptr - out);
-    // Right-aligned in all digits of the width, upper-case.
-    std::copy_backward(out, out + length, out + digits);
-    std::fill(out, out + digits - length, '0');
-    std::transform(out, out + digits, out,
-                   [](char c) { return char(std::toupper(static_cast<unsigned char>(c))); });
+    const quint64 digitMask = quint64(traits.base - 1);
+    quint64 bits = elementBits(value, width);
+    for (int i = digits - 1; i >= 0; --i, bits >>= traits.bitsPerDigit)
+        out[i] = digitChars[bits & digitMask];
     return digits;
 }
 
