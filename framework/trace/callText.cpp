@@ -5,6 +5,7 @@
 #include <charconv>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "framework/trace/callWriter.h"
@@ -86,23 +87,28 @@ QString knownMessage(ViStatus status)
     return *text;
 }
 
-void appendDecimal(QByteArray &csv, quint64 value)
+std::string_view viewOf(const QByteArray &bytes)
+{
+    return {bytes.constData(), std::size_t(bytes.size())};
+}
+
+void appendDecimal(std::string &csv, quint64 value)
 {
     char digits[20];
     const char *const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    csv.append(digits, end - digits);
+    csv.append(digits, std::size_t(end - digits));
 }
 
 // `count` digits, with leading zeros.
-void appendDigits(QByteArray &csv, qint64 value, int count)
+void appendDigits(std::string &csv, qint64 value, int count)
 {
     char digits[8];
     for (int i = count - 1; i >= 0; --i, value /= 10)
         digits[i] = char('0' + value % 10);
-    csv.append(digits, count);
+    csv.append(digits, std::size_t(count));
 }
 
-void appendStart(QByteArray &csv, const callRecord_t &call)
+void appendStart(std::string &csv, const callRecord_t &call)
 {
     const qint64 us = hx4400fp_callTrace::instance().localMicrosecondsOfDay(call.start);
     appendDigits(csv, us / 3600000000LL, 2);
@@ -114,7 +120,7 @@ void appendStart(QByteArray &csv, const callRecord_t &call)
     appendDigits(csv, us % 1000000, 6);
 }
 
-void appendThread(QByteArray &csv, const callRecord_t &call)
+void appendThread(std::string &csv, const callRecord_t &call)
 {
     if (call.thread == 0) {
         csv += "GUI";
@@ -125,30 +131,31 @@ void appendThread(QByteArray &csv, const callRecord_t &call)
 }
 
 // The call's text is Latin-1, which is UTF-8 only while it is ASCII.
-void appendCall(QByteArray &csv, const callRecord_t &call)
+void appendCall(std::string &csv, const callRecord_t &call)
 {
     callWriter w(factOf(call.entry).name);
     const std::string_view text = writeCall(w, call);
     const bool ascii = std::all_of(text.begin(), text.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii)
-        appendCsvField(csv, QByteArrayView(text.data(), qsizetype(text.size())));
+        appendCsvField(csv, text);
     else
-        appendCsvField(csv, QString::fromLatin1(text.data(), qsizetype(text.size())).toUtf8());
+        appendCsvField(csv,
+                       viewOf(QString::fromLatin1(text.data(), qsizetype(text.size())).toUtf8()));
 }
 
-void appendStatus(QByteArray &csv, const callRecord_t &call)
+void appendStatus(std::string &csv, const callRecord_t &call)
 {
     if (!answersStatus(factOf(call.entry).kind))
         return;
     if (call.status == VI_SUCCESS)
         csv += '0';
     else
-        appendCsvField(csv, statusText(call.status).toUtf8());
+        appendCsvField(csv, viewOf(statusText(call.status).toUtf8()));
 }
 
 // As QString::number(µs, 'f', 3) writes it: both round the same double to three decimals.
-void appendDuration(QByteArray &csv, const callRecord_t &call)
+void appendDuration(std::string &csv, const callRecord_t &call)
 {
     if (!hasDuration(factOf(call.entry).kind))
         return;
@@ -157,7 +164,7 @@ void appendDuration(QByteArray &csv, const callRecord_t &call)
     const char *const end = std::to_chars(digits, digits + sizeof digits, double(ns) / 1000.0,
                                           std::chars_format::fixed, 3)
                                 .ptr;
-    csv.append(digits, end - digits);
+    csv.append(digits, std::size_t(end - digits));
 }
 
 } // namespace
@@ -207,22 +214,26 @@ QStringList callColumnTexts(const callRecord_t &call)
     return texts;
 }
 
+// Built in a string of its own, which appends without a call per piece.
 void appendCallCsvLine(QByteArray &csv, const callRecord_t &call)
 {
-    appendDecimal(csv, call.sequence);
-    csv += ',';
-    appendStart(csv, call);
-    csv += ',';
-    appendThread(csv, call);
-    csv += ',';
-    appendCall(csv, call);
-    csv += ',';
-    appendStatus(csv, call);
-    csv += ',';
-    appendCsvField(csv, callMessage(call).toUtf8());
-    csv += ',';
-    appendDuration(csv, call);
-    csv += "\r\n";
+    std::string line;
+    line.reserve(256);
+    appendDecimal(line, call.sequence);
+    line += ',';
+    appendStart(line, call);
+    line += ',';
+    appendThread(line, call);
+    line += ',';
+    appendCall(line, call);
+    line += ',';
+    appendStatus(line, call);
+    line += ',';
+    appendCsvField(line, viewOf(callMessage(call).toUtf8()));
+    line += ',';
+    appendDuration(line, call);
+    line += "\r\n";
+    csv.append(line.data(), qsizetype(line.size()));
 }
 
 QByteArray callCsvLine(const callRecord_t &call)

@@ -1,7 +1,6 @@
 #include "framework/trace/csvText.h"
 
 #include <algorithm>
-#include <string_view>
 
 namespace {
 QString csvField(const QString &field)
@@ -24,20 +23,20 @@ QString csvLine(const QStringList &fields)
     return quoted.join(QLatin1Char(',')) + QLatin1String("\r\n");
 }
 
-void appendCsvField(QByteArray &line, QByteArrayView field)
+void appendCsvField(std::string &line, std::string_view field)
 {
-    const std::string_view text(field.data(), std::size_t(field.size()));
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    const bool quoted = std::any_of(field.begin(), field.end(), [](char c) {
+        return c == ',' || c == '"' || c == '\r' || c == '\n';
+    });
+    if (!quoted) {
         line += field;
         return;
     }
     line += '"';
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t quote = std::min(text.find('"', at), text.size());
-        line += QByteArrayView(text.data() + at, qsizetype(quote - at));
-        if (quote < text.size())
-            line += "\"\"";
-        at = quote + 1;
+    for (const char c : field) {
+        if (c == '"')
+            line += '"';
+        line += c;
     }
     line += '"';
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <string_view>
 
 // One CSV record as RFC 4180 writes it: the fields joined by commas, each field that holds a comma,
 // a double quote, CR or LF in double quotes with its double quotes doubled, ended by CRLF.
@@ -11,4 +11,4 @@ QString csvLine(const QStringList &fields);
 
 // Appends one field of such a record, quoted as csvLine quotes it (the comma between fields is the
 // caller's).
-void appendCsvField(QByteArray &line, QByteArrayView field);
+void appendCsvField(std::string &line, std::string_view field);
