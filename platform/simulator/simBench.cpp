@@ -543,14 +543,20 @@ ViStatus simBench::parseResource(simEntry entry, ViSession resourceManager, ViCo
     });
 }
 
-ViStatus simBench::onMessageSession(simEntry entry, ViSession session, const MessageOp &op)
+ViStatus simBench::onInstrumentSession(simEntry entry, ViSession session,
+                                       const std::function<ViStatus(simSession &)> &op)
 {
     std::lock_guard lock(d_mutex);
     simSession *instrument = instrumentOf(session);
     if (!instrument)
         return rejected(entry, VI_ERROR_INV_SESSION);
-    return perform(instrument->resource, entry, instrument, [&] {
-        const ViStatus status = op(*instrument, d_devices[size_t(instrument->resource)].get());
+    return perform(instrument->resource, entry, instrument, [&] { return op(*instrument); });
+}
+
+ViStatus simBench::onMessageSession(simEntry entry, ViSession session, const MessageOp &op)
+{
+    return onInstrumentSession(entry, session, [&](simSession &instrument) {
+        const ViStatus status = op(instrument, d_devices[size_t(instrument.resource)].get());
         d_responded.notify_all();
         return status;
     });
@@ -591,13 +597,9 @@ ViStatus simBench::readMessage(ViSession session, ViBuf buffer, ViUInt32 count,
 
 ViStatus simBench::onInstrument(simEntry entry, ViSession session, const SessionOp &op)
 {
-    std::lock_guard lock(d_mutex);
-    simSession *instrument = instrumentOf(session);
-    if (!instrument)
-        return rejected(entry, VI_ERROR_INV_SESSION);
-    return perform(instrument->resource, entry, instrument, [&] {
-        simCarrier *carrier = d_carriers[size_t(instrument->resource)].get();
-        return carrier ? op(*carrier, *instrument, session) : VI_ERROR_NSUP_OPER;
+    return onInstrumentSession(entry, session, [&](simSession &instrument) {
+        simCarrier *carrier = d_carriers[size_t(instrument.resource)].get();
+        return carrier ? op(*carrier, instrument, session) : VI_ERROR_NSUP_OPER;
     });
 }
 

@@ -109,6 +109,9 @@ public:
     std::uint64_t deliveredInterrupts() const;
 
 private:
+    // An operation on an instrument session, under the bench's lock and its bookkeeping.
+    ViStatus onInstrumentSession(simEntry entry, ViSession session,
+                                 const std::function<ViStatus(simSession &)> &op);
     struct TextHash
     {
         using is_transparent = void;

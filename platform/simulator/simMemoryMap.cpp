@@ -123,19 +123,30 @@ ViStatus simMemoryMap::transfer(ViUInt16 space, ViBusAddress offset, int bytes, 
     return VI_SUCCESS;
 }
 
+ViStatus simMemoryMap::fifoPortOf(ViUInt16 space, ViBusAddress offset, int bytes, ViBusSize count,
+                                  int increment, std::optional<Place> *port) const
+{
+    if (increment != 0 || space != windowSpace() || count == 0)
+        return VI_SUCCESS;
+    if (ViStatus status = checkSpan(space, offset, bytes, 1, 0); status != VI_SUCCESS)
+        return status;
+    if (ViStatus status = checkWidth(space, offset, bytes); status != VI_SUCCESS)
+        return status;
+    if (const Place place = placeOf(offset); place.fifo)
+        *port = place;
+    return VI_SUCCESS;
+}
+
 ViStatus simMemoryMap::read(ViUInt16 space, ViBusAddress offset, int bytes, ViBusSize count,
                             int increment, unsigned char *values)
 {
-    if (increment == 0 && space == windowSpace() && count > 0) {
-        if (ViStatus status = checkSpan(space, offset, bytes, 1, 0); status != VI_SUCCESS)
-            return status;
-        if (ViStatus status = checkWidth(space, offset, bytes); status != VI_SUCCESS)
-            return status;
-        const Place place = placeOf(offset);
-        if (place.fifo)
-            return onBus(d_carrier.takeFifoWords(place.card, place.within, place.plane,
-                                                 count * ViBusSize(bytes / 2), values));
-    }
+    std::optional<Place> port;
+    if (ViStatus status = fifoPortOf(space, offset, bytes, count, increment, &port);
+        status != VI_SUCCESS)
+        return status;
+    if (port)
+        return onBus(d_carrier.takeFifoWords(port->card, port->within, port->plane,
+                                             count * ViBusSize(bytes / 2), values));
     return transfer(space, offset, bytes, count, increment, [&](ViBusAddress at, ViBusSize i) {
         return readOne(space, at, bytes, values + i * ViBusSize(bytes));
     });
@@ -144,16 +155,13 @@ ViStatus simMemoryMap::read(ViUInt16 space, ViBusAddress offset, int bytes, ViBu
 ViStatus simMemoryMap::write(ViUInt16 space, ViBusAddress offset, int bytes, ViBusSize count,
                              int increment, const unsigned char *values)
 {
-    if (increment == 0 && space == windowSpace() && count > 0) {
-        if (ViStatus status = checkSpan(space, offset, bytes, 1, 0); status != VI_SUCCESS)
-            return status;
-        if (ViStatus status = checkWidth(space, offset, bytes); status != VI_SUCCESS)
-            return status;
-        const Place place = placeOf(offset);
-        if (place.fifo)
-            return onBus(d_carrier.putFifoWords(place.card, place.within, place.plane,
-                                                count * ViBusSize(bytes / 2), values));
-    }
+    std::optional<Place> port;
+    if (ViStatus status = fifoPortOf(space, offset, bytes, count, increment, &port);
+        status != VI_SUCCESS)
+        return status;
+    if (port)
+        return onBus(d_carrier.putFifoWords(port->card, port->within, port->plane,
+                                            count * ViBusSize(bytes / 2), values));
     return transfer(space, offset, bytes, count, increment, [&](ViBusAddress at, ViBusSize i) {
         return writeOne(space, at, bytes, values + i * ViBusSize(bytes));
     });

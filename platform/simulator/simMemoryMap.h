@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/simulator/simCarrier.h"
 #include "platform/visa.h"
 
@@ -49,6 +51,10 @@ private:
     Place placeOf(ViBusAddress offset) const;
     ViStatus checkWidth(ViUInt16 space, ViBusAddress offset, int bytes) const;
     int requiredMemory() const;
+    // A block with increment 0 at a FIFO port of the card window goes through the port whole:
+    // the place of that port, or nothing for every other block; the status that refuses it.
+    ViStatus fifoPortOf(ViUInt16 space, ViBusAddress offset, int bytes, ViBusSize count,
+                        int increment, std::optional<Place> *port) const;
     template <typename Op>
     ViStatus transfer(ViUInt16 space, ViBusAddress offset, int bytes, ViBusSize count,
                       int increment, Op op);

@@ -7,18 +7,10 @@
 #include <string.h>
 
 #include "platform/visa.h"
+#include "tests/portable/clientChecks.h"
 
 static atomic_int handled;
 static atomic_int handledTriggerId;
-
-static int expectStatus(ViStatus status, ViStatus expected, const char *call)
-{
-    if (status == expected)
-        return 1;
-    fprintf(stderr, "FAIL: %s answered 0x%08lX, not 0x%08lX\n", call,
-            (unsigned long)(ViUInt32)status, (unsigned long)(ViUInt32)expected);
-    return 0;
-}
 
 #define EXPECT(call, expected) \
     do { \

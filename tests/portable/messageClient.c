@@ -5,17 +5,9 @@
 #include <string.h>
 
 #include "platform/visa.h"
+#include "tests/portable/clientChecks.h"
 
 static const char identity[] = "Halvorn Production Ltd,8800-BB,88001481,1.2.0\n";
-
-static int expectStatus(ViStatus status, ViStatus expected, const char *call)
-{
-    if (status == expected)
-        return 1;
-    fprintf(stderr, "FAIL: %s answered 0x%08lX, not 0x%08lX\n", call,
-            (unsigned long)(ViUInt32)status, (unsigned long)(ViUInt32)expected);
-    return 0;
-}
 
 static int expectCount(ViUInt32 count, ViUInt32 expected, const char *call)
 {

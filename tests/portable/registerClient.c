@@ -4,21 +4,13 @@
 #include <stdio.h>
 
 #include "platform/visa.h"
+#include "tests/portable/clientChecks.h"
 
 enum {
     area = 0x10000,
     fifoPort = 4 * area + 0x1000, /* card 1, FIFO port 0x1000, plane 0 */
     emptySlot = 8 * area,         /* card 2's first register: no card there */
 };
-
-static int expectStatus(ViStatus status, ViStatus expected, const char *call)
-{
-    if (status == expected)
-        return 1;
-    fprintf(stderr, "FAIL: %s answered 0x%08lX, not 0x%08lX\n", call,
-            (unsigned long)(ViUInt32)status, (unsigned long)(ViUInt32)expected);
-    return 0;
-}
 
 static int expectValue(ViUInt64 value, ViUInt64 expected, const char *what)
 {

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "platform/visa.h"
+#include "tests/portable/clientChecks.h"
 
 static const char *const benchResources[] = {
     "ASRL1::INSTR",
@@ -13,15 +14,6 @@ static const char *const benchResources[] = {
     "TCPIP0::localhost::inst0::INSTR",
 };
 enum { benchResourceCount = sizeof benchResources / sizeof benchResources[0] };
-
-static int expectStatus(ViStatus status, ViStatus expected, const char *call)
-{
-    if (status == expected)
-        return 1;
-    fprintf(stderr, "FAIL: %s answered 0x%08lX, not 0x%08lX\n", call,
-            (unsigned long)(ViUInt32)status, (unsigned long)(ViUInt32)expected);
-    return 0;
-}
 
 static int openListed(ViSession rm, const char *name)
 {
