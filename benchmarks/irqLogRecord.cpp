@@ -255,7 +255,7 @@ void interruptStorms(int runs)
     std::printf("  handler that only counts: %.0f delivered per second\n", median(countingRate));
     std::printf("  log's handler, dialog shown: %.0f delivered and logged per second\n",
                 median(loggedRate));
-    std::printf("  logged / counting: %.2f (target: at least 0.5)\n",
+    std::printf("  logged / counting: %.2f (target: at least 0.6)\n",
                 median(loggedRate) / median(countingRate));
     std::printf("  interrupts lost, worst run: %.0f (must be 0)\n",
                 *std::max_element(lost.begin(), lost.end()));

@@ -1,6 +1,7 @@
 #include "framework/trace/hx4400fp_traceClock.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 // A time-stamp counter that neither stops nor changes its rate with the processor's (CPUID
@@ -31,13 +32,22 @@ hx4400fp_traceClock::hx4400fp_traceClock()
     : d_counter(invariantCounter()), d_start(read()), d_nsPerTick(measureNsPerTick())
 { }
 
-// The counter between two readings of the steady clock, taken as read at their middle.
+// The counter between two readings of the steady clock, taken as read at their middle; the closest
+// of a few, so that the thread being descheduled in between skews neither end of the rate.
 hx4400fp_traceClock::reading hx4400fp_traceClock::read() const
 {
-    const qint64 before = steadyNanoseconds();
-    const qint64 counter = ticks();
-    const qint64 after = steadyNanoseconds();
-    return {counter, before + (after - before) / 2};
+    reading closest{};
+    qint64 closestGap = std::numeric_limits<qint64>::max();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const qint64 before = steadyNanoseconds();
+        const qint64 counter = ticks();
+        const qint64 after = steadyNanoseconds();
+        if (after - before < closestGap) {
+            closestGap = after - before;
+            closest = {counter, before + (after - before) / 2};
+        }
+    }
+    return closest;
 }
 
 // Members made before the rate: d_counter and d_start.

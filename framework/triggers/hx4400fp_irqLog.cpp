@@ -26,25 +26,15 @@ qint64 inNanoseconds(Duration duration)
     return std::chrono::duration_cast<std::chrono::nanoseconds>(duration).count();
 }
 
-// Wall time minus monotonic time, from the closest of a few readings of the wall clock between
-// two of the monotonic clock.
-qint64 measureWallOffset()
+// Time, group and line in one word: the milliseconds above 16 bits.
+quint64 packedEntry(qint64 msecsSinceEpoch, int group, int line)
 {
-    using std::chrono::steady_clock;
-    qint64 closest = std::numeric_limits<qint64>::max();
-    qint64 offset = 0;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const steady_clock::time_point before = steady_clock::now();
-        const std::chrono::system_clock::time_point wall = std::chrono::system_clock::now();
-        const steady_clock::time_point after = steady_clock::now();
-        const qint64 gap = inNanoseconds(after - before);
-        if (gap < closest) {
-            closest = gap;
-            offset = inNanoseconds(wall.time_since_epoch())
-                     - inNanoseconds(before.time_since_epoch()) - gap / 2;
-        }
-    }
-    return offset;
+    return (quint64(msecsSinceEpoch) << 16) | (quint64(quint8(group)) << 8) | quint8(line);
+}
+
+hx4400fp_irqLog::Entry unpackedEntry(quint64 word)
+{
+    return {qint64(word) >> 16, qint16((word >> 8) & 0xFF), qint16(word & 0xFF)};
 }
 } // namespace
 
@@ -74,52 +64,76 @@ const hx_irqContext *hx4400fp_irqLog::context(int group, int line)
 // Truncated like the wall clock's milliseconds; the epoch lies far behind.
 qint64 hx4400fp_irqLog::now() const
 {
-    const qint64 wall = inNanoseconds(std::chrono::steady_clock::now().time_since_epoch())
-                        + d_wallOffsetNs.load(std::memory_order_relaxed);
+    const qint64 wall =
+        d_clock.sinceStart(d_clock.ticks()) + d_wallOffsetNs.load(std::memory_order_relaxed);
     return wall / 1000000;
 }
 
+// From the closest of a few readings of the wall clock between two of the trace's clock.
 void hx4400fp_irqLog::anchorClock()
 {
-    d_wallOffsetNs.store(measureWallOffset(), std::memory_order_relaxed);
+    qint64 closest = std::numeric_limits<qint64>::max();
+    qint64 offset = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const qint64 before = d_clock.sinceStart(d_clock.ticks());
+        const qint64 wall = inNanoseconds(std::chrono::system_clock::now().time_since_epoch());
+        const qint64 after = d_clock.sinceStart(d_clock.ticks());
+        if (after - before < closest) {
+            closest = after - before;
+            offset = wall - before - closest / 2;
+        }
+    }
+    d_wallOffsetNs.store(offset, std::memory_order_relaxed);
 }
 
 void hx4400fp_irqLog::record(qint64 msecsSinceEpoch, int group, int line)
 {
-    std::lock_guard lock(d_mutex);
-    d_newest = (d_newest + 1) & (capacity - 1);
-    d_entries[d_newest] = {msecsSinceEpoch, qint16(group), qint16(line)};
-    d_count += d_count < capacity;
-    ++d_eventCount;
+    const quint64 number = d_recorded.load(std::memory_order_relaxed);
+    // A take that sees this entry's word also sees the count that ends the entry before.
+    std::atomic_thread_fence(std::memory_order_release);
+    d_words[number % ringSize].store(packedEntry(msecsSinceEpoch, group, line),
+                                     std::memory_order_relaxed);
+    d_recorded.store(number + 1, std::memory_order_release);
+}
+
+bool hx4400fp_irqLog::copiedWhole(quint64 first, quint64 end, Snapshot &snapshot) const
+{
+    for (quint64 number = first; number < end; ++number)
+        snapshot.entries[number - first] =
+            unpackedEntry(d_words[number % ringSize].load(std::memory_order_relaxed));
+    std::atomic_thread_fence(std::memory_order_acquire);
+    // A word read above that was overwritten came after the count reaching its number, so this
+    // count shows it; the entry numbered `recorded` may be going over the one ringSize before.
+    return d_recorded.load(std::memory_order_relaxed) < first + ringSize;
 }
 
 bool hx4400fp_irqLog::takeUnshown(Snapshot &snapshot)
 {
     anchorClock();
-    std::lock_guard lock(d_mutex);
-    if (d_eventCount == d_shownCount)
-        return false;
-    const int unshown = int(std::min(d_eventCount - d_shownCount, quint64(d_count)));
-    const int oldest = (d_newest - unshown + 1 + capacity) % capacity;
-    const int beforeWrap = std::min(unshown, capacity - oldest);
-    const auto next = std::copy_n(d_entries.begin() + oldest, beforeWrap, snapshot.entries.begin());
-    std::copy_n(d_entries.begin(), unshown - beforeWrap, next);
-    snapshot.count = unshown;
-    snapshot.eventCount = d_eventCount;
-    d_shownCount = d_eventCount;
+    const quint64 from = std::max(d_shownCount, d_clearedAt.load(std::memory_order_relaxed));
+    quint64 end = 0;
+    quint64 first = 0;
+    // Overwritten while copied: the writer ran a log's worth ahead, so its newest entries then.
+    do {
+        end = d_recorded.load(std::memory_order_acquire);
+        if (end == from)
+            return false;
+        first = std::max(from, end > quint64(capacity) ? end - capacity : 0);
+    } while (!copiedWhole(first, end, snapshot));
+    snapshot.count = int(end - first);
+    snapshot.eventCount = end - d_clearedAt.load(std::memory_order_relaxed);
+    d_shownCount = end;
     return true;
 }
 
 void hx4400fp_irqLog::clear()
 {
-    std::lock_guard lock(d_mutex);
-    d_count = 0;
-    d_eventCount = 0;
-    d_shownCount = 0;
+    const quint64 recorded = d_recorded.load(std::memory_order_acquire);
+    d_clearedAt.store(recorded, std::memory_order_relaxed);
+    d_shownCount = recorded;
 }
 
 quint64 hx4400fp_irqLog::eventCount() const
 {
-    std::lock_guard lock(d_mutex);
-    return d_eventCount;
+    return d_recorded.load(std::memory_order_acquire) - d_clearedAt.load(std::memory_order_relaxed);
 }
