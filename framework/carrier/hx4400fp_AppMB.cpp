@@ -13,6 +13,7 @@
 
 #include "framework/carrier/hx4400fp_fcAccess.h"
 #include "framework/carrier/panelControls.h"
+#include "framework/carrier/panelSetup.h"
 #include "framework/connection/connectModule.h"
 #include "framework/connection/hx4400fp_mbSelect.h"
 #include "framework/shell/desktop.h"
@@ -58,6 +59,7 @@ hx4400fp_AppMB::hx4400fp_AppMB(hx4400fp_genMB *model) : d_model(model)
     triggerDialog = new hx4400fp_trgControl(this, session());
     interruptDialog = new hx4400fp_irqControl(this, session());
     buildBottomArea(mainLayout);
+    buildSetup();
     bottomRow = new QHBoxLayout;
     mainLayout->addLayout(bottomRow);
     addBottomWidget(callTraceButton(this));
@@ -86,6 +88,7 @@ hx4400fp_AppMB::Connection hx4400fp_AppMB::openCarrier(const hx4400fp_mbSelect &
 {
     d_demo = select.demoMode;
     d_vi = select.session;
+    d_descriptor = d_demo ? QString() : select.descriptor;
     if (!d_demo) {
         const Connection live = openLiveCarrier(select.descriptor);
         if (d_record)
@@ -213,10 +216,37 @@ QHBoxLayout *hx4400fp_AppMB::buildButtonRow()
             QStringLiteral("Opens the Interrupts Panel: installs interrupt handlers\n"
                            "and logs the interrupts they receive"));
     connect(interruptsButton, &QPushButton::clicked, interruptDialog, &QWidget::show);
+    saveSetupButton = new QPushButton(QStringLiteral("Save Setup..."));
+    saveSetupButton->setObjectName(QStringLiteral("saveSetupButton"));
+    setHelp(saveSetupButton,
+            QStringLiteral("Saves what is set on this panel to a setup file: each card tab's\n"
+                           "fields, the voltage reference, the connected routes and the\n"
+                           "installed handlers"));
+    openSetupButton = new QPushButton(QStringLiteral("Open Setup..."));
+    openSetupButton->setObjectName(QStringLiteral("openSetupButton"));
+    setHelp(openSetupButton,
+            QStringLiteral("Sets this panel and the carrier as a setup file says, as the\n"
+                           "controls would, and lists what was applied, what failed\n"
+                           "and what does not fit this carrier"));
     auto *row = new QHBoxLayout;
     row->addWidget(triggersButton);
     row->addWidget(interruptsButton);
+    row->addWidget(saveSetupButton);
+    row->addWidget(openSetupButton);
     return row;
+}
+
+void hx4400fp_AppMB::buildSetup()
+{
+    d_setup = new panelSetup(this, session(), d_descriptor,
+                             {cardTabs, referenceSelector, triggerDialog, interruptDialog});
+    connect(saveSetupButton, &QPushButton::clicked, d_setup, &panelSetup::save);
+    connect(openSetupButton, &QPushButton::clicked, d_setup, &panelSetup::open);
+}
+
+void hx4400fp_AppMB::openSetup(const QString &path)
+{
+    d_setup->openFile(path);
 }
 
 QHBoxLayout *hx4400fp_AppMB::buildReferenceRow()

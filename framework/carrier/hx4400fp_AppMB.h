@@ -17,6 +17,7 @@ class hx4400fp_genMB;
 class hx4400fp_irqControl;
 class hx4400fp_mbSelect;
 class hx4400fp_trgControl;
+class panelSetup;
 
 // The carrier control panel of both programs: connects to a carrier (or settles demo mode) while
 // it is built, then offers one tab per card slot, the trigger and interrupt dialogs, the
@@ -33,6 +34,9 @@ public:
 
     // Adds a model-specific widget to the bottom row.
     void addBottomWidget(QWidget *widget);
+
+    // Applies the setup file to the panel as "Open Setup..." does, with its summary.
+    void openSetup(const QString &path);
 
 public slots:
     void setVref(int idx);
@@ -64,6 +68,7 @@ private:
     void buildBottomArea(QVBoxLayout *mainLayout);
     QHBoxLayout *buildButtonRow();
     QHBoxLayout *buildReferenceRow();
+    void buildSetup();
     void fillReferenceLevels();
     QGroupBox *buildBroadcastGroup();
     void showCarrierLevel();
@@ -79,6 +84,10 @@ private:
     hx4400fp_irqControl *interruptDialog = nullptr;
     QPushButton *triggersButton = nullptr;
     QPushButton *interruptsButton = nullptr;
+    QPushButton *saveSetupButton = nullptr;
+    QPushButton *openSetupButton = nullptr;
+    panelSetup *d_setup = nullptr;
+    QString d_descriptor;
     QComboBox *referenceSelector = nullptr;
     hx4400fp_digitCtrl *broadcastMask = nullptr;
     hx4400fp_digitCtrl *broadcastAddress = nullptr;

@@ -9,7 +9,9 @@
 #include <QScopedValueRollback>
 #include <QSpinBox>
 
+#include "framework/carrier/hx_accessMode.h"
 #include "framework/carrier/panelControls.h"
+#include "framework/carrier/setup/setupReport.h"
 #include "framework/carrier/workbench/fifoBuffer.h"
 #include "framework/carrier/workbench/fifoElementBytes.h"
 #include "framework/carrier/workbench/fifoWorkbench.h"
@@ -17,29 +19,14 @@
 #include "framework/shell/driverStatus.h"
 #include "framework/widgets/hx4400fp_digitCtrl.h"
 
-// A register or FIFO access mode; both kinds share numbers, texts, widths and layouts.
-struct hx_accessMode
-{
-    const char *text;
-    int width;
-    ViInt32 layout;
-};
-
 namespace {
-
-constexpr hx_accessMode accessModes[] = {{"Single Width", 16, hx_LAYOUT_WIDTH},
-                                         {"Double Width", 32, hx_LAYOUT_WIDTH},
-                                         {"Double Height", 32, hx_LAYOUT_HEIGHT},
-                                         {"Quadro Width", 64, hx_LAYOUT_WIDTH},
-                                         {"Quadro Height", 64, hx_LAYOUT_HEIGHT}};
-constexpr int modeCount = int(std::size(accessModes));
 
 constexpr ViUInt32 fifoPorts[] = {0x1000, 0x2000, 0x4000, 0x6000, 0x8000, 0xA000, 0xC000};
 constexpr int initialWordCount = 4096;
 
 void addOfferedModes(QComboBox *selector, ViUInt32 capabilities, int firstBit)
 {
-    for (int mode = 0; mode < modeCount; ++mode)
+    for (int mode = 0; mode < accessModeCount; ++mode)
         if (capabilities & (1u << (firstBit + mode)))
             selector->addItem(QString::fromLatin1(accessModes[mode].text), mode);
 }
@@ -71,7 +58,7 @@ ViUInt16 cardMask(int card)
 
 hx4400fp_fcAccess::hx4400fp_fcAccess(QWidget *parent, const carrierSession &session, int card,
                                      int cardId)
-    : QWidget(parent), d_session(session), d_card(card), d_buffer{}
+    : QWidget(parent), d_session(session), d_card(card), d_cardId(cardId), d_buffer{}
 {
     for (int i = 0; i < fifoElements; ++i)
         storeElement(d_buffer + 2 * i, 16, i);
@@ -311,7 +298,7 @@ void hx4400fp_fcAccess::fcWriteBlock()
     reportDriverStatus(status);
 }
 
-void hx4400fp_fcAccess::openWorkbench()
+fifoWorkbench *hx4400fp_fcAccess::workbench()
 {
     if (!d_workbench) {
         d_workbench = new fifoWorkbench(d_fifo, d_card, this);
@@ -319,9 +306,95 @@ void hx4400fp_fcAccess::openWorkbench()
         // user puts it.
         placeBeside(d_workbench, this);
     }
-    d_workbench->show();
+    return d_workbench;
+}
+
+void hx4400fp_fcAccess::openWorkbench()
+{
+    workbench()->show();
     d_workbench->raise();
     d_workbench->activateWindow();
+}
+
+benchSetup::card hx4400fp_fcAccess::setup() const
+{
+    benchSetup::card setup;
+    setup.card = d_card;
+    setup.cardId = d_cardId;
+    setup.registerMode = registerMode->currentText();
+    setup.address = shownBits(registerAddress);
+    setup.value = elementBits(qint64(lowBits(registerValue)), currentMode(registerMode).width);
+    setup.addressFormat = registerAddress->formatName();
+    setup.valueFormat = registerValue->formatName();
+    setup.fifoMode = fifoMode->currentText();
+    setup.fifoPort = fifoPort->currentData().toUInt();
+    setup.words = wordCount->value();
+    setup.elementFormat = elementValue->formatName();
+    if (d_workbench)
+        setup.workbench = d_workbench->setup();
+    return setup;
+}
+
+void hx4400fp_fcAccess::applySetup(const benchSetup::card &setup, setupReport &report)
+{
+    const QString tab = tr("FC %1").arg(d_card);
+    if (setup.cardId != d_cardId) {
+        report.notFitting(tab, tr("the setup is for card id 0x%1, this slot holds 0x%2")
+                                   .arg(setup.cardId, 0, 16)
+                                   .arg(d_cardId, 0, 16));
+        return;
+    }
+    const QStringList refused = applyModes(setup) + applyFormats(setup);
+    registerAddress->setValue(signExtended(setup.address, 16));
+    registerValue->setValue(signExtended(setup.value, currentMode(registerMode).width));
+    wordCount->setValue(setup.words);
+    if (setup.workbench)
+        workbench()->applySetup(*setup.workbench);
+    for (const QString &item : refused)
+        report.notFitting(tab + QLatin1Char(' ') + item, tr("not offered here"));
+    report.applied(tr("%1: register and FIFO fields").arg(tab));
+}
+
+// Each mode as the user picks it, so that the fields take its width.
+QStringList hx4400fp_fcAccess::applyModes(const benchSetup::card &setup)
+{
+    QStringList refused;
+    const auto pick = [&refused](QComboBox *selector, const QString &mode, const QString &what,
+                                 auto picked) {
+        // A carrier that offers no mode leaves both the setup's and this selector empty.
+        if (mode.isEmpty() && selector->count() == 0)
+            return;
+        const int index = selector->findText(mode);
+        if (index < 0) {
+            refused << QStringLiteral("%1 \"%2\"").arg(what, mode);
+            return;
+        }
+        selector->setCurrentIndex(index);
+        picked(index);
+    };
+    pick(registerMode, setup.registerMode, tr("Register Access Mode"),
+         [this](int index) { swModeChanged(index); });
+    pick(fifoMode, setup.fifoMode, tr("FIFO Access Mode"),
+         [this](int index) { blkModeChanged(index); });
+    const int port = fifoPort->findData(setup.fifoPort);
+    if (port < 0)
+        refused << tr("Fifo Port Address 0x%1").arg(setup.fifoPort, 0, 16);
+    else
+        fifoPort->setCurrentIndex(port);
+    return refused;
+}
+
+QStringList hx4400fp_fcAccess::applyFormats(const benchSetup::card &setup)
+{
+    const std::pair<hx4400fp_digitCtrl *, std::pair<QString, QString>> fields[] = {
+        {registerAddress, {tr("Register Address format"), setup.addressFormat}},
+        {registerValue, {tr("Register Value format"), setup.valueFormat}},
+        {elementValue, {tr("FIFO Value format"), setup.elementFormat}}};
+    QStringList refused;
+    for (const auto &[field, format] : fields)
+        if (!field->showFormatNamed(format.second))
+            refused << QStringLiteral("%1 \"%2\"").arg(format.first, format.second);
+    return refused;
 }
 
 void hx4400fp_fcAccess::elementsChanged(int first, int last)

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "framework/carrier/setup/benchSetup.h"
 #include "framework/shell/carrierSession.h"
 #include "platform/carrierRecord.h"
 #include "platform/visa.h"
@@ -13,6 +14,7 @@ class QSpinBox;
 class hx4400fp_digitCtrl;
 class fifoBuffer;
 class fifoWorkbench;
+class setupReport;
 struct hx_accessMode;
 
 // The tab of one function card slot: single register access in the widths the carrier offers,
@@ -33,6 +35,13 @@ public:
     ::fifoBuffer *buffer() const { return d_fifo; }
     // Opens the workbench window on the buffer (made on first use).
     void openWorkbench();
+
+    // The register and FIFO fields and, once it was opened, the workbench's, as a setup keeps
+    // them.
+    benchSetup::card setup() const;
+    // Sets the fields as the user would, without a driver call; what this carrier does not offer
+    // is named in the report and left as it is.
+    void applySetup(const benchSetup::card &setup, setupReport &report);
 
 public slots:
     void fcRead();
@@ -59,9 +68,13 @@ private:
     ViUInt32 capabilities() const;
     hx_instrHandle *handle() const;
     void elementsChanged(int first, int last);
+    fifoWorkbench *workbench();
+    QStringList applyModes(const benchSetup::card &setup);
+    QStringList applyFormats(const benchSetup::card &setup);
 
     const carrierSession d_session;
     const int d_card;
+    const int d_cardId;
     QComboBox *registerMode = nullptr;
     hx4400fp_digitCtrl *registerAddress = nullptr;
     hx4400fp_digitCtrl *registerValue = nullptr;

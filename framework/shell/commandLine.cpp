@@ -13,6 +13,7 @@ const QString traceName = QStringLiteral("trace");
 const QString visaName = QStringLiteral("visa");
 const QString driversName = QStringLiteral("drivers");
 const QString simulateName = QStringLiteral("simulate");
+const QString setupName = QStringLiteral("setup");
 
 void addOptions(QCommandLineParser &parser)
 {
@@ -36,6 +37,11 @@ void addOptions(QCommandLineParser &parser)
         simulateName,
         QStringLiteral("Runs on the simulated bench: loads the simulator's own VISA library and "
                        "carrier drivers (HX_SIMULATE=1 does the same).")));
+    parser.addOption(QCommandLineOption(
+        setupName,
+        QStringLiteral("Once connected, applies the setup saved in <file> as Open Setup... does "
+                       "(a file that is no setup is refused, and nothing changes)."),
+        QStringLiteral("file")));
 }
 
 bool displaySet()
@@ -78,7 +84,7 @@ void prepareCommandLine(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-platformOptions applyCommandLine(const QString &description)
+platformOptions applyCommandLine(const QString &description, QString *setupPath)
 {
     QCoreApplication::setApplicationVersion(QStringLiteral(HX_VERSION));
     QCommandLineParser parser;
@@ -93,6 +99,7 @@ platformOptions applyCommandLine(const QString &description)
         std::printf("Cannot write the call trace to \"%s\": %s\n", qPrintable(path),
                     qPrintable(error));
     std::fflush(stdout);
+    *setupPath = parser.value(setupName);
     return {parser.value(visaName).toStdString(), parser.value(driversName).toStdString(),
             parser.isSet(simulateName)};
 }

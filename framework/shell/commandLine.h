@@ -9,8 +9,9 @@
 // --trace FILE (or else HX_TRACE=FILE in the environment) writes every VISA and driver call from
 // here on to FILE. An option nobody knows, or one without its value, is reported on standard
 // error and ends the process with exit code 1, before any window shows. Returns where --visa,
-// --drivers and --simulate say the platform is.
-platformOptions applyCommandLine(const QString &description);
+// --drivers and --simulate say the platform is; `setupPath` gets the file --setup names, which
+// the window applies once it is connected (empty without the option).
+platformOptions applyCommandLine(const QString &description, QString *setupPath);
 
 // Before the application exists: the toolkit aborts where it finds no display, before the
 // options are read, so a run that only answers (help, version, a bad option) takes the offscreen

@@ -27,8 +27,9 @@ int runFrontPanel(int argc, char **argv, WindowPlacement placement)
                                         + QCoreApplication::applicationName());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     Model model;
+    QString setupPath;
     const platformOptions platform = applyCommandLine(
-        QStringLiteral("Tessaro %1 Soft Front Panel").arg(model.modelNumberText()));
+        QStringLiteral("Tessaro %1 Soft Front Panel").arg(model.modelNumberText()), &setupPath);
     auto splash = std::make_unique<QSplashScreen>(model.splashPixmap());
     splash->show();
     if (!startPlatform(platform, model))
@@ -46,6 +47,8 @@ int runFrontPanel(int argc, char **argv, WindowPlacement placement)
         window.show();
         splash->finish(&window);
         splash.reset();
+        if (!setupPath.isEmpty())
+            window.openSetup(setupPath);
         application.exec();
     } catch (const exitBeforeShown &) { }
     return 0;

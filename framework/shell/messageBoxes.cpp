@@ -25,13 +25,22 @@ void showError(const QString &text)
         requestExit();
 }
 
-void showWarning(const QString &text)
+static void showSelectable(QMessageBox::Icon icon, const char *kind, const QString &text)
 {
     if (exitRequested())
         return;
-    QMessageBox box(QMessageBox::Warning, captionFor(" SFP Warning message"), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    // What a warning names, an address to open by hand say, can be copied out of it.
+    QMessageBox box(icon, captionFor(kind), text, QMessageBox::Ok, QApplication::activeWindow());
+    // What a box names, an address to open by hand say, can be copied out of it.
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.exec();
+}
+
+void showWarning(const QString &text)
+{
+    showSelectable(QMessageBox::Warning, " SFP Warning message", text);
+}
+
+void showInformation(const QString &text)
+{
+    showSelectable(QMessageBox::Information, " SFP Information message", text);
 }

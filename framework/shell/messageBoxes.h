@@ -8,3 +8,6 @@
 void showError(const QString &text);
 // Modal warning box with one OK button; its text can be selected and copied.
 void showWarning(const QString &text);
+// Modal information box with one OK button, for what a request did; its text can be selected and
+// copied.
+void showInformation(const QString &text);

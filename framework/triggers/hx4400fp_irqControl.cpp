@@ -54,6 +54,11 @@ QString widestTimeText(const QFontMetrics &metrics)
         }
     return widest;
 }
+triggerLine handlerLine(const QListWidgetItem *item)
+{
+    const QVariantList data = item->data(Qt::UserRole).toList();
+    return {data[0].toInt(), data[1].toInt()};
+}
 } // namespace
 
 hx4400fp_irqControl::hx4400fp_irqControl(QWidget *parent, const carrierSession &session)
@@ -256,7 +261,7 @@ void hx4400fp_irqControl::irqUninstall()
 
 void hx4400fp_irqControl::keepHandler(bool installed)
 {
-    const QString text = tr("%1 %2").arg(groupList->currentText(), lineList->currentText());
+    const QString text = selectedLineText();
     const QList<QListWidgetItem *> listed = handlerList->findItems(text, Qt::MatchExactly);
     if (installed && listed.isEmpty()) {
         auto *item = new QListWidgetItem(text, handlerList);
@@ -267,15 +272,43 @@ void hx4400fp_irqControl::keepHandler(bool installed)
         qDeleteAll(listed);
 }
 
+QString hx4400fp_irqControl::selectedLineText() const
+{
+    return tr("%1 %2").arg(groupList->currentText(), lineList->currentText());
+}
+
 void hx4400fp_irqControl::showSelectedHandler()
 {
     const QList<QListWidgetItem *> selected = handlerList->selectedItems();
-    if (selected.isEmpty())
-        return;
-    const QVariantList handler = selected.first()->data(Qt::UserRole).toList();
-    groupList->setCurrentIndex(groupList->findData(handler[0]));
+    if (!selected.isEmpty())
+        selectLine(handlerLine(selected.first()));
+}
+
+bool hx4400fp_irqControl::selectLine(const triggerLine &line)
+{
+    groupList->setCurrentIndex(groupList->findData(line.group));
+    if (groupList->currentIndex() < 0)
+        return false;
     irqGroupChanged(groupList->currentIndex());
-    lineList->setCurrentIndex(lineList->findData(handler[1]));
+    lineList->setCurrentIndex(lineList->findData(line.line));
+    return lineList->currentIndex() >= 0;
+}
+
+QList<triggerLine> hx4400fp_irqControl::installedHandlers() const
+{
+    QList<triggerLine> lines;
+    for (int row = 0; row < handlerList->count(); ++row)
+        lines << handlerLine(handlerList->item(row));
+    return lines;
+}
+
+bool hx4400fp_irqControl::installHandler(const triggerLine &line, QString *shown)
+{
+    if (!selectLine(line))
+        return false;
+    *shown = selectedLineText();
+    irqInstall();
+    return true;
 }
 
 void hx4400fp_irqControl::irqLineSelect(int index)

@@ -4,6 +4,7 @@
 
 #include "framework/shell/carrierSession.h"
 #include "framework/triggers/hx4400fp_irqLog.h"
+#include "framework/triggers/triggerLine.h"
 #include "platform/carrierRecord.h"
 #include "platform/visa.h"
 
@@ -23,6 +24,13 @@ class hx4400fp_irqControl : public QDialog
 
 public:
     hx4400fp_irqControl(QWidget *parent, const carrierSession &session);
+
+    // The lines this panel installed handlers for, in the order they were installed.
+    QList<triggerLine> installedHandlers() const;
+    // Selects the line in the lists, as the user would, and installs its handler as Install
+    // Handler does, with its status reported; false, calling nothing, when the lists do not offer
+    // it. `shown` gets the line as the handler list names it.
+    bool installHandler(const triggerLine &line, QString *shown);
 
 private slots:
     void irqGroupChanged(int idx);
@@ -49,6 +57,9 @@ private:
     void keepHandler(bool installed);
     // Sets the group and line lists to the selected handler's line.
     void showSelectedHandler();
+    // Sets them to the line; false where a list does not offer its group or line.
+    bool selectLine(const triggerLine &line);
+    QString selectedLineText() const;
     DroppedText appendLines(const QString &lines);
     QString logText() const;
 

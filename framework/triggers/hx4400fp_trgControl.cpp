@@ -33,6 +33,12 @@ bool hasFlag(const hx_triggerGroup &group, ViUInt32 flag)
     return (group.flags & flag) != 0;
 }
 
+triggerRoute routeOf(const QListWidgetItem *item)
+{
+    const QVariantList data = item->data(Qt::UserRole).toList();
+    return {{data[0].toInt(), data[1].toInt()}, {data[2].toInt(), data[3].toInt()}};
+}
+
 QStringList lineNames(int group, int count)
 {
     QStringList names;
@@ -293,9 +299,7 @@ void hx4400fp_trgControl::route(ViUInt16 connect)
 // The route of the lists, listed by its names with its groups and lines as item data.
 void hx4400fp_trgControl::keepRoute(bool connected)
 {
-    const QString text = tr("%1 %2 to %3 %4")
-                             .arg(srcGroupList->currentText(), srcLineList->currentText(),
-                                  destGroupList->currentText(), destLineList->currentText());
+    const QString text = selectedRouteText();
     const QList<QListWidgetItem *> listed = routeList->findItems(text, Qt::MatchExactly);
     if (connected && listed.isEmpty()) {
         auto *item = new QListWidgetItem(text, routeList);
@@ -307,21 +311,55 @@ void hx4400fp_trgControl::keepRoute(bool connected)
         qDeleteAll(listed);
 }
 
-// As the user would choose them: each group first, which refills the lists after it.
+QString hx4400fp_trgControl::selectedRouteText() const
+{
+    return tr("%1 %2 to %3 %4")
+        .arg(srcGroupList->currentText(), srcLineList->currentText(), destGroupList->currentText(),
+             destLineList->currentText());
+}
+
 void hx4400fp_trgControl::showSelectedRoute()
 {
     const QList<QListWidgetItem *> selected = routeList->selectedItems();
-    if (selected.isEmpty())
-        return;
-    const QVariantList route = selected.first()->data(Qt::UserRole).toList();
-    const auto select = [](QComboBox *list, const QVariant &data) {
+    if (!selected.isEmpty())
+        selectRoute(routeOf(selected.first()));
+}
+
+// As the user would choose them: each group first, which refills the lists after it.
+bool hx4400fp_trgControl::selectRoute(const triggerRoute &route)
+{
+    const auto select = [](QComboBox *list, int data) {
         list->setCurrentIndex(list->findData(data));
         return list->currentIndex();
     };
-    srcGroupChanged(select(srcGroupList, route[0]));
-    select(srcLineList, route[1]);
-    destGroupChanged(select(destGroupList, route[2]));
-    select(destLineList, route[3]);
+    const int source = select(srcGroupList, route.source.group);
+    if (source < 0)
+        return false;
+    srcGroupChanged(source);
+    if (select(srcLineList, route.source.line) < 0)
+        return false;
+    const int destination = select(destGroupList, route.destination.group);
+    if (destination < 0)
+        return false;
+    destGroupChanged(destination);
+    return select(destLineList, route.destination.line) >= 0;
+}
+
+QList<triggerRoute> hx4400fp_trgControl::connectedRoutes() const
+{
+    QList<triggerRoute> routes;
+    for (int row = 0; row < routeList->count(); ++row)
+        routes << routeOf(routeList->item(row));
+    return routes;
+}
+
+bool hx4400fp_trgControl::connectRoute(const triggerRoute &route, QString *shown)
+{
+    if (!selectRoute(route))
+        return false;
+    *shown = selectedRouteText();
+    trgConn();
+    return true;
 }
 
 void hx4400fp_trgControl::forgetRoutes()

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "framework/shell/carrierSession.h"
+#include "framework/triggers/triggerRoute.h"
 #include "platform/carrierRecord.h"
 #include "platform/visa.h"
 
@@ -27,6 +28,13 @@ public:
 
     // The carrier was reset: no route of this panel is connected any more.
     void forgetRoutes();
+
+    // The routes this panel connected, in the order they were connected.
+    QList<triggerRoute> connectedRoutes() const;
+    // Selects the route in the lists, as the user would, and connects it as Connect does, with
+    // its status reported; false, calling nothing, when the lists do not offer it. `shown` gets
+    // the route as the route list names it.
+    bool connectRoute(const triggerRoute &route, QString *shown);
 
 private slots:
     void trgConn();
@@ -57,6 +65,9 @@ private:
     void keepRoute(bool connected);
     // Sets the source and destination lists to the selected route.
     void showSelectedRoute();
+    // Sets them to the route; false where a list does not offer its group or line.
+    bool selectRoute(const triggerRoute &route);
+    QString selectedRouteText() const;
     QComboBox *list(const char *name);
 
     const hx_triggerGroup &group(int g) const;

@@ -202,6 +202,23 @@ void hx4400fp_digitCtrl::setFormat(int format)
     updateGeometry();
 }
 
+QString hx4400fp_digitCtrl::formatName() const
+{
+    return QString::fromLatin1(formatTable[d_format].menuText);
+}
+
+bool hx4400fp_digitCtrl::showFormatNamed(const QString &name)
+{
+    for (int format = 0; format < formatCount; ++format) {
+        if (isOffered(format) && name == QLatin1String(formatTable[format].menuText)) {
+            newText();
+            setFormat(format);
+            return true;
+        }
+    }
+    return false;
+}
+
 void hx4400fp_digitCtrl::buildFormat()
 {
     if (!isOffered(d_format)) {

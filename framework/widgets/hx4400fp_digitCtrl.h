@@ -31,6 +31,10 @@ public:
     // steps, a widthBits of 0 keeps the width.
     void setRange(qint64 min, qint64 max, qint64 step, int widthBits);
     intXXL value() const;
+    // The number format shown, by its menu text before translation ("hexadecimal upper").
+    QString formatName() const;
+    // Shows the named format; false, changing nothing, when the field does not offer it.
+    bool showFormatNamed(const QString &name);
 
     QSize minimumSizeHint() const override;
     void stepBy(int steps) override;

@@ -24,6 +24,7 @@
 #include "framework/carrier/workbench/fifoBufferFile.h"
 #include "framework/carrier/workbench/fifoBufferModel.h"
 #include "framework/carrier/workbench/fifoElementBytes.h"
+#include "framework/carrier/workbench/fifoElementFormat.h"
 #include "framework/carrier/workbench/fifoPlot.h"
 #include "framework/widgets/controlHelp.h"
 
@@ -290,6 +291,25 @@ QWidget *fifoWorkbench::buildPlotPane()
     column->addWidget(d_plot, 1);
     column->addLayout(row);
     return pane;
+}
+
+benchSetup::workbench fifoWorkbench::setup() const
+{
+    return {formatName(d_model->format()), d_patternKind->currentText(), d_patternValue->text(),
+            d_patternStep->text(), d_patternSeed->text()};
+}
+
+void fifoWorkbench::applySetup(const benchSetup::workbench &setup)
+{
+    fifoElementFormat format = d_model->format();
+    formatNamed(setup.format, &format);
+    d_format->setCurrentIndex(d_format->findData(int(format)));
+    formatChosen();
+    d_patternKind->setCurrentIndex(d_patternKind->findText(setup.pattern));
+    patternChosen();
+    d_patternValue->setText(setup.value);
+    d_patternStep->setText(setup.step);
+    d_patternSeed->setText(setup.seed);
 }
 
 void fifoWorkbench::formatChosen()

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "framework/carrier/setup/benchSetup.h"
 #include "framework/carrier/workbench/fifoPattern.h"
 
 class QComboBox;
@@ -27,6 +28,11 @@ public:
     // Empty on success, else the fault, which is also shown in a box.
     QString saveFile(const QString &path);
     QString loadFile(const QString &path);
+
+    // The format and the pattern controls, as a setup keeps them.
+    benchSetup::workbench setup() const;
+    // Sets them as the user would; names the setup file reader has checked.
+    void applySetup(const benchSetup::workbench &setup);
 
     fifoBufferModel *model() const { return d_model; }
     fifoPlot *plot() const { return d_plot; }
