@@ -14,6 +14,7 @@
 #include "framework/carrier/hx4400fp_fcAccess.h"
 #include "framework/carrier/panelControls.h"
 #include "framework/carrier/panelSetup.h"
+#include "framework/connection/carrierIdentification.h"
 #include "framework/connection/connectModule.h"
 #include "framework/connection/hx4400fp_mbSelect.h"
 #include "framework/shell/desktop.h"
@@ -238,7 +239,10 @@ QHBoxLayout *hx4400fp_AppMB::buildButtonRow()
 
 void hx4400fp_AppMB::buildSetup()
 {
-    d_setup = new panelSetup(this, session(), d_descriptor,
+    // The model as identification names it; demo mode stands for the program's own.
+    const int carrierModel = d_demo ? d_model->modelNumber
+                                    : translatedModelCode(d_record->handle->config->hardwareModel);
+    d_setup = new panelSetup(this, session(), carrierModel, d_descriptor,
                              {cardTabs, referenceSelector, triggerDialog, interruptDialog});
     connect(saveSetupButton, &QPushButton::clicked, d_setup, &panelSetup::save);
     connect(openSetupButton, &QPushButton::clicked, d_setup, &panelSetup::open);

@@ -45,15 +45,16 @@ void applyItem(setupReport &report, QString item, Apply apply)
 
 } // namespace
 
-panelSetup::panelSetup(QWidget *panel, const carrierSession &session, const QString &resource,
-                       const controls &controls)
-    : QObject(panel), d_panel(panel), d_session(session), d_resource(resource), d_controls(controls)
+panelSetup::panelSetup(QWidget *panel, const carrierSession &session, int carrierModel,
+                       const QString &resource, const controls &controls)
+    : QObject(panel), d_panel(panel), d_session(session), d_carrierModel(carrierModel),
+      d_resource(resource), d_controls(controls)
 { }
 
 benchSetup panelSetup::current() const
 {
     benchSetup setup;
-    setup.carrierModel = d_session.record->modelCode;
+    setup.carrierModel = d_carrierModel;
     setup.resource = d_resource;
     if (d_controls.referenceSelector->currentIndex() >= 0)
         setup.reference = d_controls.referenceSelector->currentData().toDouble();
@@ -67,7 +68,7 @@ benchSetup panelSetup::current() const
 setupReport panelSetup::apply(const benchSetup &setup)
 {
     setupReport report;
-    const ViInt32 model = d_session.record->modelCode;
+    const int model = d_carrierModel;
     if (setup.carrierModel != model)
         report.notFitting(tr("Carrier"), tr("the setup is for a Tessaro %1, this is a Tessaro %2")
                                              .arg(setup.carrierModel)

@@ -30,9 +30,10 @@ public:
         hx4400fp_irqControl *interrupts;
     };
 
-    // `resource` is the descriptor the panel connected to (empty in demo mode).
-    panelSetup(QWidget *panel, const carrierSession &session, const QString &resource,
-               const controls &controls);
+    // `carrierModel` is the model number of the carrier as identification names it, `resource`
+    // the descriptor the panel connected to (empty in demo mode).
+    panelSetup(QWidget *panel, const carrierSession &session, int carrierModel,
+               const QString &resource, const controls &controls);
 
     benchSetup current() const;
     setupReport apply(const benchSetup &setup);
@@ -56,6 +57,7 @@ private:
 
     QWidget *const d_panel;
     const carrierSession d_session;
+    const int d_carrierModel;
     const QString d_resource;
     const controls d_controls;
 };
