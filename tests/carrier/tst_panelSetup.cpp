@@ -41,6 +41,7 @@
 #include "tests/support/modalButtons.h"
 #include "tests/support/moduleChoice.h"
 #include "tests/support/recordedCalls.h"
+#include "tests/support/specialFiles.h"
 
 namespace {
 
@@ -313,6 +314,30 @@ private slots:
         panel->openSetup(path("none.json"));
         QVERIFY2(lastModalText().contains(QLatin1String("was not opened: No such file")),
                  qPrintable(lastModalText()));
+    }
+
+    // A FIFO is refused before it is opened (the open would wait for a writer); a save onto a
+    // folder says why and leaves it.
+    void specialFilesAreRefused()
+    {
+        hx4400_mb model;
+        const auto panel = livePanel(&model, vxiBench);
+        QVERIFY(panel);
+        const QString fifo = path("setup.fifo");
+        QCOMPARE(makeSpecialFile(fifo, specialFile::fifo), QString());
+        clickInNextModal(QStringLiteral("OK"));
+        panel->openSetup(fifo);
+        QVERIFY2(lastModalText().contains(QLatin1String("not opened: it is not a regular file")),
+                 qPrintable(lastModalText()));
+
+        const QString folderPath = path("setups");
+        QCOMPARE(makeSpecialFile(folderPath, specialFile::folder), QString());
+        clickInNextModal(QStringLiteral("OK"));
+        QVERIFY(!setupOf(panel.get())->saveFile(folderPath));
+        QVERIFY2(lastModalText().startsWith(
+                     QStringLiteral("The setup was not saved to \"%1\": ").arg(folderPath)),
+                 qPrintable(lastModalText()));
+        QCOMPARE(fileNodeAt(folderPath), QStringLiteral("folder"));
     }
 
     // Saved on the generic carrier, opened on the LXI carrier: its model, the cards in other

@@ -1,15 +1,16 @@
 #include "framework/carrier/setup/setupFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <limits>
 
 #include "framework/carrier/hx_accessMode.h"
 #include "framework/carrier/workbench/fifoElementFormat.h"
 #include "framework/carrier/workbench/fifoPattern.h"
+#include "framework/trace/wholeFile.h"
 #include "platform/facts/groupNaming.h"
 
 namespace {
@@ -326,16 +327,18 @@ bool readSetup(const QByteArray &json, benchSetup *setup, QString *error)
 
 bool saveSetupFile(const QString &path, const benchSetup &setup, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(setupJson(setup)) < 0 || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    *error = saveWholeFile(path, setupJson(setup));
+    return error->isEmpty();
 }
 
 bool openSetupFile(const QString &path, benchSetup *setup, QString *error)
 {
+    // A FIFO would hold the open until something writes to it.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        *error = QStringLiteral("it is not a regular file");
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = file.errorString();

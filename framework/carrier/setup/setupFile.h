@@ -13,6 +13,7 @@ QByteArray setupJson(const benchSetup &setup);
 // version or holds a value out of place leaves `setup` as it was and says why in `error`.
 bool readSetup(const QByteArray &json, benchSetup *setup, QString *error);
 
-// Writes through a QSaveFile, so that a failed save leaves the file that was there.
+// Writes the whole file or leaves the one that was there (through a QSaveFile; a symlink is written
+// through, a folder, FIFO or device refused).
 bool saveSetupFile(const QString &path, const benchSetup &setup, QString *error);
 bool openSetupFile(const QString &path, benchSetup *setup, QString *error);
