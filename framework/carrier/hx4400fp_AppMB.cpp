@@ -174,7 +174,7 @@ void hx4400fp_AppMB::buildCardTabs(QVBoxLayout *mainLayout)
     for (int card = 1; card <= slotCount; ++card) {
         const ViUInt16 cardId = config.cardId[card - 1];
         auto *tab = new hx4400fp_fcAccess(cardTabs, session(), card, cardId);
-        const int index = cardTabs->addTab(tab, tr("FC %1").arg(card));
+        const int index = cardTabs->addTab(tab, cardTabTitle(card));
         if (d_demo || cardId != 0)
             cardTabs->setCurrentIndex(index);
     }

@@ -337,7 +337,7 @@ benchSetup::card hx4400fp_fcAccess::setup() const
 
 void hx4400fp_fcAccess::applySetup(const benchSetup::card &setup, setupReport &report)
 {
-    const QString tab = tr("FC %1").arg(d_card);
+    const QString tab = cardTabTitle(d_card);
     if (setup.cardId != d_cardId) {
         report.notFitting(tab, tr("the setup is for card id 0x%1, this slot holds 0x%2")
                                    .arg(setup.cardId, 0, 16)

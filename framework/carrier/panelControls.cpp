@@ -1,10 +1,16 @@
 #include "framework/carrier/panelControls.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QString>
 
 #include "framework/widgets/hx4400fp_digitCtrl.h"
 #include "framework/widgets/intXXL.h"
+
+QString cardTabTitle(int card)
+{
+    return QCoreApplication::translate("hx4400fp_AppMB", "FC %1").arg(card);
+}
 
 QLabel *newLabel(const char *text)
 {

@@ -8,6 +8,9 @@ class QString;
 class QWidget;
 class hx4400fp_digitCtrl;
 
+// The title of the tab of a card slot, from 1: "FC 1".
+QString cardTabTitle(int card);
+
 // A label with a fixed caption.
 QLabel *newLabel(const char *text);
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "framework/carrier/hx4400fp_fcAccess.h"
+#include "framework/carrier/panelControls.h"
 #include "framework/carrier/setup/setupFile.h"
 #include "framework/shell/driverStatus.h"
 #include "framework/shell/driverStatusCollector.h"
@@ -25,7 +26,8 @@ QString lineText(const triggerLine &line)
 }
 
 // Makes one item's calls through `apply` and files the statuses they reported: an error fails the
-// item, a warning goes with it; `item` may be named only while it is applied.
+// item, a warning goes with it. `apply` may name the item as its control shows it, or tell that
+// it does not fit and answer false.
 template <class Apply>
 void applyItem(setupReport &report, QString item, Apply apply)
 {
@@ -76,7 +78,7 @@ setupReport panelSetup::apply(const benchSetup &setup)
     const int slotCount = d_controls.cardTabs->count();
     for (const benchSetup::card &card : setup.cards) {
         if (card.card > slotCount)
-            report.notFitting(tr("FC %1").arg(card.card),
+            report.notFitting(cardTabTitle(card.card),
                               tr("this carrier has %1 slots").arg(slotCount));
         else
             qobject_cast<hx4400fp_fcAccess *>(d_controls.cardTabs->widget(card.card - 1))

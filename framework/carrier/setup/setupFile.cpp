@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 #include <limits>
 
 #include "framework/carrier/hx_accessMode.h"
@@ -142,8 +143,8 @@ public:
     {
         const QJsonValue value = json.value(key);
         const double number = value.toDouble();
-        if (!value.isDouble() || number != double(qint64(number)) || number < lowest
-            || number > highest)
+        if (!value.isDouble() || number < lowest || number > highest
+            || number != std::trunc(number))
             fail(where + QLatin1Char('.') + key,
                  QStringLiteral("must be a whole number from %1 to %2").arg(lowest).arg(highest));
         return failed() ? lowest : int(number);
