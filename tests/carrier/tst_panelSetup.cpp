@@ -9,7 +9,6 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -37,6 +36,7 @@
 #include "platform/hx4400_64.h"
 #include "platform/simulator/hxsim.h"
 #include "tests/support/buttonLookup.h"
+#include "tests/support/childRun.h"
 #include "tests/support/modalAnswer.h"
 #include "tests/support/modalButtons.h"
 #include "tests/support/moduleChoice.h"
@@ -185,25 +185,9 @@ class tst_panelSetup : public QObject
 
     QString path(const char *name) const { return folder.filePath(QLatin1String(name)); }
 
-    struct Run
+    static childRun runEntry(const QStringList &options)
     {
-        int exitCode;
-        QString output;
-    };
-
-    static Run runEntry(const QStringList &options)
-    {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(),
-                    QStringList{QStringLiteral("--entry")} + options);
-        const bool finished = child.waitForFinished(30000);
-        if (!finished) {
-            child.kill();
-            child.waitForFinished();
-        }
-        return {finished && child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1,
-                QString::fromLocal8Bit(child.readAllStandardOutput())};
+        return runThisProgram(QStringList{QStringLiteral("--entry")} + options);
     }
 
 private slots:
@@ -449,7 +433,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(int, routeCalls);
         QVERIFY(writeFile(path("start.json"), contents));
-        const Run run = runEntry({QStringLiteral("--setup"), path("start.json")});
+        const childRun run = runEntry({QStringLiteral("--setup"), path("start.json")});
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.output.contains(box), qPrintable(run.output));
         QVERIFY2(run.output.contains(QStringLiteral("routeTrigger calls %1\n").arg(routeCalls)),

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -23,6 +22,7 @@
 #include "lxi/hx8800fp_App.h"
 #include "platform/simulator/hxsim.h"
 #include "platform/visa.h"
+#include "tests/support/childRun.h"
 #include "tests/support/csvReader.h"
 #include "tests/support/modalButtons.h"
 #include "tests/support/moduleChoice.h"
@@ -131,27 +131,12 @@ class tst_programEntry : public QObject
 {
     Q_OBJECT
 
-    struct Run
+    static childRun runEntry(const QString &program, const QString &choice,
+                             const QString &ending = QStringLiteral("close"),
+                             const QStringList &options = {})
     {
-        int exitCode;
-        QString output;
-    };
-
-    static Run runEntry(const QString &program, const QString &choice,
-                        const QString &ending = QStringLiteral("close"),
-                        const QStringList &options = {})
-    {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(),
-                    QStringList{QStringLiteral("--entry"), program, choice, ending} + options);
-        const bool finished = child.waitForFinished(30000);
-        if (!finished) {
-            child.kill();
-            child.waitForFinished();
-        }
-        return {finished && child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1,
-                QString::fromLocal8Bit(child.readAllStandardOutput())};
+        return runThisProgram(QStringList{QStringLiteral("--entry"), program, choice, ending}
+                              + options);
     }
 
 private slots:
@@ -165,14 +150,15 @@ private slots:
     void demoModeThenExit()
     {
         QFETCH(QString, program);
-        const Run run = runEntry(program, QStringLiteral("Run In Demo Mode"));
+        const childRun run = runEntry(program, QStringLiteral("Run In Demo Mode"));
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.output.contains(QLatin1String("shown")), qPrintable(run.output));
     }
 
     void genericWindowIsCentred()
     {
-        const Run run = runEntry(QStringLiteral("generic"), QStringLiteral("Run In Demo Mode"));
+        const childRun run =
+            runEntry(QStringLiteral("generic"), QStringLiteral("Run In Demo Mode"));
         const QStringList fields = run.output.section(QLatin1String("shown "), 1)
                                        .section(QLatin1Char('\n'), 0, 0)
                                        .split(QLatin1Char(' '));
@@ -188,7 +174,7 @@ private slots:
     void cancelAtTheFirstQuestionShowsNoWindow()
     {
         QFETCH(QString, program);
-        const Run run = runEntry(program, QStringLiteral("Cancel"));
+        const childRun run = runEntry(program, QStringLiteral("Cancel"));
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(!run.output.contains(QLatin1String("shown")), qPrintable(run.output));
         // The entry function returned, with nothing left open.
@@ -222,8 +208,8 @@ private slots:
         QFETCH(QString, box);
         const QTemporaryDir folder;
         const QString tracePath = folder.filePath(QStringLiteral("trace.csv"));
-        const Run run = runEntry(program, QStringLiteral("Auto Find"), ending,
-                                 {QStringLiteral("--trace"), tracePath});
+        const childRun run = runEntry(program, QStringLiteral("Auto Find"), ending,
+                                      {QStringLiteral("--trace"), tracePath});
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.output.contains(QLatin1String("closes 1, open objects 0")),
                  qPrintable(run.output));
