@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <memory>
 
 #include "framework/carrier/hx4400fp_fcAccess.h"
@@ -22,6 +23,7 @@
 #include "framework/shell/exitBeforeShown.h"
 #include "framework/shell/hx4400fp_About.h"
 #include "framework/shell/hx4400fp_genMB.h"
+#include "framework/shell/messageBoxes.h"
 #include "framework/shell/modelCaption.h"
 #include "framework/trace/tracedRecord.h"
 #include "framework/trace/tracedVisa.h"
@@ -171,13 +173,30 @@ void hx4400fp_AppMB::buildCardTabs(QVBoxLayout *mainLayout)
     mainLayout->addWidget(cardTabs);
     const hx_carrierConfig &config = *d_record->handle->config;
     const int slotCount = std::min<int>(config.slotCount, int(std::size(config.cardId)));
+    // Looked up once per card id, so that a refused description warns once.
+    std::map<ViUInt16, registerMapResult_t> descriptions;
     for (int card = 1; card <= slotCount; ++card) {
         const ViUInt16 cardId = config.cardId[card - 1];
         auto *tab = new hx4400fp_fcAccess(cardTabs, session(), card, cardId);
+        if (cardId != 0) {
+            const auto [found, first] = descriptions.try_emplace(cardId);
+            if (first)
+                found->second = describedCard(cardId);
+            tab->setRegisterMap(found->second);
+        }
         const int index = cardTabs->addTab(tab, cardTabTitle(card));
         if (d_demo || cardId != 0)
             cardTabs->setCurrentIndex(index);
     }
+}
+
+registerMapResult_t hx4400fp_AppMB::describedCard(ViUInt16 cardId)
+{
+    registerMapResult_t found = registerMapFor(cardId);
+    if (found.refusal)
+        showWarning(tr("The register description of Function Card ID 0x%1 was refused:\n%2")
+                        .arg(QString::number(cardId, 16).toUpper(), found.refusal->text()));
+    return found;
 }
 
 void hx4400fp_AppMB::buildBottomArea(QVBoxLayout *mainLayout)

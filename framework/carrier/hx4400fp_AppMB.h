@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/registers/registerMapFile.h"
 #include "framework/shell/carrierSession.h"
 #include "framework/shell/hx4400fp_app.h"
 
@@ -65,6 +66,8 @@ private:
     void showConnection(const Connection &connection);
     void buildAboutDialog();
     void buildCardTabs(QVBoxLayout *mainLayout);
+    // The card's register description; a refused one is told in a warning.
+    registerMapResult_t describedCard(ViUInt16 cardId);
     void buildBottomArea(QVBoxLayout *mainLayout);
     QHBoxLayout *buildButtonRow();
     QHBoxLayout *buildReferenceRow();

@@ -15,8 +15,10 @@
 #include "framework/carrier/workbench/fifoBuffer.h"
 #include "framework/carrier/workbench/fifoElementBytes.h"
 #include "framework/carrier/workbench/fifoWorkbench.h"
+#include "framework/registersWindow/registersWindow.h"
 #include "framework/shell/desktop.h"
 #include "framework/shell/driverStatus.h"
+#include "framework/trace/registerNames.h"
 #include "framework/widgets/hx4400fp_digitCtrl.h"
 
 namespace {
@@ -91,6 +93,7 @@ hx4400fp_fcAccess::hx4400fp_fcAccess(QWidget *parent, const carrierSession &sess
 hx4400fp_fcAccess::~hx4400fp_fcAccess()
 {
     delete d_workbench;
+    removeRegisterNamer(d_card, this);
 }
 
 ViUInt32 hx4400fp_fcAccess::capabilities() const
@@ -145,7 +148,97 @@ QWidget *hx4400fp_fcAccess::buildRegisterGroup()
     grid->addWidget(registerValue, 2, 1);
     grid->addWidget(readButton, 3, 0);
     grid->addWidget(writeButton, 3, 1);
+    grid->addWidget(buildRegisterNaming(), 1, 2);
+    grid->addWidget(registersButton, 4, 0, 1, 2);
     return group;
+}
+
+QLabel *hx4400fp_fcAccess::buildRegisterNaming()
+{
+    registerName = new QLabel;
+    registerName->setObjectName(QStringLiteral("registerName"));
+    registerName->setMinimumWidth(8 * registerName->fontMetrics().horizontalAdvance(u'M'));
+    setHelp(registerName, tr("Names the register at the Register Address,\n"
+                             "as the card's register description names it"));
+    connect(registerAddress, qOverload<qint64>(&hx4400fp_digitCtrl::valueChanged), this,
+            &hx4400fp_fcAccess::showRegisterName);
+
+    registersButton = new QPushButton(tr("Registers..."));
+    registersButton->setObjectName(QStringLiteral("registersButton"));
+    connect(registersButton, &QPushButton::clicked, this, &hx4400fp_fcAccess::openRegisters);
+    setRegisterMap({});
+    return registerName;
+}
+
+void hx4400fp_fcAccess::setRegisterMap(const registerMapResult_t &found)
+{
+    const QString id = QString::number(d_cardId, 16).toUpper();
+    d_registers = found.map ? std::make_shared<const registerMap_t>(*found.map) : nullptr;
+    registersButton->setEnabled(d_registers != nullptr);
+    if (d_registers)
+        setHelp(registersButton, tr("Opens the registers of Function Card %1 in a window:\n"
+                                    "each register with its bit fields, read, written and watched\n"
+                                    "by name, and compared with its reset value")
+                                     .arg(d_card));
+    else if (found.refusal)
+        setHelp(registersButton, tr("The register description of Function Card ID 0x%1 "
+                                    "was refused:\n%2")
+                                     .arg(id, found.refusal->text()));
+    else if (d_cardId == 0)
+        setHelp(registersButton, tr("There is no function card in this slot"));
+    else
+        setHelp(registersButton, tr("No register description of Function Card ID 0x%1 was "
+                                    "found (%2)")
+                                     .arg(id, registerMapFileName(quint16(d_cardId))));
+    if (d_registers) {
+        installRegisterNamer(d_card, this, [map = d_registers](quint32 address) {
+            const cardRegister_t *reg = map->at(address);
+            return reg ? reg->name.toLatin1().toStdString() : std::string();
+        });
+    } else {
+        removeRegisterNamer(d_card, this);
+    }
+    showRegisterName();
+}
+
+void hx4400fp_fcAccess::showRegisterName()
+{
+    const cardRegister_t *reg = d_registers ? d_registers->at(shownBits(registerAddress)) : nullptr;
+    registerName->setText(reg ? reg->name : QString());
+}
+
+void hx4400fp_fcAccess::openRegisters()
+{
+    if (!d_registers)
+        return;
+    if (!d_registersWindow) {
+        registerPort port{[this](quint32 address, unsigned width, ViUInt64 *value) {
+                              return readRegister(modeOfWidth(width), address, value);
+                          },
+                          [this](quint32 address, unsigned width, ViUInt64 value) {
+                              return writeRegister(modeOfWidth(width), address, value);
+                          }};
+        d_registersWindow =
+            new registersWindow(d_registers, std::move(port), d_card, d_session.demo, this);
+        placeBeside(d_registersWindow, this);
+    }
+    d_registersWindow->show();
+    d_registersWindow->raise();
+    d_registersWindow->activateWindow();
+}
+
+// The first mode the carrier offers at the width (Width before Height); one at the width all the
+// same when it offers none, so that the driver answers why.
+const hx_accessMode &hx4400fp_fcAccess::modeOfWidth(unsigned width) const
+{
+    for (int mode = 0; mode < modeCount; ++mode)
+        if (unsigned(accessModes[mode].width) == width
+            && (capabilities() & (1u << (hx_FC_REG_MODES + mode))))
+            return accessModes[mode];
+    for (const hx_accessMode &mode : accessModes)
+        if (unsigned(mode.width) == width)
+            return mode;
+    return accessModes[0];
 }
 
 QWidget *hx4400fp_fcAccess::buildFifoGroup()

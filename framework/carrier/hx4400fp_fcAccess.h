@@ -1,19 +1,23 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 #include "framework/carrier/setup/benchSetup.h"
+#include "framework/registers/registerMapFile.h"
 #include "framework/shell/carrierSession.h"
 #include "platform/carrierRecord.h"
 #include "platform/visa.h"
 
 class QComboBox;
+class QLabel;
 class QLayout;
 class QPushButton;
 class QSpinBox;
 class hx4400fp_digitCtrl;
 class fifoBuffer;
 class fifoWorkbench;
+class registersWindow;
 class setupReport;
 struct hx_accessMode;
 
@@ -35,6 +39,12 @@ public:
     ::fifoBuffer *buffer() const { return d_fifo; }
     // Opens the workbench window on the buffer (made on first use).
     void openWorkbench();
+    // What was found of the card's register description: with a map, the tab names the register
+    // at its address, the trace names the card's registers, and "Registers..." opens them.
+    void setRegisterMap(const registerMapResult_t &found);
+    // Opens the Registers window (made on first use); nothing without a register description.
+    void openRegisters();
+    registersWindow *registers() const { return d_registersWindow; }
 
     // The register and FIFO fields and, once it was opened, the workbench's, as a setup keeps
     // them.
@@ -59,7 +69,10 @@ private:
     QWidget *buildRegisterGroup();
     QWidget *buildFifoGroup();
     QLayout *buildResetRow();
+    QLabel *buildRegisterNaming();
     void connectDriverButtons();
+    void showRegisterName();
+    const hx_accessMode &modeOfWidth(unsigned width) const;
     ViStatus readRegister(const hx_accessMode &mode, ViUInt32 address, ViUInt64 *value) const;
     ViStatus writeRegister(const hx_accessMode &mode, ViUInt32 address, ViUInt64 value) const;
     ViStatus readBlock(const hx_accessMode &mode, ViUInt32 port, ViUInt32 count);
@@ -81,6 +94,10 @@ private:
     QPushButton *readButton = nullptr;
     QPushButton *writeButton = nullptr;
     QPushButton *resetCardButton = nullptr;
+    QLabel *registerName = nullptr;
+    QPushButton *registersButton = nullptr;
+    std::shared_ptr<const registerMap_t> d_registers;
+    registersWindow *d_registersWindow = nullptr;
     QComboBox *fifoMode = nullptr;
     QComboBox *fifoPort = nullptr;
     QSpinBox *wordCount = nullptr;

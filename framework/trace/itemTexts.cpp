@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "framework/trace/callWriter.h"
+#include "framework/trace/registerNames.h"
 #include "framework/trace/visaAttributes.h"
 #include "platform/facts/groupNaming.h"
 #include "platform/hx4400_64.h"
@@ -161,6 +163,15 @@ void writeElements(callWriter &w, const callRecord_t &call, quint64 count, int w
     w.put(count > quint64(shown) ? ", ...}" : "}");
 }
 
+void writeRegisterAddress(callWriter &w, quint64 card, quint64 address)
+{
+    const std::string name = registerName(int(card), quint32(address));
+    if (name.empty())
+        w.put("address ").hex(address);
+    else
+        w.hex(address, 4).put(" ").put(name);
+}
+
 void writeTriggerAction(callWriter &w, quint64 action)
 {
     switch (qint32(action)) {
@@ -239,5 +250,6 @@ void writeItemValue(callWriter &w, const callRecord_t &call, const entryFact &en
             w.put("IRQ ").decimal(qint32(value));
         return;
     case slotFormat::connection: w.put(value ? "connect" : "disconnect"); return;
+    case slotFormat::registerAddress: writeRegisterAddress(w, related, value); return;
     }
 }

@@ -81,17 +81,17 @@ TRACED(resetCarrier, "resetCarrier", record, 0)
 TRACED(resetCards, "resetCards", record, 0, namedIn("mask", a0, hex4),
        namedIn("mode", a1, decimal32))
 TRACED(readReg16, "readReg16", record, 16, namedIn("card", a0, decimal),
-       namedIn("address", a1, hex), out("value", a2, accessValue))
+       in("address", a1, registerAddress, a0), out("value", a2, accessValue))
 TRACED(readReg32, "readReg32", record, 32, in("layout", a0, layout), namedIn("card", a1, decimal),
-       namedIn("address", a2, hex), out("value", a3, accessValue))
+       in("address", a2, registerAddress, a1), out("value", a3, accessValue))
 TRACED(readReg64, "readReg64", record, 64, in("layout", a0, layout), namedIn("card", a1, decimal),
-       namedIn("address", a2, hex), out("value", a3, accessValue))
+       in("address", a2, registerAddress, a1), out("value", a3, accessValue))
 TRACED(writeReg16, "writeReg16", record, 16, namedIn("card", a0, decimal),
-       namedIn("address", a1, hex), in("value", a2, accessValue))
+       in("address", a1, registerAddress, a0), in("value", a2, accessValue))
 TRACED(writeReg32, "writeReg32", record, 32, in("layout", a0, layout), namedIn("card", a1, decimal),
-       namedIn("address", a2, hex), in("value", a3, accessValue))
+       in("address", a2, registerAddress, a1), in("value", a3, accessValue))
 TRACED(writeReg64, "writeReg64", record, 64, in("layout", a0, layout), namedIn("card", a1, decimal),
-       namedIn("address", a2, hex), in("value", a3, accessValue))
+       in("address", a2, registerAddress, a1), in("value", a3, accessValue))
 TRACED(broadcastReg16, "broadcastReg16", record, 16, namedIn("mask", a0, hex8),
        namedIn("address", a1, hex), in("value", a2, accessValue))
 TRACED(readFifo16, "readFifo16", record, 16, namedIn("card", a0, decimal), namedIn("port", a1, hex),

@@ -37,13 +37,16 @@ enum class slotFormat : std::uint8_t {
                // the count in the related slot, ", ..." for the others
 
     // The carrier record's blocks.
-    layout,        // the access mode of a width of 32 or 64 bits: "Double Width", "Quadro Height"
-                   // ...; another layout as "layout <decimal>"
-    group,         // a trigger or interrupt group's name; another group as "group <decimal>"
-    line,          // a line of the group in the related slot, "<prefix> <number>" (e.g. "TTL 3");
-                   // a line of another group as "line <decimal>"
-    sourceLine,    // as line, but a source line of a group that names its sources by its name
-    triggerAction, // "deassert", "assert", "pulse"; another action as "action <decimal32>"
-    irqLine,       // a VXI interrupt line: "NONE" for 0, "IRQ <decimal32>" otherwise
-    connection,    // "connect" or "disconnect" (0)
+    layout,          // the access mode of a width of 32 or 64 bits: "Double Width", "Quadro Height"
+                     // ...; another layout as "layout <decimal>"
+    group,           // a trigger or interrupt group's name; another group as "group <decimal>"
+    line,            // a line of the group in the related slot, "<prefix> <number>" (e.g. "TTL 3");
+                     // a line of another group as "line <decimal>"
+    sourceLine,      // as line, but a source line of a group that names its sources by its name
+    triggerAction,   // "deassert", "assert", "pulse"; another action as "action <decimal32>"
+    irqLine,         // a VXI interrupt line: "NONE" for 0, "IRQ <decimal32>" otherwise
+    connection,      // "connect" or "disconnect" (0)
+    registerAddress, // a register of the card in the related slot: "address 0x...", or at least 4
+                     // digits and the register's name when the card's description names it
+                     // ("0x0010 CTRL")
 };

@@ -1,0 +1,31 @@
+#include "framework/registersWindow/registerValues.h"
+
+registerValues::registerValues(qsizetype count) : d_entries(std::size_t(count))
+{ }
+
+std::optional<quint64> registerValues::value(qsizetype index) const
+{
+    return d_entries[std::size_t(index)].value;
+}
+
+quint64 registerValues::changedBits(qsizetype index) const
+{
+    return d_entries[std::size_t(index)].changed;
+}
+
+void registerValues::setRead(qsizetype index, quint64 value)
+{
+    entry &e = d_entries[std::size_t(index)];
+    e.changed = e.value ? *e.value ^ value : 0;
+    e.value = value;
+}
+
+void registerValues::setKnown(qsizetype index, quint64 value)
+{
+    d_entries[std::size_t(index)] = {value, 0};
+}
+
+void registerValues::forget(qsizetype index)
+{
+    d_entries[std::size_t(index)] = {};
+}
