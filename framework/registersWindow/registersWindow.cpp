@@ -148,7 +148,6 @@ QLayout *registersWindow::buildAccessRow()
     d_watchButton = newButton(tr("Watch"), "watchButton",
                               tr("Reads the selected registers again and again\n"
                                  "Stops at the first call that fails"));
-    d_watchButton->setCheckable(true);
     d_watchInterval = new QSpinBox;
     d_watchInterval->setObjectName(QStringLiteral("watchInterval"));
     d_watchInterval->setRange(50, 60000);
@@ -193,6 +192,8 @@ void registersWindow::connectDriverControls()
     connect(d_readButton, &QPushButton::clicked, this, &registersWindow::readSelected);
     connect(d_writeButton, &QPushButton::clicked, this, &registersWindow::writeSelected);
     connect(d_readAllButton, &QPushButton::clicked, this, &registersWindow::readAll);
+    // Checkable only where it watches: in demo mode a click leaves it as it is.
+    d_watchButton->setCheckable(true);
     connect(d_watchButton, &QPushButton::toggled, this, &registersWindow::setWatching);
 }
 
