@@ -89,10 +89,12 @@ hx4400fp_fcAccess::hx4400fp_fcAccess(QWidget *parent, const carrierSession &sess
             noteDemoMode(button, d_session.demo);
 }
 
-// The workbench goes first: its views still read the buffer while they close.
+// The workbench goes first: its views still read the buffer while they close. The Registers
+// window reaches the card through the tab.
 hx4400fp_fcAccess::~hx4400fp_fcAccess()
 {
     delete d_workbench;
+    delete d_registersWindow;
     removeRegisterNamer(d_card, this);
 }
 

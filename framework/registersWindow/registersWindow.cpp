@@ -255,7 +255,8 @@ ViStatus registersWindow::readRegister(qsizetype index)
     const ViStatus status = d_port.read(reg.offset, reg.size, &value);
     if (status >= VI_SUCCESS)
         d_model->setRead(index, value);
-    if (index == currentRegister())
+    // What the user is typing into the entry stays.
+    if (index == currentRegister() && !d_value->hasFocus())
         showCurrent();
     return status;
 }
@@ -264,7 +265,10 @@ ViStatus registersWindow::writeRegister(qsizetype index, quint64 value)
 {
     const cardRegister_t &reg = d_model->registerAt(index);
     const ViStatus status = d_port.write(reg.offset, reg.size, value);
-    return status < VI_SUCCESS ? status : std::max(status, readBack(index));
+    if (status < VI_SUCCESS)
+        return status;
+    const ViStatus readStatus = readBack(index);
+    return readStatus != VI_SUCCESS ? readStatus : status;
 }
 
 ViStatus registersWindow::readBack(qsizetype index)

@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -444,6 +445,27 @@ private slots:
         QVERIFY(button->isEnabled());
         button->click();
         QVERIFY(tab->registers() && tab->registers()->isVisible());
+    }
+
+    // Every control of the window says what it does, as tooltip and What's This.
+    void everyControlHasHelp()
+    {
+        LiveCard card;
+        auto tab = card.tab();
+        registersWindow *window = openedWindow(*tab);
+        QList<QWidget *> controls{window->view()};
+        for (QWidget *control : window->findChildren<QWidget *>())
+            if (qobject_cast<QAbstractButton *>(control) || qobject_cast<QLineEdit *>(control)
+                || qobject_cast<QSpinBox *>(control))
+                controls.append(control);
+        for (QWidget *control : controls) {
+            // The inner parts of a line edit or spin box are theirs.
+            const QWidget *owner = control->parentWidget();
+            if (owner && (owner->inherits("QSpinBox") || owner->inherits("QLineEdit")))
+                continue;
+            QVERIFY2(!control->whatsThis().isEmpty(), qPrintable(control->objectName()));
+            QCOMPARE(control->toolTip(), control->whatsThis());
+        }
     }
 
     // Demo mode: the reset values, no call of the card, and no edit.

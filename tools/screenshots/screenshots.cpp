@@ -1,5 +1,6 @@
 // Writes the docs pictures: both programs' composed splashes, the FIFO workbench after a block
-// round trip on the simulated bench, the generic program's window in demo mode as a user reaches
+// round trip on the simulated bench, the Registers window of a card of the default bench after a
+// Read All and a field's write, the generic program's window in demo mode as a user reaches
 // it (the connect question answered with "Run In Demo Mode"), and its Call Trace window after a
 // session on the simulator's default bench.
 // Usage: screenshots <docs folder>
@@ -16,6 +17,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <cstdio>
@@ -26,6 +28,9 @@
 #include "framework/carrier/workbench/fifoPlot.h"
 #include "framework/carrier/workbench/fifoWorkbench.h"
 #include "framework/connection/hx4400fp_mbSelect.h"
+#include "framework/registers/registerMapFile.h"
+#include "framework/registersWindow/registerTreeModel.h"
+#include "framework/registersWindow/registersWindow.h"
 #include "framework/shell/frontPanelMain.h"
 #include "framework/traceWindow/hx4400fp_callTraceWindow.h"
 #include "framework/triggers/hx4400fp_trgControl.h"
@@ -84,6 +89,122 @@ void playUser()
 void pressButton(QWidget *parent, const char *name)
 {
     parent->findChild<QAbstractButton *>(QLatin1String(name))->click();
+}
+
+registerField_t madeField(const char *name, unsigned offset, unsigned width,
+                          const char *description, QList<enumeratedValue_t> values = {})
+{
+    registerField_t field;
+    field.name = QLatin1String(name);
+    field.description = QLatin1String(description);
+    field.bitOffset = offset;
+    field.bitWidth = width;
+    field.values = std::move(values);
+    return field;
+}
+
+cardRegister_t madeRegister(const char *name, quint32 offset, registerAccess access, quint64 reset,
+                            const char *description, QList<registerField_t> fields)
+{
+    cardRegister_t reg;
+    reg.name = QLatin1String(name);
+    reg.description = QLatin1String(description);
+    reg.offset = offset;
+    reg.access = access;
+    reg.reset = reset;
+    reg.fields = std::move(fields);
+    for (registerField_t &field : reg.fields)
+        field.access = access;
+    return reg;
+}
+
+// Stands in for the card's description while the bench has none.
+registerMap_t madeDescription()
+{
+    registerField_t done = madeField("DONE", 0, 1, "Set when a conversion has finished");
+    done.modifiedWrite = modifiedWriteValue::oneToClear;
+    registerField_t overrun = madeField("OVERRUN", 1, 1, "Set when a sample was lost");
+    overrun.modifiedWrite = modifiedWriteValue::oneToClear;
+    registerMap_t map;
+    map.name = QStringLiteral("Digitizer card");
+    map.registers = {
+        madeRegister(
+            "ID", 0x0000, registerAccess::readOnly, 0x1001, "Card identification",
+            {madeField("REV", 0, 4, "Hardware revision"), madeField("TYPE", 4, 12, "Card type")}),
+        madeRegister("CTRL", 0x0010, registerAccess::readWrite, 0x0005, "Acquisition control",
+                     {madeField("ENABLE", 0, 1, "Enables the acquisition"),
+                      madeField("MODE", 1, 2, "Acquisition mode",
+                                {{QStringLiteral("IDLE"), {}, 0},
+                                 {QStringLiteral("SINGLE"), {}, 1},
+                                 {QStringLiteral("CONTINUOUS"), {}, 2}}),
+                      madeField("GAIN", 4, 4, "Input gain step")}),
+        madeRegister("STATUS", 0x0012, registerAccess::readWrite, 0x0000, "Event flags",
+                     {done, overrun}),
+        madeRegister("THRESHOLD", 0x0014, registerAccess::readWrite, 0x0800, "Trigger threshold",
+                     {madeField("LEVEL", 0, 12, "Threshold level in ADC counts")}),
+        madeRegister("CMD", 0x0016, registerAccess::writeOnly, 0x0000, "Command register",
+                     {madeField("START", 0, 1, "Starts an acquisition"),
+                      madeField("ABORT", 1, 1, "Aborts the acquisition")}),
+    };
+    return map;
+}
+
+// Changes the first writable field with named values to its last name: a write the window
+// marks.
+void changeNamedField(registersWindow *window)
+{
+    registerTreeModel *model = window->model();
+    for (qsizetype r = 0; r < model->registerCount(); ++r) {
+        const cardRegister_t &reg = model->registerAt(r);
+        for (qsizetype f = 0; f < reg.fields.size(); ++f) {
+            const QModelIndex value =
+                model->index(int(f), registerTreeModel::valueColumn, model->indexOfRegister(r));
+            if (!reg.fields[f].values.isEmpty() && (value.flags() & Qt::ItemIsEditable)) {
+                model->setData(value, QVariant::fromValue(reg.fields[f].values.last().value));
+                return;
+            }
+        }
+    }
+}
+
+// The card in slot 6 of the default bench's generic carrier, read, with one field changed.
+void photographRegisters()
+{
+    hx4400_mb model;
+    QByteArray name("VXI0::1::INSTR");
+    ViSession vi = VI_NULL;
+    hx_carrierRecord *record = nullptr;
+    if (model.init(name.data(), VI_FALSE, VI_TRUE, &vi) != VI_SUCCESS
+        || viGetAttribute(vi, VI_ATTR_USER_DATA, &record) != VI_SUCCESS) {
+        std::fprintf(stderr, "cannot open %s\n", name.constData());
+        written = false;
+        return;
+    }
+    {
+        constexpr int card = 6;
+        const ViUInt16 cardId = record->handle->config->cardId[card - 1];
+        registerMapResult_t found = registerMapFor(cardId);
+        if (!found.map) {
+            std::printf("no description of card 0x%X on the bench: the picture shows one made "
+                        "in code\n",
+                        cardId);
+            found = {madeDescription(), std::nullopt};
+        }
+        hx4400fp_fcAccess tab(nullptr, carrierSession{vi, record, false}, card, cardId);
+        tab.setRegisterMap(found);
+        tab.openRegisters();
+        registersWindow *window = tab.registers();
+        window->readAll();
+        QTreeView *view = window->view();
+        view->expandAll();
+        changeNamedField(window);
+        view->setCurrentIndex(window->filter()->index(1, 0));
+        window->resize(1100, 560);
+        window->show();
+        QApplication::processEvents();
+        save(window->grab(), QStringLiteral("registers-window.png"));
+    }
+    model.close(vi);
 }
 
 // Two blocks written, the second with three elements changed, then one read: the read block is
@@ -277,6 +398,7 @@ int main(int argc, char **argv)
         save(hx4400_mb().splashPixmap(), QStringLiteral("splash-hx4400fp.png"));
         save(hx8800_mb().splashPixmap(), QStringLiteral("splash-hx8800fp.png"));
         photographWorkbench();
+        photographRegisters();
     }
     int programArgc = 1;
     QTimer::singleShot(0, playUser);
