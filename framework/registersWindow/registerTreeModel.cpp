@@ -23,8 +23,29 @@ registerTreeModel::registerTreeModel(std::shared_ptr<const registerMap_t> map, b
 
 void registerTreeModel::setRead(qsizetype index, quint64 value)
 {
-    d_values.setRead(index, value);
-    announce(index);
+    if (!d_values.setRead(index, value))
+        return;
+    if (d_holding)
+        d_held.append(index);
+    else
+        announce(index);
+}
+
+void registerTreeModel::holdAnnouncements()
+{
+    d_holding = true;
+}
+
+void registerTreeModel::announceHeld()
+{
+    d_holding = false;
+    if (d_held.isEmpty())
+        return;
+    const auto [first, last] = std::minmax_element(d_held.cbegin(), d_held.cend());
+    emit dataChanged(indexOfRegister(*first, valueColumn), indexOfRegister(*last, valueNameColumn));
+    for (const qsizetype index : std::as_const(d_held))
+        announceFields(index);
+    d_held.clear();
 }
 
 void registerTreeModel::setKnown(qsizetype index, quint64 value)
@@ -42,6 +63,11 @@ void registerTreeModel::forget(qsizetype index)
 void registerTreeModel::announce(qsizetype index)
 {
     emit dataChanged(indexOfRegister(index, valueColumn), indexOfRegister(index, valueNameColumn));
+    announceFields(index);
+}
+
+void registerTreeModel::announceFields(qsizetype index)
+{
     const int fields = int(registerAt(index).fields.size());
     if (fields > 0) {
         const QModelIndex parentRow = indexOfRegister(index);

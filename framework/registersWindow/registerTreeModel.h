@@ -35,6 +35,10 @@ public:
     std::optional<quint64> value(qsizetype index) const { return d_values.value(index); }
 
     void setRead(qsizetype index, quint64 value);
+    // Values read one after the other, the views told once after the last, and only of the
+    // registers whose rows changed.
+    void holdAnnouncements();
+    void announceHeld();
     void setKnown(qsizetype index, quint64 value);
     void forget(qsizetype index);
 
@@ -70,8 +74,11 @@ private:
                                       const registerField_t &field) const;
     QVariant changeMark(bool changed, int role) const;
     void announce(qsizetype index);
+    void announceFields(qsizetype index);
 
     std::shared_ptr<const registerMap_t> d_map;
     registerValues d_values;
     const bool d_editable;
+    bool d_holding = false;
+    QList<qsizetype> d_held;
 };

@@ -13,11 +13,13 @@ quint64 registerValues::changedBits(qsizetype index) const
     return d_entries[std::size_t(index)].changed;
 }
 
-void registerValues::setRead(qsizetype index, quint64 value)
+bool registerValues::setRead(qsizetype index, quint64 value)
 {
     entry &e = d_entries[std::size_t(index)];
+    const entry before = e;
     e.changed = e.value ? *e.value ^ value : 0;
     e.value = value;
+    return before.value != e.value || before.changed != e.changed;
 }
 
 void registerValues::setKnown(qsizetype index, quint64 value)

@@ -14,7 +14,8 @@ public:
     std::optional<quint64> value(qsizetype index) const;
     // The bits that differ from the read before the last; 0 after a first read.
     quint64 changedBits(qsizetype index) const;
-    void setRead(qsizetype index, quint64 value);
+    // Whether what shows of the register changed: its value, or which bits are marked changed.
+    bool setRead(qsizetype index, quint64 value);
     // Shown as given, without a read before it to differ from (demo values).
     void setKnown(qsizetype index, quint64 value);
     // What was read is no longer known (a write that is not read back).

@@ -336,6 +336,7 @@ void registersWindow::readAll()
 {
     int read = 0;
     int leftOut = 0;
+    d_model->holdAnnouncements();
     for (qsizetype index = 0; index < d_model->registerCount(); ++index) {
         const cardRegister_t &reg = d_model->registerAt(index);
         if (!isReadable(reg.access))
@@ -346,12 +347,14 @@ void registersWindow::readAll()
         }
         const ViStatus status = readRegister(index);
         if (status < VI_SUCCESS) {
+            d_model->announceHeld();
             report(tr("Read All stopped at %1").arg(reg.name));
             reportDriverStatus(status);
             return;
         }
         ++read;
     }
+    d_model->announceHeld();
     report(leftOut == 0 ? tr("%1 registers read").arg(read)
                         : tr("%1 registers read; %2 that change when read were left out "
                              "(Read reads them)")
