@@ -29,6 +29,7 @@
 #include "framework/carrier/workbench/fifoWorkbench.h"
 #include "framework/connection/hx4400fp_mbSelect.h"
 #include "framework/registers/registerMapFile.h"
+#include "framework/registersWindow/registerFilterModel.h"
 #include "framework/registersWindow/registerTreeModel.h"
 #include "framework/registersWindow/registersWindow.h"
 #include "framework/shell/frontPanelMain.h"
@@ -149,8 +150,8 @@ registerMap_t madeDescription()
     return map;
 }
 
-// Changes the first writable field with named values to its last name: a write the window
-// marks.
+// Changes the first writable field with named values to another of its names: a write the
+// window marks.
 void changeNamedField(registersWindow *window)
 {
     registerTreeModel *model = window->model();
@@ -159,10 +160,13 @@ void changeNamedField(registersWindow *window)
         for (qsizetype f = 0; f < reg.fields.size(); ++f) {
             const QModelIndex value =
                 model->index(int(f), registerTreeModel::valueColumn, model->indexOfRegister(r));
-            if (!reg.fields[f].values.isEmpty() && (value.flags() & Qt::ItemIsEditable)) {
-                model->setData(value, QVariant::fromValue(reg.fields[f].values.last().value));
-                return;
-            }
+            if (!(value.flags() & Qt::ItemIsEditable))
+                continue;
+            for (const enumeratedValue_t &named : reg.fields[f].values)
+                if (named.value != value.data(Qt::EditRole).toULongLong()) {
+                    model->setData(value, QVariant::fromValue(named.value));
+                    return;
+                }
         }
     }
 }
@@ -189,6 +193,10 @@ void photographRegisters()
                         "in code\n",
                         cardId);
             found = {madeDescription(), std::nullopt};
+            // As the card would hold them after a reset.
+            for (const cardRegister_t &reg : found.map->registers)
+                record->functionCard->writeReg16(record->handle, card, reg.offset,
+                                                 ViUInt16(reg.reset.value_or(0)));
         }
         hx4400fp_fcAccess tab(nullptr, carrierSession{vi, record, false}, card, cardId);
         tab.setRegisterMap(found);
