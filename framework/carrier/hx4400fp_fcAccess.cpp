@@ -233,7 +233,7 @@ void hx4400fp_fcAccess::openRegisters()
 // same when it offers none, so that the driver answers why.
 const hx_accessMode &hx4400fp_fcAccess::modeOfWidth(unsigned width) const
 {
-    for (int mode = 0; mode < modeCount; ++mode)
+    for (int mode = 0; mode < accessModeCount; ++mode)
         if (unsigned(accessModes[mode].width) == width
             && (capabilities() & (1u << (hx_FC_REG_MODES + mode))))
             return accessModes[mode];

@@ -66,6 +66,7 @@ registersWindow::registersWindow(std::shared_ptr<const registerMap_t> map, regis
     connect(d_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &registersWindow::showCurrent);
     connect(d_model, &registerTreeModel::fieldEdited, this, &registersWindow::writeField);
+    connect(d_model, &QAbstractItemModel::dataChanged, this, &registersWindow::followValues);
     if (demo)
         showDemoValues();
     else
@@ -248,6 +249,15 @@ void registersWindow::showCurrent()
                                                  : QString());
 }
 
+// The entry shows the current register's new value, unless the user is typing one.
+void registersWindow::followValues(const QModelIndex &first, const QModelIndex &last)
+{
+    const qsizetype current = currentRegister();
+    if (!first.parent().isValid() && current >= first.row() && current <= last.row()
+        && !d_value->hasFocus())
+        showCurrent();
+}
+
 ViStatus registersWindow::readRegister(qsizetype index)
 {
     const cardRegister_t &reg = d_model->registerAt(index);
@@ -255,9 +265,6 @@ ViStatus registersWindow::readRegister(qsizetype index)
     const ViStatus status = d_port.read(reg.offset, reg.size, &value);
     if (status >= VI_SUCCESS)
         d_model->setRead(index, value);
-    // What the user is typing into the entry stays.
-    if (index == currentRegister() && !d_value->hasFocus())
-        showCurrent();
     return status;
 }
 
