@@ -24,6 +24,7 @@ hx8800fp_App::hx8800fp_App(hx4400fp_genMB *model)
     : hx4400fp_AppMB(model), devConfig(new hx8800fp_devConfig(this, session()))
 {
     devConfig->setObjectName(QStringLiteral("devConfig"));
+    connect(this, &hx4400fp_AppMB::sessionReplaced, devConfig, &hx8800fp_devConfig::setSession);
     showIdentify(true);
     noteDemoMode(identifyToggle, d_demo);
     connect(this, &hx4400fp_app::identToggled, this, &hx8800fp_App::idPressed);

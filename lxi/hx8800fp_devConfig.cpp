@@ -124,6 +124,7 @@ QLineEdit *hx8800fp_devConfig::valueField(const char *name, const QString &help)
     auto *field = new hx4400fp_valueField;
     field->setObjectName(QLatin1String(name));
     setHelp(field, help);
+    noteCarrierValue(field);
     // Read-only fields take the window's colour, so they do not look like places to type.
     QPalette look = field->palette();
     look.setColor(QPalette::Base, look.color(QPalette::Window));
@@ -335,6 +336,11 @@ void hx8800fp_devConfig::showDemoValues()
     for (const auto &[field, text] : values)
         field->setText(QLatin1String(text));
     ptpState->setText(QStringLiteral("SLAVE [Not Synchronized]"));
+}
+
+void hx8800fp_devConfig::setSession(const carrierSession &session)
+{
+    d_session = session;
 }
 
 bool hx8800fp_devConfig::reportStatus(ViStatus status, const char *callText)

@@ -21,6 +21,9 @@ class hx8800fp_devConfig : public QDialog
 public:
     hx8800fp_devConfig(QWidget *parent, const carrierSession &session);
 
+    // The panel reconnected: the panel reads the new session from now on.
+    void setSession(const carrierSession &session);
+
     // The LXI windows' report of a driver status: 0 silent, negative "<call> failed due to [...]"
     // with the offer to exit, positive "Warning: [...]". Returns whether the status was 0.
     static bool reportStatus(ViStatus status, const char *callText);
@@ -41,7 +44,7 @@ public slots:
     void tabChg(int index);
 
 protected:
-    const carrierSession d_session;
+    carrierSession d_session;
     QTabWidget *tabs;
     QTimer *refreshTimer;
 

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "framework/carrier/hx4400fp_fcAccess.h"
 #include "framework/carrier/panelControls.h"
@@ -32,6 +33,7 @@
 #include "framework/triggers/hx4400fp_trgControl.h"
 #include "framework/widgets/hx4400fp_digitCtrl.h"
 #include "framework/widgets/intXXL.h"
+#include "platform/hx4400_64.h"
 
 namespace {
 
@@ -66,6 +68,17 @@ hx4400fp_AppMB::hx4400fp_AppMB(hx4400fp_genMB *model) : d_model(model)
     bottomRow = new QHBoxLayout;
     mainLayout->addLayout(bottomRow);
     addBottomWidget(callTraceButton(this));
+    connect(this, &hx4400fp_app::statusLineClicked, this,
+            [this](quint64 sequence) { showCallInTrace(this, sequence); });
+    connect(this, &hx4400fp_app::reconnectPressed, this, &hx4400fp_AppMB::reconnect);
+    connect(this, &hx4400fp_AppMB::sessionReplaced, triggerDialog,
+            &hx4400fp_trgControl::setSession);
+    connect(this, &hx4400fp_AppMB::sessionReplaced, interruptDialog,
+            &hx4400fp_irqControl::setSession);
+    for (auto *tab : cardTabs->findChildren<hx4400fp_fcAccess *>())
+        connect(this, &hx4400fp_AppMB::sessionReplaced, tab, &hx4400fp_fcAccess::setSession);
+    if (!d_demo && !d_resetOnConnect)
+        showOpenedState(false);
 }
 
 hx4400fp_AppMB::~hx4400fp_AppMB()
@@ -92,6 +105,7 @@ hx4400fp_AppMB::Connection hx4400fp_AppMB::openCarrier(const hx4400fp_mbSelect &
     d_demo = select.demoMode;
     d_vi = select.session;
     d_descriptor = d_demo ? QString() : select.descriptor;
+    d_resetOnConnect = select.resetOnConnect;
     if (!d_demo) {
         const Connection live = openLiveCarrier(select.descriptor);
         if (d_record)
@@ -107,7 +121,8 @@ hx4400fp_AppMB::Connection hx4400fp_AppMB::openLiveCarrier(const QString &descri
 {
     if (d_vi == VI_NULL) {
         QByteArray name = descriptor.toLatin1();
-        reportDriverStatus(d_model->init(name.data(), VI_FALSE, VI_TRUE, &d_vi));
+        reportDriverStatus(
+            d_model->init(name.data(), VI_FALSE, d_resetOnConnect ? VI_TRUE : VI_FALSE, &d_vi));
     }
     Connection connection{0, 0};
     if (traced::viGetAttribute(d_vi, VI_ATTR_SLOT, &connection.slot) < VI_SUCCESS)
@@ -117,7 +132,8 @@ hx4400fp_AppMB::Connection hx4400fp_AppMB::openLiveCarrier(const QString &descri
     hx_carrierRecord *record = nullptr;
     const ViStatus status = traced::viGetAttribute(d_vi, VI_ATTR_USER_DATA, &record);
     reportDriverStatus(status);
-    d_record = status < VI_SUCCESS ? nullptr : tracedRecord(record, this);
+    d_recordOwner = new QObject(this);
+    d_record = status < VI_SUCCESS ? nullptr : tracedRecord(record, d_recordOwner);
     return connection;
 }
 
@@ -366,11 +382,53 @@ void hx4400fp_AppMB::resetDevice()
     reportDriverStatus(status);
 }
 
-// The driver cannot be asked for the level, so the panel follows what it set; a level the
-// selector does not offer leaves it without a current item.
+// The driver cannot be asked for the level, so the panel follows what it set; an unknown level,
+// or one the selector does not offer, leaves it without a current item.
 void hx4400fp_AppMB::showCarrierLevel()
 {
-    referenceSelector->setCurrentIndex(referenceSelector->findData(d_carrierLevel));
+    referenceSelector->setCurrentIndex(d_carrierLevel ? referenceSelector->findData(*d_carrierLevel)
+                                                      : -1);
+}
+
+void hx4400fp_AppMB::showOpenedState(bool reset)
+{
+    d_carrierLevel = reset ? std::optional<ViReal64>(resetLevel) : std::nullopt;
+    showCarrierLevel();
+    triggerDialog->readLineStates();
+}
+
+void hx4400fp_AppMB::reconnect(bool reset)
+{
+    // The lost session goes first: its driver then calls none of its handlers again. It may
+    // answer that it is lost, which changes nothing.
+    static_cast<void>(d_model->close(d_vi));
+    d_vi = VI_NULL;
+    QByteArray name = d_descriptor.toLatin1();
+    const ViStatus opened = d_model->init(name.data(), VI_FALSE, reset ? VI_TRUE : VI_FALSE, &d_vi);
+    hx_carrierRecord *record = nullptr;
+    const ViStatus found =
+        opened < VI_SUCCESS ? opened : traced::viGetAttribute(d_vi, VI_ATTR_USER_DATA, &record);
+    if (found < VI_SUCCESS || !record) {
+        // Still lost: Reconnect stays offered.
+        reportDriverStatus(found < VI_SUCCESS ? found : hx_ERROR_NOT_A_CARRIER);
+        return;
+    }
+    QObject *lostRecordOwner = std::exchange(d_recordOwner, new QObject(this));
+    d_record = tracedRecord(record, d_recordOwner);
+    emit sessionReplaced(session());
+    delete lostRecordOwner;
+    showConnectionBack();
+    reportDriverStatus(opened);
+    showOpenedState(reset);
+    reportUnrestored(triggerDialog->reconnectRoutes() + interruptDialog->reinstallHandlers());
+}
+
+void hx4400fp_AppMB::reportUnrestored(const QStringList &failed)
+{
+    if (failed.isEmpty())
+        return;
+    showWarning(tr("Reconnected to %1, but these were not set up again:\n%2")
+                    .arg(d_descriptor, failed.join(QLatin1Char('\n'))));
 }
 
 void hx4400fp_AppMB::bcast()

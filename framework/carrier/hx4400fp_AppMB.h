@@ -7,6 +7,8 @@
 #include "platform/carrierRecord.h"
 #include "platform/visa.h"
 
+#include <optional>
+
 class QComboBox;
 class QGroupBox;
 class QHBoxLayout;
@@ -39,10 +41,18 @@ public:
     // Applies the setup file to the panel as "Open Setup..." does, with its summary.
     void openSetup(const QString &path);
 
+signals:
+    // The panel reopened its carrier: every window that works on it takes the new session.
+    void sessionReplaced(const carrierSession &session);
+
 public slots:
     void setVref(int idx);
     void resetDevice();
     void bcast();
+    // Opens the same carrier again after a lost connection, resetting it only when asked, and
+    // sets up again the routes and handlers of the trigger and interrupt dialogs; reports in one
+    // box the ones that failed.
+    void reconnect(bool reset);
 
 protected:
     // The connected carrier, or the model's demo record, as the panels are given it.
@@ -75,13 +85,21 @@ private:
     void fillReferenceLevels();
     QGroupBox *buildBroadcastGroup();
     void showCarrierLevel();
+    // What the panel shows of the carrier's state after it was opened: the reset state, or what
+    // the carrier reports when it was attached to as it ran.
+    void showOpenedState(bool reset);
+    void reportUnrestored(const QStringList &failed);
 
     // A carrier reset (the open resets it too) sets the reference to 0 V.
     static constexpr ViReal64 resetLevel = 0.0;
 
     int d_levelCount = 0;
     ViReal64 d_levels[maxReferenceLevels] = {};
-    ViReal64 d_carrierLevel = resetLevel;
+    // The driver cannot be asked for the level: unknown after an attach without reset.
+    std::optional<ViReal64> d_carrierLevel = resetLevel;
+    bool d_resetOnConnect = true;
+    // Owns the traced copy of the session's record: a reconnect lets the lost session's go.
+    QObject *d_recordOwner = nullptr;
     QTabWidget *cardTabs = nullptr;
     hx4400fp_trgControl *triggerDialog = nullptr;
     hx4400fp_irqControl *interruptDialog = nullptr;

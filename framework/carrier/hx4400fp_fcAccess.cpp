@@ -70,8 +70,8 @@ hx4400fp_fcAccess::hx4400fp_fcAccess(QWidget *parent, const carrierSession &sess
 
     setHelp(this, tr("This Tab allows to access the registers of Function Card %1").arg(card));
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(tr("Function Card ID: 0x%1").arg(cardId, 0, 16)), 0, 0, 1, 2,
-                    Qt::AlignCenter);
+    auto *cardIdLabel = new QLabel(tr("Function Card ID: 0x%1").arg(cardId, 0, 16));
+    grid->addWidget(cardIdLabel, 0, 0, 1, 2, Qt::AlignCenter);
     grid->addWidget(buildRegisterGroup(), 1, 0);
     grid->addWidget(buildFifoGroup(), 1, 1, 2, 1);
     if (capabilities() & hx_FC_RESET)
@@ -87,6 +87,15 @@ hx4400fp_fcAccess::hx4400fp_fcAccess(QWidget *parent, const carrierSession &sess
          {readButton, writeButton, resetCardButton, readBlockButton, writeBlockButton})
         if (button)
             noteDemoMode(button, d_session.demo);
+    for (QWidget *value :
+         {static_cast<QWidget *>(cardIdLabel), static_cast<QWidget *>(registerValue),
+          static_cast<QWidget *>(elementValue)})
+        noteCarrierValue(value);
+}
+
+void hx4400fp_fcAccess::setSession(const carrierSession &session)
+{
+    d_session = session;
 }
 
 // The workbench goes first: its views still read the buffer while they close. The Registers

@@ -45,6 +45,8 @@ public:
     // Opens the Registers window (made on first use); nothing without a register description.
     void openRegisters();
     registersWindow *registers() const { return d_registersWindow; }
+    // The panel reconnected: the tab works on the new session from now on.
+    void setSession(const carrierSession &session);
 
     // The register and FIFO fields and, once it was opened, the workbench's, as a setup keeps
     // them.
@@ -85,7 +87,7 @@ private:
     QStringList applyModes(const benchSetup::card &setup);
     QStringList applyFormats(const benchSetup::card &setup);
 
-    const carrierSession d_session;
+    carrierSession d_session;
     const int d_card;
     const int d_cardId;
     QComboBox *registerMode = nullptr;

@@ -1,5 +1,7 @@
 #include "framework/connection/connectModule.h"
 
+#include <QCheckBox>
+#include <QDir>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -10,9 +12,11 @@
 
 #include "framework/connection/carrierIdentification.h"
 #include "framework/connection/connectionIcon.h"
+#include "framework/connection/descriptorHistoryFile.h"
 #include "framework/connection/hx4400fp_mbEnterAddress.h"
 #include "framework/connection/hx4400fp_mbSelect.h"
 #include "framework/connection/progressWait.h"
+#include "framework/shell/connectReset.h"
 #include "framework/shell/hx4400fp_genMB.h"
 #include "framework/shell/messageBoxes.h"
 #include "framework/trace/driverMessage.h"
@@ -143,7 +147,8 @@ nextStep openCarrier(hx4400fp_mbSelect *select, bool entered)
     const ViStatus status = openingBehindBusyWindow(select, [select, entered, &resourceName] {
         if (entered)
             select->model->connectedModel = enteredModelCode(resourceName);
-        return select->model->init(resourceName.data(), VI_TRUE, VI_TRUE, &select->session);
+        return select->model->init(resourceName.data(), VI_TRUE,
+                                   select->resetOnConnect ? VI_TRUE : VI_FALSE, &select->session);
     });
     if (status == VI_SUCCESS)
         return nextStep::connected;
@@ -153,6 +158,32 @@ nextStep openCarrier(hx4400fp_mbSelect *select, bool entered)
                    == 0
                ? nextStep::ask
                : nextStep::giveUp;
+}
+// The reset choice is kept beside the address history, in the program's own section.
+descriptorHistoryFile resetSetting(const hx4400fp_mbEnterAddress &enter)
+{
+    return descriptorHistoryFile(enter.settingsPath, enter.group, {"ResetOnConnect"});
+}
+
+// Unchecked where the user last unchecked it or --no-reset asks so; a file that cannot be read
+// counts as the default, which resets.
+QCheckBox *resetBox(const hx4400fp_mbEnterAddress &enter)
+{
+    auto *box = new QCheckBox(resetOnConnectCaption());
+    box->setObjectName(QStringLiteral("resetOnConnect"));
+    box->setWhatsThis(resetOnConnectHelp());
+    box->setToolTip(resetOnConnectHelp());
+    const bool remembered = resetSetting(enter).read().constFirst() != QLatin1String("false");
+    box->setChecked(remembered && !noResetRequested());
+    QObject::connect(box, &QCheckBox::toggled, box, [&enter](bool reset) {
+        const QString problem =
+            resetSetting(enter).write({reset ? QStringLiteral("true") : QStringLiteral("false")});
+        if (!problem.isEmpty())
+            showWarning(QCoreApplication::translate("connectModule",
+                                                    "Cannot save the reset choice to %1: %2")
+                            .arg(QDir::toNativeSeparators(enter.settingsPath), problem));
+    });
+    return box;
 }
 } // namespace
 
@@ -176,6 +207,7 @@ bool connectModule(hx4400fp_mbSelect *select)
     QPushButton *enterButton =
         question.addButton(QStringLiteral("Enter Address"), QMessageBox::ActionRole);
     question.setEscapeButton(question.addButton(QMessageBox::Cancel));
+    question.setCheckBox(resetBox(enter));
 
     for (;;) {
         question.setDefaultButton(autoFindButton);
@@ -188,6 +220,7 @@ bool connectModule(hx4400fp_mbSelect *select)
             step = enterAddress(select, enter);
         else if (clicked == demoButton)
             step = nextStep::demo;
+        select->resetOnConnect = question.checkBox()->isChecked();
         if (step == nextStep::open || step == nextStep::openEntered)
             step = openCarrier(select, step == nextStep::openEntered);
         if (step == nextStep::demo) {

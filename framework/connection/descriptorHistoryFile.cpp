@@ -26,17 +26,12 @@ constexpr int staleLockMs = 1000;
 constexpr int lockWaitMs = 2000;
 constexpr int lockRetryMs = 5;
 
-QByteArray historyKey(int entry)
+QList<QByteArray> historyKeys()
 {
-    return QByteArray::number(entry + 1) + ".Descriptor";
-}
-
-int historyEntry(QByteArrayView key)
-{
+    QList<QByteArray> keys;
     for (int entry = 0; entry < descriptorHistoryFile::length; ++entry)
-        if (key == historyKey(entry))
-            return entry;
-    return -1;
+        keys.append(QByteArray::number(entry + 1) + ".Descriptor");
+    return keys;
 }
 
 int digitValue(char c, int base)
@@ -229,7 +224,7 @@ iniLine lineAt(QByteArrayView data, qsizetype begin)
 // Where the section's history keys stand in the file and what they hold.
 struct sectionLayout
 {
-    QStringList values = QStringList(descriptorHistoryFile::length);
+    QStringList values;
     QList<std::pair<qsizetype, qsizetype>> keyLines; // each history key's line with its line end
     qsizetype headerEnd = -1;                        // just past the section's first header line
     bool endsInQuotes = false;                       // the file's last line leaves a quote open
@@ -239,9 +234,10 @@ struct sectionLayout
 // The section in the file, read line by line as QSettings does: a line that is no section header
 // and holds no '=' (a comment, a note) is passed over; a header without its ']' makes the whole
 // file a format error. A key given twice holds its later value, as in QSettings.
-sectionLayout layoutOf(QByteArrayView data, QByteArrayView section)
+sectionLayout layoutOf(QByteArrayView data, QByteArrayView section, const QList<QByteArray> &keys)
 {
     sectionLayout layout;
+    layout.values = QStringList(keys.size());
     bool inSection = false;
     const QByteArrayView byteOrderMark("\xEF\xBB\xBF");
     qsizetype begin = data.startsWith(byteOrderMark) ? byteOrderMark.size() : 0;
@@ -261,7 +257,7 @@ sectionLayout layoutOf(QByteArrayView data, QByteArrayView section)
             if (inSection && layout.headerEnd < 0)
                 layout.headerEnd = line.end;
         } else if (inSection && line.equals >= 0) {
-            const int entry = historyEntry(line.text.first(line.equals).trimmed());
+            const qsizetype entry = keys.indexOf(line.text.first(line.equals).trimmed());
             if (entry >= 0) {
                 layout.values[entry] = valueText(line.text.sliced(line.equals + 1));
                 layout.keyLines.append({lineBegin, line.end});
@@ -274,11 +270,11 @@ sectionLayout layoutOf(QByteArrayView data, QByteArrayView section)
 // The file with the section's history keys replaced by `history`: written together where the
 // first of them stood, else after the section's header, else in a new section at the end.
 QByteArray withHistory(QByteArrayView data, const sectionLayout &layout, QByteArrayView section,
-                       const QStringList &history)
+                       const QList<QByteArray> &names, const QStringList &history)
 {
     QByteArray keys;
-    for (int entry = 0; entry < descriptorHistoryFile::length; ++entry)
-        keys += historyKey(entry) + '=' + iniText(history.value(entry)) + lineEnd;
+    for (qsizetype entry = 0; entry < names.size(); ++entry)
+        keys += names[entry] + '=' + iniText(history.value(entry)) + lineEnd;
     qsizetype at = layout.keyLines.isEmpty() ? layout.headerEnd : layout.keyLines.first().first;
     if (at < 0) {
         at = data.size();
@@ -352,18 +348,24 @@ QString lockProblem(const QLockFile &lock, const QString &lockPath)
 } // namespace
 
 descriptorHistoryFile::descriptorHistoryFile(const QString &path, const QString &section)
-    : path(path), section(section)
+    : descriptorHistoryFile(path, section, historyKeys())
+{ }
+
+descriptorHistoryFile::descriptorHistoryFile(const QString &path, const QString &section,
+                                             const QList<QByteArray> &keys)
+    : path(path), section(section), keys(keys)
 { }
 
 QStringList descriptorHistoryFile::read(QString *problem) const
 {
     const historyContents contents = contentsOf(path);
-    const sectionLayout layout =
-        contents.problem.isEmpty() ? layoutOf(contents.data, section.toUtf8()) : sectionLayout();
+    const sectionLayout layout = contents.problem.isEmpty()
+                                     ? layoutOf(contents.data, section.toUtf8(), keys)
+                                     : sectionLayout();
     const QString found = contents.problem.isEmpty() ? layout.problem : contents.problem;
     if (problem)
         *problem = found;
-    return found.isEmpty() ? layout.values : QStringList(length);
+    return found.isEmpty() ? layout.values : QStringList(keys.size());
 }
 
 QString descriptorHistoryFile::write(const QStringList &history) const
@@ -382,14 +384,14 @@ QString descriptorHistoryFile::write(const QStringList &history) const
     if (!contents.problem.isEmpty())
         return contents.problem;
     const QByteArray name = section.toUtf8();
-    const sectionLayout layout = layoutOf(contents.data, name);
+    const sectionLayout layout = layoutOf(contents.data, name, keys);
     if (!layout.problem.isEmpty())
         return layout.problem;
     // A new section goes at the end, where an open quote would take it into the value before.
     if (layout.keyLines.isEmpty() && layout.headerEnd < 0 && layout.endsInQuotes)
         return QStringLiteral("its last line leaves a quote open, which would take in the "
                               "history");
-    const QByteArray updated = withHistory(contents.data, layout, name, history);
+    const QByteArray updated = withHistory(contents.data, layout, name, keys, history);
     if (updated.size() > sizeLimit)
         return QStringLiteral("the history would make it larger than %1 bytes").arg(sizeLimit);
     return saveWholeFile(contents.path, updated);

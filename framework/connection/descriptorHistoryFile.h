@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -13,14 +15,17 @@ class descriptorHistoryFile
 {
 public:
     descriptorHistoryFile(const QString &path, const QString &section);
+    // The same file and section for other keys of the program's own, in the given order.
+    descriptorHistoryFile(const QString &path, const QString &section,
+                          const QList<QByteArray> &keys);
 
     static constexpr int length = 5;
     static constexpr qsizetype sizeLimit = 1 << 20;
 
-    // The texts of the five keys, empty where a key is missing or empty; all empty when the file
-    // is missing or cannot be used, and then `problem` says why it cannot.
+    // The texts of the keys, empty where a key is missing or empty; all empty when the file is
+    // missing or cannot be used, and then `problem` says why it cannot.
     QStringList read(QString *problem = nullptr) const;
-    // Writes the five keys with `history` (empty texts past its end). The file is replaced only
+    // Writes the keys with `history` (empty texts past its end). The file is replaced only
     // once the whole new file is written; when anything fails it stays exactly as it was, and the
     // answer says why. Empty when saved.
     QString write(const QStringList &history) const;
@@ -28,4 +33,5 @@ public:
 private:
     QString path;
     QString section;
+    QList<QByteArray> keys;
 };

@@ -44,6 +44,8 @@ public:
     qint32 demoMode;
     ViSession session;
     hx4400fp_genMB *model;
+    // Whether the carrier was (or, opened by the panel, is to be) reset when opened.
+    bool resetOnConnect = true;
 
 private:
     // Discovery's own threads: the global pool stays free for painting.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "framework/shell/connectReset.h"
 #include "framework/trace/hx4400fp_callTrace.h"
 
 namespace {
@@ -14,6 +15,7 @@ const QString visaName = QStringLiteral("visa");
 const QString driversName = QStringLiteral("drivers");
 const QString simulateName = QStringLiteral("simulate");
 const QString setupName = QStringLiteral("setup");
+const QString noResetName = QStringLiteral("no-reset");
 
 void addOptions(QCommandLineParser &parser)
 {
@@ -42,6 +44,12 @@ void addOptions(QCommandLineParser &parser)
         QStringLiteral("Once connected, applies the setup saved in <file> as Open Setup... does "
                        "(a file that is no setup is refused, and nothing changes)."),
         QStringLiteral("file")));
+    parser.addOption(QCommandLineOption(
+        noResetName,
+        QStringLiteral("Attaches to the carrier as it runs: the connection does not reset it, and "
+                       "the panel reads the state it shows from it (the \"%1\" box of the "
+                       "connection question starts unchecked).")
+            .arg(resetOnConnectCaption())));
 }
 
 bool displaySet()
@@ -100,6 +108,7 @@ platformOptions applyCommandLine(const QString &description, QString *setupPath)
                     qPrintable(error));
     std::fflush(stdout);
     *setupPath = parser.value(setupName);
+    requestNoReset(parser.isSet(noResetName));
     return {parser.value(visaName).toStdString(), parser.value(driversName).toStdString(),
             parser.isSet(simulateName)};
 }

@@ -2,6 +2,7 @@
 
 #include "framework/shell/driverStatusCollector.h"
 #include "framework/shell/messageBoxes.h"
+#include "framework/trace/callText.h"
 #include "framework/trace/driverMessage.h"
 #include "framework/trace/tracedHx4400.h"
 
@@ -26,4 +27,11 @@ void reportDriverStatus(ViStatus status)
         showError(text);
     else
         showWarning(text);
+}
+
+QString statusInWords(ViStatus status)
+{
+    const QString name = statusText(status);
+    const std::optional<QString> message = driverMessage(status, traced::hx4400_error_message);
+    return message && !message->isEmpty() ? name + QStringLiteral(": ") + *message : name;
 }

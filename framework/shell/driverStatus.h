@@ -11,3 +11,7 @@ void reportDriverStatus(ViStatus status);
 
 // The text a box reports a nonzero status with; empty for success.
 QString driverStatusText(ViStatus status);
+
+// A status with the driver's message, as a summary of several lists them:
+// "VI_ERROR_TMO (0xBFFF0015): Timeout expired before operation completed".
+QString statusInWords(ViStatus status);

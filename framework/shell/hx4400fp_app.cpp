@@ -1,6 +1,7 @@
 #include "framework/shell/hx4400fp_app.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,10 +16,12 @@
 #include <array>
 #include <functional>
 
+#include "framework/shell/connectReset.h"
 #include "framework/shell/connectionWatch.h"
 #include "framework/shell/desktop.h"
 #include "framework/shell/hx4400fp_About.h"
 #include "framework/shell/modelCaption.h"
+#include "framework/shell/operationWatch.h"
 #include "framework/widgets/controlHelp.h"
 #include "framework/widgets/hx4400fp_led.h"
 
@@ -158,6 +161,13 @@ void showAcquisition(QPushButton *button, QPushButton *other, bool running, cons
         button->setEnabled(false);
 }
 
+// Left-aligned like a status bar; a failed operation in dark red, as long as it is the last one.
+QString statusLineStyle(bool failed)
+{
+    return failed ? QStringLiteral("QPushButton { text-align: left; color: #a00000; }")
+                  : QStringLiteral("QPushButton { text-align: left; }");
+}
+
 QString onOff(bool on)
 {
     return on ? QStringLiteral("ON") : QStringLiteral("OFF");
@@ -171,7 +181,8 @@ hx4400fp_app::hx4400fp_app()
       moduleLabel(nullptr), activeLed(nullptr), connectionState(nullptr), closeButton(nullptr),
       statusLayout(nullptr), autoscaleLabel(nullptr), autoscaleToggle(nullptr),
       identifyLabel(nullptr), identifyToggle(nullptr), resetButton(nullptr),
-      singleShotButton(nullptr), repetitiveButton(nullptr)
+      singleShotButton(nullptr), repetitiveButton(nullptr), reconnectButton(nullptr),
+      reconnectReset(nullptr), statusLine(nullptr)
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
@@ -201,6 +212,7 @@ hx4400fp_app::hx4400fp_app()
     setWindowIcon(windowIconPixmap());
     buildBanner(bannerRow);
     buildSideColumn(sideColumn);
+    buildStatusLine(mainLayout);
 
     frameBuilt = true;
     mainLayout->setSizeConstraint(QLayout::SetMinimumSize);
@@ -340,11 +352,80 @@ void hx4400fp_app::showSimulatedBench(const QString &bench)
         aboutDialog->addBenchInfo(bench);
 }
 
+void hx4400fp_app::buildReconnect(QHBoxLayout *row)
+{
+    reconnectButton = sideButton(tr("Reconnect"), QStringLiteral("reconnectButton"),
+                                 tr("Opens the same carrier again, then connects the routes and "
+                                    "installs\nthe handlers this panel had; the ones that fail "
+                                    "are reported"));
+    reconnectReset = new QCheckBox(resetOnConnectCaption());
+    reconnectReset->setObjectName(QStringLiteral("reconnectReset"));
+    setHelp(reconnectReset, resetOnConnectHelp());
+    connect(reconnectButton, &QPushButton::clicked, this,
+            [this] { emit reconnectPressed(reconnectReset->isChecked()); });
+    row->addWidget(reconnectButton);
+    row->addWidget(reconnectReset);
+    reconnectButton->hide();
+    reconnectReset->hide();
+}
+
+// Across the whole window under the body, after Reconnect while the connection is lost; it takes
+// the width it is given and cuts a longer line, which its tooltip shows whole.
+void hx4400fp_app::buildStatusLine(QVBoxLayout *mainLayout)
+{
+    statusLine = new QPushButton;
+    statusLine->setObjectName(QStringLiteral("statusLine"));
+    statusLine->setFlat(true);
+    statusLine->setStyleSheet(statusLineStyle(false));
+    statusLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setHelp(statusLine, tr("The last operation on the carrier and its result, with the time it "
+                           "began\nClick it to see that call in the Call Trace window"));
+    connect(statusLine, &QPushButton::clicked, this, [this] {
+        if (shownOperation != 0)
+            emit statusLineClicked(shownOperation);
+    });
+    connect(&operationWatch::instance(), &operationWatch::operationDone, this,
+            &hx4400fp_app::showOperation);
+    const int h = fontMetrics().height();
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(h / 2, 0, h / 2, h / 2);
+    buildReconnect(row);
+    row->addWidget(statusLine, 1);
+    mainLayout->addLayout(row);
+}
+
+void hx4400fp_app::showOperation(quint64 sequence, const QString &line, bool failed)
+{
+    shownOperation = sequence;
+    statusLine->setText(line);
+    statusLine->setToolTip(line + QLatin1Char('\n')
+                           + tr("Click to see the call in the Call Trace window"));
+    statusLine->setStyleSheet(statusLineStyle(failed));
+}
+
 void hx4400fp_app::showConnectionLost()
 {
+    if (!connectionLost)
+        stateBeforeLoss = connectionState->text();
+    connectionLost = true;
     activeLed->setOnColour(Qt::red);
     activeLed->setValue(1);
     connectionState->setText(tr("Connection lost"));
+    showConnectionLoss(this, true);
+    reconnectButton->show();
+    reconnectReset->show();
+}
+
+void hx4400fp_app::showConnectionBack()
+{
+    if (!connectionLost)
+        return;
+    connectionLost = false;
+    activeLed->setOnColour(Qt::green);
+    connectionState->setText(stateBeforeLoss);
+    showConnectionLoss(this, false);
+    reconnectButton->hide();
+    reconnectReset->hide();
 }
 
 void hx4400fp_app::setModuleInfo(const QString &text, const QString &whatsThis)

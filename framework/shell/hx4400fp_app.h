@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QCloseEvent;
+class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QPushButton;
@@ -40,10 +42,18 @@ signals:
     void startCont();
     void stopCont();
     void resetPressed();
+    // "Reconnect" after a lost connection; `reset` asks for the carrier to be reset as it opens.
+    void reconnectPressed(bool reset);
+    // The status line names the operation with this sequence number in the call trace.
+    void statusLineClicked(quint64 sequence);
 
 public slots:
-    // The LED turns red and its label says so, until the program ends.
+    // The LED turns red and its label says so, the carrier controls are disabled and their values
+    // marked stale, and "Reconnect" shows, until showConnectionBack.
     void showConnectionLost();
+    void showConnectionBack();
+    // The status line: the last operation on the carrier in words, with its time.
+    void showOperation(quint64 sequence, const QString &line, bool failed);
     void enterWIT();
     void userBreak();
     void enableStart();
@@ -70,6 +80,9 @@ protected:
     QPushButton *resetButton;
     QPushButton *singleShotButton;
     QPushButton *repetitiveButton;
+    QPushButton *reconnectButton;
+    QCheckBox *reconnectReset;
+    QPushButton *statusLine;
 
 private slots:
     void autoscaleToggledSlot(bool status);
@@ -79,8 +92,13 @@ private slots:
 
 private:
     bool demoMode = false;
+    bool connectionLost = false;
+    QString stateBeforeLoss;
+    quint64 shownOperation = 0;
 
     void buildBanner(QLayout *bannerRow);
     void buildSideColumn(QVBoxLayout *sideColumn);
+    void buildReconnect(QHBoxLayout *row);
+    void buildStatusLine(QVBoxLayout *mainLayout);
     QPushButton *makeStartButton(const QString &objectName, const QIcon &icon, const QString &help);
 };

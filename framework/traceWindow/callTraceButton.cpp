@@ -24,3 +24,10 @@ QPushButton *callTraceButton(QWidget *panel)
     });
     return button;
 }
+
+void showCallInTrace(QWidget *panel, quint64 sequence)
+{
+    if (auto *window = panel->findChild<hx4400fp_callTraceWindow *>(
+            QStringLiteral("callTraceWindow"), Qt::FindDirectChildrenOnly))
+        window->showCall(sequence);
+}

@@ -148,6 +148,27 @@ int hx4400fp_callTraceModel::repeatCount(int row) const
     return int(d_rowEnds[std::size_t(row)] - begin);
 }
 
+// Rows are in sequence order, each ending with the newest call of its run.
+int hx4400fp_callTraceModel::rowOf(quint64 sequence) const
+{
+    int low = 0;
+    int high = rowCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (call(middle).sequence < sequence)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low == rowCount())
+        return -1;
+    const quint64 end = d_rowEnds[std::size_t(low)];
+    for (quint64 shown = end - quint64(repeatCount(low)); shown < end; ++shown)
+        if (callAt(d_shown[std::size_t(shown - d_shownDropped)]).sequence == sequence)
+            return low;
+    return -1;
+}
+
 QStringList hx4400fp_callTraceModel::rowTexts(int row) const
 {
     QStringList texts;

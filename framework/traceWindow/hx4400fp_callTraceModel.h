@@ -42,6 +42,9 @@ public:
     const callRecord_t &call(int row) const;
     // How many calls the row stands for: 1 unless folded.
     int repeatCount(int row) const;
+    // The row that shows the call with this sequence number (the row of its run when folded), or
+    // -1 when no row shows it.
+    int rowOf(quint64 sequence) const;
     QStringList rowTexts(int row) const;
 
 private:

@@ -292,6 +292,25 @@ void hx4400fp_callTraceWindow::refresh()
     showCounts();
 }
 
+void hx4400fp_callTraceWindow::showCall(quint64 sequence)
+{
+    show();
+    raise();
+    activateWindow();
+    refresh();
+    int row = d_model->rowOf(sequence);
+    if (row < 0 && (!d_filterText->text().isEmpty() || d_problemsOnly->isChecked())) {
+        d_filterText->clear();
+        d_problemsOnly->setChecked(false);
+        applyFilter();
+        row = d_model->rowOf(sequence);
+    }
+    if (row < 0)
+        return;
+    d_view->selectRow(row);
+    d_view->scrollTo(d_model->index(row, 0), QAbstractItemView::PositionAtCenter);
+}
+
 void hx4400fp_callTraceWindow::pauseToggled(bool paused)
 {
     d_pauseButton->setText(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));

@@ -34,6 +34,10 @@ public:
     // The selected rows as CSV, one header row first.
     QString selectedCsv() const;
 
+    // Opens the window with the call of this sequence number selected and in view; a filter that
+    // hides it is cleared. A call the window no longer holds leaves the window as it is.
+    void showCall(quint64 sequence);
+
 public slots:
     void refresh();
     void pauseToggled(bool paused);

@@ -132,6 +132,7 @@ QGroupBox *hx4400fp_irqControl::handlersBox()
         label->setToolTip(countHelp);
     }
     handlerList->setObjectName(QStringLiteral("handlerList"));
+    noteCarrierValue(handlerList);
     handlerList->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(handlerList, &QListWidget::itemSelectionChanged, this,
             &hx4400fp_irqControl::showSelectedHandler);
@@ -235,14 +236,31 @@ void hx4400fp_irqControl::irqInstall()
     const ViUInt16 line = currentItemData(lineList);
     if (d_session.demo)
         return;
-    // The driver only hands the context back; the table itself is never written.
-    void *context = const_cast<hx_irqContext *>(hx4400fp_irqLog::context(group, line));
-    const hx_carrierRecord &record = *d_session.record;
-    const ViStatus status = record.interrupt->installInterruptHandler(
-        record.handle, d_session.vi, group, line, &hx4400fp_irqLog::logCallback, context);
+    const ViStatus status = install(group, line);
     if (status >= VI_SUCCESS)
         keepHandler(true);
     reportDriverStatus(status);
+}
+
+ViStatus hx4400fp_irqControl::install(ViUInt16 group, ViUInt16 line)
+{
+    // The driver only hands the context back; the table itself is never written.
+    void *context = const_cast<hx_irqContext *>(hx4400fp_irqLog::context(group, line));
+    const hx_carrierRecord &record = *d_session.record;
+    return record.interrupt->installInterruptHandler(record.handle, d_session.vi, group, line,
+                                                     &hx4400fp_irqLog::logCallback, context);
+}
+
+void hx4400fp_irqControl::setSession(const carrierSession &session)
+{
+    d_session = session;
+}
+
+QStringList hx4400fp_irqControl::reinstallHandlers()
+{
+    return setUpListedAgain(handlerList, tr("Handler %1: %2"), [this](const QVariantList &handler) {
+        return install(ViUInt16(handler[0].toUInt()), ViUInt16(handler[1].toUInt()));
+    });
 }
 
 void hx4400fp_irqControl::irqUninstall()

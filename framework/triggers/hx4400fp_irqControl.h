@@ -31,6 +31,12 @@ public:
     // Handler does, with its status reported; false, calling nothing, when the lists do not offer
     // it. `shown` gets the line as the handler list names it.
     bool installHandler(const triggerLine &line, QString *shown);
+    // The panel reconnected: the dialog works on the new session from now on.
+    void setSession(const carrierSession &session);
+    // Installs the listed handlers again on the session, after a reconnect. Returns one line for
+    // each that failed, with its status; a handler the carrier refused leaves the list, one cut
+    // off by another lost connection stays for the next reconnect.
+    QStringList reinstallHandlers();
 
 private slots:
     void irqGroupChanged(int idx);
@@ -55,6 +61,7 @@ private:
     void fitLogToEntries();
     void showNewEntries();
     void keepHandler(bool installed);
+    ViStatus install(ViUInt16 group, ViUInt16 line);
     // Sets the group and line lists to the selected handler's line.
     void showSelectedHandler();
     // Sets them to the line; false where a list does not offer its group or line.
@@ -69,7 +76,7 @@ private:
     QLabel *eventCountLabel;
     QListWidget *handlerList;
     QComboBox *vxiIrqLineList = nullptr;
-    const carrierSession d_session;
+    carrierSession d_session;
     QTimer *displayTimer;
     // The entries new since the last refresh, copied out of the log under its lock.
     hx4400fp_irqLog::Snapshot d_shown;

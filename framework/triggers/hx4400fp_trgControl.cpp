@@ -148,6 +148,7 @@ QGroupBox *hx4400fp_trgControl::configureBox()
     buttons->addStretch();
     routeList = new QListWidget(box);
     routeList->setObjectName(QStringLiteral("routeList"));
+    noteCarrierValue(routeList);
     routeList->setSelectionMode(QAbstractItemView::SingleSelection);
     // Five routes at first; the list grows with the dialog.
     routeList->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
@@ -225,9 +226,12 @@ QGroupBox *hx4400fp_trgControl::monitorBox()
     grid->addWidget(monitorLed, 4, 1, Qt::AlignHCenter);
 
     auto *rows = new QVBoxLayout;
-    rows->addWidget(ledRowBox(tr("Trigger Sources"), QStringLiteral("src"), srcLeds, srcLabels));
-    rows->addWidget(
-        ledRowBox(tr("Trigger Destinations"), QStringLiteral("dest"), destLeds, destLabels));
+    for (QGroupBox *row :
+         {ledRowBox(tr("Trigger Sources"), QStringLiteral("src"), srcLeds, srcLabels),
+          ledRowBox(tr("Trigger Destinations"), QStringLiteral("dest"), destLeds, destLabels)}) {
+        noteCarrierValue(row);
+        rows->addWidget(row);
+    }
     auto *layout = new QHBoxLayout(box);
     layout->addLayout(grid);
     layout->addLayout(rows);
@@ -365,6 +369,26 @@ bool hx4400fp_trgControl::connectRoute(const triggerRoute &route, QString *shown
 void hx4400fp_trgControl::forgetRoutes()
 {
     routeList->clear();
+}
+
+void hx4400fp_trgControl::setSession(const carrierSession &session)
+{
+    d_session = session;
+}
+
+QStringList hx4400fp_trgControl::reconnectRoutes()
+{
+    const hx_carrierRecord &record = *d_session.record;
+    return setUpListedAgain(routeList, tr("Route %1: %2"), [&record](const QVariantList &route) {
+        return record.trigger->routeTrigger(
+            record.handle, ViUInt16(route[0].toUInt()), ViUInt16(route[1].toUInt()),
+            ViUInt16(route[2].toUInt()), ViUInt16(route[3].toUInt()), 1);
+    });
+}
+
+void hx4400fp_trgControl::readLineStates()
+{
+    trgUpdate();
 }
 
 void hx4400fp_trgControl::drive(ViInt32 action)

@@ -28,6 +28,14 @@ public:
 
     // The carrier was reset: no route of this panel is connected any more.
     void forgetRoutes();
+    // The panel reconnected: the dialog works on the new session from now on.
+    void setSession(const carrierSession &session);
+    // Connects the listed routes again on the session, after a reconnect. Returns one line for
+    // each that failed, with its status; a route the carrier refused leaves the list, one cut off
+    // by another lost connection stays for the next reconnect.
+    QStringList reconnectRoutes();
+    // Shows the monitored group's lines as the carrier has them now, reporting a failed read.
+    void readLineStates();
 
     // The routes this panel connected, in the order they were connected.
     QList<triggerRoute> connectedRoutes() const;
@@ -94,7 +102,7 @@ private:
     QPushButton *monitorButton;
     QComboBox *trgGroupList;
     QComboBox *trgLineList;
-    const carrierSession d_session;
+    carrierSession d_session;
     QTimer *pollTimer;
     // While a driver message of this dialog is open the poll waits, so failures never stack boxes.
     bool d_reportOpen = false;

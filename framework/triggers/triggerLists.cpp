@@ -1,7 +1,9 @@
 #include "framework/triggers/triggerLists.h"
 
 #include <QComboBox>
+#include <QListWidget>
 
+#include "framework/shell/driverStatus.h"
 #include "platform/facts/groupNaming.h"
 
 void fillGroupList(QComboBox *list, const std::function<bool(int group)> &offered)
@@ -27,4 +29,22 @@ QString shownLineName(int group, int lineIndex)
 ViUInt16 currentItemData(const QComboBox *list)
 {
     return ViUInt16(list->currentData().toInt());
+}
+
+QStringList setUpListedAgain(QListWidget *list, const QString &failure,
+                             const std::function<ViStatus(const QVariantList &)> &apply)
+{
+    QStringList failed;
+    QList<QListWidgetItem *> refused;
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem *item = list->item(row);
+        const ViStatus status = apply(item->data(Qt::UserRole).toList());
+        if (status >= VI_SUCCESS)
+            continue;
+        failed << failure.arg(item->text(), statusInWords(status));
+        if (status != VI_ERROR_CONN_LOST)
+            refused << item;
+    }
+    qDeleteAll(refused);
+    return failed;
 }

@@ -163,8 +163,9 @@ private slots:
         QTest::addColumn<bool>("lit");
         QTest::newRow("success") << VI_SUCCESS << QStringList() << true;
         QTest::newRow("warning") << VI_WARN_UNKNOWN_STATUS << QStringList{"Warning: [%1]"} << true;
+        // A lost connection would disable the toggle for the click after it.
         QTest::newRow("error")
-            << VI_ERROR_CONN_LOST
+            << VI_ERROR_TMO
             << QStringList{"hx8800_identify(d_vi, state) failed due to [%1]\nDo you want to exit?"}
             << false;
     }

@@ -2,7 +2,8 @@
 // round trip on the simulated bench, the Registers window of a card of the default bench after a
 // Read All and a field's write, the generic program's window in demo mode as a user reaches
 // it (the connect question answered with "Run In Demo Mode"), and its Call Trace window after a
-// session on the simulator's default bench.
+// session on the simulator's default bench, its status line after that session, and its lost
+// connection state after a read that found the carrier gone.
 // Usage: screenshots <docs folder>
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,6 +39,7 @@
 #include "generic/hx4400_mb.h"
 #include "generic/hx4400fp_App.h"
 #include "lxi/hx8800_mb.h"
+#include "platform/simulator/hxsim.h"
 
 namespace {
 
@@ -358,6 +360,20 @@ void photographCallTrace(QWidget *window)
     trace->view()->selectRow(trace->view()->model()->rowCount() - 1);
     QApplication::processEvents();
     save(trace->grab(), QStringLiteral("call-trace.png"));
+    trace->hide();
+}
+
+// The status line names the session's last operation; then a read answers that the connection
+// is lost (its box answered No), and the panel waits for Reconnect.
+void photographStatusAndLoss(QWidget *window)
+{
+    QApplication::processEvents();
+    save(window->grab(), QStringLiteral("status-line.png"));
+    hxsim::forceStatus("VXI0::1::INSTR", "readReg16", VI_ERROR_CONN_LOST);
+    pressButton(child<QTabWidget>(window, "cardTabs")->widget(0), "readButton");
+    QApplication::processEvents();
+    save(window->grab(), QStringLiteral("reconnect.png"));
+    hxsim::clearForcedStatuses();
     QTimer::singleShot(0, window, &QWidget::close);
 }
 
@@ -384,7 +400,10 @@ void playSession()
                 // On a timer of its own, so that this one goes on answering the boxes it opens.
                 QTimer::singleShot(0, window, [window] {
                     runSession(window);
-                    QTimer::singleShot(1500, window, [window] { photographCallTrace(window); });
+                    QTimer::singleShot(1500, window, [window] {
+                        photographCallTrace(window);
+                        photographStatusAndLoss(window);
+                    });
                 });
             }
         }
