@@ -260,6 +260,8 @@ QHBoxLayout *hx4400fp_AppMB::buildButtonRow()
                            "installed handlers"));
     openSetupButton = new QPushButton(QStringLiteral("Open Setup..."));
     openSetupButton->setObjectName(QStringLiteral("openSetupButton"));
+    // In demo mode it fills the fields; it reaches the carrier only when connected.
+    noteCarrierControl(openSetupButton);
     setHelp(openSetupButton,
             QStringLiteral("Sets this panel and the carrier as a setup file says, as the\n"
                            "controls would, and lists what was applied, what failed\n"

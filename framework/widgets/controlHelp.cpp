@@ -60,9 +60,14 @@ void setHelp(QWidget *widget, const QString &text)
     widget->setToolTip(text);
 }
 
-void noteDemoMode(QWidget *control, bool demo)
+void noteCarrierControl(QWidget *control)
 {
     control->setProperty(reachesCarrier, true);
+}
+
+void noteDemoMode(QWidget *control, bool demo)
+{
+    noteCarrierControl(control);
     const QString note = QCoreApplication::translate("controlHelp", "Does nothing in demo mode");
     if (demo && !control->toolTip().endsWith(note))
         control->setToolTip(control->toolTip() + QLatin1Char('\n') + note);

@@ -6,8 +6,10 @@ class QWidget;
 // Gives a control the same What's This help and tooltip.
 void setHelp(QWidget *widget, const QString &text);
 
-// A control that reaches the carrier does nothing in demo mode, where its tooltip says so; it is
-// disabled while the connection is lost (showConnectionLoss).
+// A control that reaches the carrier: disabled while the connection is lost (showConnectionLoss).
+void noteCarrierControl(QWidget *control);
+
+// A carrier control (noteCarrierControl) that does nothing in demo mode, where its tooltip says so.
 void noteDemoMode(QWidget *control, bool demo);
 
 // A widget that shows what was read from the carrier: greyed while the connection is lost, its

@@ -138,6 +138,7 @@ QList<QWidget *> carrierControls(const QWidget *panel)
             child<QPushButton>(panel, "resetButton"),
             child<QComboBox>(panel, "referenceSelector"),
             child<QPushButton>(panel, "broadcastButton"),
+            child<QPushButton>(panel, "openSetupButton"),
             buttonWithText(triggers, QStringLiteral("Connect")),
             buttonWithText(triggers, QStringLiteral("Pulse")),
             child<QPushButton>(triggers, "monitorButton"),
