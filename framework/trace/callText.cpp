@@ -92,42 +92,52 @@ std::string_view viewOf(const QByteArray &bytes)
     return {bytes.constData(), std::size_t(bytes.size())};
 }
 
-void appendDecimal(std::string &csv, quint64 value)
+char *writeDecimal(char *out, quint64 value)
 {
-    char digits[20];
-    const char *const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    csv.append(digits, std::size_t(end - digits));
+    return std::to_chars(out, out + 20, value).ptr;
 }
 
 // `count` digits, with leading zeros.
-void appendDigits(std::string &csv, qint64 value, int count)
+char *writeDigits(char *out, qint64 value, int count)
 {
-    char digits[8];
     for (int i = count - 1; i >= 0; --i, value /= 10)
-        digits[i] = char('0' + value % 10);
-    csv.append(digits, std::size_t(count));
+        out[i] = char('0' + value % 10);
+    return out + count;
 }
 
-void appendStart(std::string &csv, const callRecord_t &call)
+char *writeStart(char *out, const callRecord_t &call)
 {
     const qint64 us = hx4400fp_callTrace::instance().localMicrosecondsOfDay(call.start);
-    appendDigits(csv, us / 3600000000LL, 2);
-    csv += ':';
-    appendDigits(csv, us / 60000000LL % 60, 2);
-    csv += ':';
-    appendDigits(csv, us / 1000000 % 60, 2);
-    csv += '.';
-    appendDigits(csv, us % 1000000, 6);
+    out = writeDigits(out, us / 3600000000LL, 2);
+    *out++ = ':';
+    out = writeDigits(out, us / 60000000LL % 60, 2);
+    *out++ = ':';
+    out = writeDigits(out, us / 1000000 % 60, 2);
+    *out++ = '.';
+    return writeDigits(out, us % 1000000, 6);
 }
 
-void appendThread(std::string &csv, const callRecord_t &call)
+char *writeThread(char *out, const callRecord_t &call)
 {
-    if (call.thread == 0) {
-        csv += "GUI";
-        return;
-    }
-    csv += 'T';
-    appendDecimal(csv, call.thread);
+    if (call.thread == 0)
+        return std::copy_n("GUI", 3, out);
+    *out++ = 'T';
+    return writeDecimal(out, call.thread);
+}
+
+// The sequence, start and thread columns and their commas, in one piece: they have a bounded
+// length, and a piece each would cost a call each.
+void appendLineStart(std::string &csv, const callRecord_t &call)
+{
+    // 20 digits, 15 of the time, 'T' and 5 digits, 3 commas.
+    char text[48];
+    char *out = writeDecimal(text, call.sequence);
+    *out++ = ',';
+    out = writeStart(out, call);
+    *out++ = ',';
+    out = writeThread(out, call);
+    *out++ = ',';
+    csv.append(text, std::size_t(out - text));
 }
 
 // The call's text is Latin-1, which is UTF-8 only while it is ASCII.
@@ -152,6 +162,13 @@ void appendStatus(std::string &csv, const callRecord_t &call)
         csv += '0';
     else
         appendCsvField(csv, viewOf(statusText(call.status).toUtf8()));
+}
+
+void appendMessage(std::string &csv, const callRecord_t &call)
+{
+    const QString message = callMessage(call);
+    if (!message.isEmpty())
+        appendCsvField(csv, viewOf(message.toUtf8()));
 }
 
 // As QString::number(µs, 'f', 3) writes it: both round the same double to three decimals.
@@ -214,33 +231,24 @@ QStringList callColumnTexts(const callRecord_t &call)
     return texts;
 }
 
-// Built in a string of its own, which appends without a call per piece.
-void appendCallCsvLine(QByteArray &csv, const callRecord_t &call)
+void appendCallCsvLine(std::string &csv, const callRecord_t &call)
 {
-    std::string line;
-    line.reserve(256);
-    appendDecimal(line, call.sequence);
-    line += ',';
-    appendStart(line, call);
-    line += ',';
-    appendThread(line, call);
-    line += ',';
-    appendCall(line, call);
-    line += ',';
-    appendStatus(line, call);
-    line += ',';
-    appendCsvField(line, viewOf(callMessage(call).toUtf8()));
-    line += ',';
-    appendDuration(line, call);
-    line += "\r\n";
-    csv.append(line.data(), qsizetype(line.size()));
+    appendLineStart(csv, call);
+    appendCall(csv, call);
+    csv += ',';
+    appendStatus(csv, call);
+    csv += ',';
+    appendMessage(csv, call);
+    csv += ',';
+    appendDuration(csv, call);
+    csv += "\r\n";
 }
 
 QByteArray callCsvLine(const callRecord_t &call)
 {
-    QByteArray csv;
+    std::string csv;
     appendCallCsvLine(csv, call);
-    return csv;
+    return QByteArray(csv.data(), qsizetype(csv.size()));
 }
 
 QString callText(const callRecord_t &call)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
 
 #include "framework/trace/callRecord_t.h"
 
@@ -13,8 +14,8 @@ QStringList callColumnTitles();
 QString callColumnText(const callRecord_t &call, callColumn column);
 QStringList callColumnTexts(const callRecord_t &call);
 // Appends the call's columns as one CSV line in UTF-8, the bytes of csvLine(callColumnTexts(call))
-// written without a QString between.
-void appendCallCsvLine(QByteArray &csv, const callRecord_t &call);
+// written without a QString between, straight into the text of a whole file.
+void appendCallCsvLine(std::string &csv, const callRecord_t &call);
 QByteArray callCsvLine(const callRecord_t &call);
 
 // The call written out as the user reads it: its arguments and, after "->", its results.

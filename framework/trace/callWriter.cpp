@@ -11,14 +11,16 @@ callWriter &callWriter::decimal(qint64 value)
 
 callWriter &callWriter::hex(quint64 value, int digits)
 {
-    char digitsText[16];
-    const auto end = std::to_chars(digitsText, digitsText + sizeof digitsText, value, 16).ptr;
-    const int count = int(end - digitsText);
+    // Upper-case digits straight from the nibbles, lowest first into the end of the text.
+    static constexpr char digitChars[] = "0123456789ABCDEF";
+    char text[16];
+    int count = 0;
+    do {
+        text[sizeof text - 1 - count++] = digitChars[value & 0xF];
+        value >>= 4;
+    } while (value != 0);
     put("0x");
     for (int i = count; i < digits; ++i)
         put("0");
-    for (char *c = digitsText; c != end; ++c)
-        if (*c >= 'a')
-            *c = char(*c - 'a' + 'A');
-    return put(std::string_view(digitsText, std::size_t(count)));
+    return put(std::string_view(text + sizeof text - count, std::size_t(count)));
 }

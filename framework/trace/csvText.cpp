@@ -32,11 +32,15 @@ void appendCsvField(std::string &line, std::string_view field)
         line += field;
         return;
     }
+    // Whole runs up to and with each double quote, which is then doubled.
     line += '"';
-    for (const char c : field) {
-        if (c == '"')
+    for (std::size_t from = 0; from < field.size();) {
+        const std::size_t quote = field.find('"', from);
+        const std::size_t next = quote == field.npos ? field.size() : quote + 1;
+        line.append(field.substr(from, next - from));
+        if (quote != field.npos)
             line += '"';
-        line += c;
+        from = next;
     }
     line += '"';
 }

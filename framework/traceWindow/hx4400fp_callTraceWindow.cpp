@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -350,15 +351,21 @@ QString hx4400fp_callTraceWindow::csvOfRows(const QList<int> &rows) const
 
 bool hx4400fp_callTraceWindow::saveCsv(const QString &path, QString *error) const
 {
-    QByteArray contents = csvLine(callColumnTitles()).toUtf8();
-    contents.reserve(contents.size() + qsizetype(d_model->rowCount()) * 128);
+    const auto append = [](std::string &contents, const QString &line) {
+        const QByteArray utf8 = line.toUtf8();
+        contents.append(utf8.constData(), std::size_t(utf8.size()));
+    };
+    // One buffer for the whole file, sized for its usual lines.
+    std::string contents;
+    contents.reserve(std::size_t(d_model->rowCount() + 1) * 128);
+    append(contents, csvLine(callColumnTitles()));
     // A folded row's call text also counts its calls.
     for (int row = 0; row < d_model->rowCount(); ++row)
         if (d_model->repeatCount(row) == 1)
             appendCallCsvLine(contents, d_model->call(row));
         else
-            contents += csvLine(d_model->rowTexts(row)).toUtf8();
-    *error = saveWholeFile(path, contents);
+            append(contents, csvLine(d_model->rowTexts(row)));
+    *error = saveWholeFile(path, QByteArrayView(contents.data(), qsizetype(contents.size())));
     return error->isEmpty();
 }
 

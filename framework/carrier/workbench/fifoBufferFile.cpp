@@ -5,10 +5,10 @@
 #include <QRegularExpression>
 #include <QtEndian>
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "framework/carrier/workbench/fifoBuffer.h"
 #include "framework/carrier/workbench/fifoElementBytes.h"
@@ -86,6 +86,22 @@ int readIndex(QByteArrayView text, bool *read)
     return *read ? index : text.toInt(read);
 }
 
+// A line as a saved file writes it: the index's digits, the comma and a value, read in one pass
+// that the comma ends. False leaves the line to readElement, which names its fault.
+bool readWrittenElement(QByteArrayView line, int expectedIndex, int width, const csvValues &values,
+                        qint64 *value)
+{
+    const char *const end = line.data() + line.size();
+    int index = 0;
+    const auto [comma, fault] = std::from_chars(line.data(), end, index);
+    if (comma == end || *comma != ',' || fault != std::errc() || index != expectedIndex)
+        return false;
+    const fifoParsedElement parsed = values.parse(QByteArrayView(comma + 1, end), width);
+    *value = parsed.value;
+    return parsed.outcome == fifoParsedElement::valid;
+}
+
+// The line's element, or why it is none, in the order a reader meets the faults.
 QString readElement(QByteArrayView line, int lineNumber, int expectedIndex, int width,
                     const csvValues &values, qint64 *value)
 {
@@ -110,24 +126,36 @@ QString readElement(QByteArrayView line, int lineNumber, int expectedIndex, int 
     return {};
 }
 
-// A file's lines one at a time, each without its line end.
+// A file's lines one at a time, each without its line end, found in chunks read whole, so that a
+// line costs no call into the file. A file that can seek is left just after the last line taken,
+// as a reader of single lines leaves it.
 class csvLines
 {
 public:
     enum Outcome { line, end, tooLong };
 
     explicit csvLines(QIODevice &file) : d_file(file) { }
+    ~csvLines()
+    {
+        if (!d_file.isSequential())
+            d_file.seek(d_file.pos() - (d_end - d_at));
+    }
+    csvLines(const csvLines &) = delete;
+    csvLines &operator=(const csvLines &) = delete;
 
     Outcome next()
     {
-        const qint64 length = d_file.readLine(d_text.data(), qint64(d_text.size()));
-        if (length <= 0)
+        const char *lineEnd = nullptr;
+        while (!(lineEnd = findLineEnd()) && !d_atEnd) {
+            if (d_at == d_text.data() && d_end == d_text.data() + d_text.size())
+                return tooLong;
+            readMore();
+        }
+        if (d_at == d_end)
             return end;
-        d_line = QByteArrayView(d_text.data(), length);
-        if (d_line.endsWith('\n'))
-            d_line.chop(1);
-        else if (!d_file.atEnd())
-            return tooLong;
+        const char *const stop = lineEnd ? lineEnd : d_end;
+        d_line = QByteArrayView(d_at, stop);
+        d_at = lineEnd ? lineEnd + 1 : d_end;
         if (d_line.endsWith('\r'))
             d_line.chop(1);
         return d_line.size() > longestLine ? tooLong : line;
@@ -135,9 +163,29 @@ public:
     QByteArrayView current() const { return d_line; }
 
 private:
+    const char *findLineEnd() const
+    {
+        return static_cast<const char *>(std::memchr(d_at, '\n', std::size_t(d_end - d_at)));
+    }
+    // Keeps the unread rest at the front and fills the room after it.
+    void readMore()
+    {
+        char *const text = d_text.data();
+        const qsizetype kept = d_end - d_at;
+        std::memmove(text, d_at, std::size_t(kept));
+        const qint64 read = d_file.read(text + kept, qint64(d_text.size()) - kept);
+        d_atEnd = read <= 0;
+        d_at = text;
+        d_end = text + kept + std::max<qint64>(read, 0);
+    }
+
+    static constexpr qsizetype chunk = 64 * 1024;
+
     QIODevice &d_file;
-    // Room for the longest line with its line end, and readLine's terminating zero.
-    std::array<char, longestLine + 3> d_text;
+    std::vector<char> d_text = std::vector<char>(chunk);
+    const char *d_at = d_text.data();
+    const char *d_end = d_at;
+    bool d_atEnd = false;
     QByteArrayView d_line;
 };
 
@@ -197,6 +245,8 @@ fifoBufferFile::loaded fifoBufferFile::fromCsv(QIODevice &file, int width, int c
     csvLines lines(file);
     csvValues values;
     loaded result;
+    // A line of an element is at least "0,0" and a line end.
+    result.elements.reserve(qsizetype(std::clamp<qint64>(file.size() / 4, 0, capacity)));
     int number = 1;
     for (csvLines::Outcome read; result.error.isEmpty() && (read = lines.next()) != csvLines::end;
          ++number) {
@@ -208,7 +258,9 @@ fifoBufferFile::loaded fifoBufferFile::fromCsv(QIODevice &file, int width, int c
             result.error = lineError(number, tooMany(capacity));
         else {
             qint64 value = 0;
-            result.error = readElement(lines.current(), number, number - 2, width, values, &value);
+            if (!readWrittenElement(lines.current(), number - 2, width, values, &value))
+                result.error =
+                    readElement(lines.current(), number, number - 2, width, values, &value);
             result.elements.append(value);
         }
     }

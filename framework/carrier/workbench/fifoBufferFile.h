@@ -13,7 +13,7 @@ class fifoBuffer;
 // The buffer's elements as files: CSV (a header naming width and format, then one "index,value"
 // line an element; or the plain header "index,value" over values that say their own base) or raw
 // little-endian binary. Loading checks the whole file first and changes nothing when any of it is
-// wrong; a CSV file is read a line at a time and no further than its first wrong line.
+// wrong; a CSV file is taken a line at a time, no further than its first wrong line.
 class fifoBufferFile
 {
     Q_DECLARE_TR_FUNCTIONS(fifoBufferFile)

@@ -33,12 +33,24 @@ quint64 widthMask(int width)
     return width >= 64 ? ~quint64(0) : (quint64(1) << width) - 1;
 }
 
+// The base as a constant, for which the library's loop runs about twice as fast as for one
+// known only at run time.
+template <class Number>
+std::from_chars_result fromChars(const char *begin, const char *end, Number &number, int base)
+{
+    switch (base) {
+    case 2: return std::from_chars(begin, end, number, 2);
+    case 16: return std::from_chars(begin, end, number, 16);
+    default: return std::from_chars(begin, end, number, 10);
+    }
+}
+
 // All of `text` as one number; a text of digits too large for 64 bits is out of range.
 template <class Number>
 fifoParsedElement::Outcome readNumber(QByteArrayView text, int base, Number *number)
 {
     const char *const end = text.data() + text.size();
-    const auto [stop, fault] = std::from_chars(text.data(), end, *number, base);
+    const auto [stop, fault] = fromChars(text.data(), end, *number, base);
     if (text.isEmpty() || stop != end)
         return fifoParsedElement::malformed;
     return fault == std::errc() ? fifoParsedElement::valid : fifoParsedElement::outOfRange;
@@ -85,6 +97,13 @@ fifoParsedElement parseDecimal(QByteArrayView text, int width, bool unsignedToo 
     return {outcome, value};
 }
 
+// Most texts have no blank at either end, and ask for no trimming call.
+QByteArrayView withoutBlanks(QByteArrayView text)
+{
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    return !text.isEmpty() && (blank(text.front()) || blank(text.back())) ? text.trimmed() : text;
+}
+
 } // namespace
 
 int formatElement(char *out, qint64 value, int width, fifoElementFormat format)
@@ -110,7 +129,7 @@ QString formatElement(qint64 value, int width, fifoElementFormat format)
 
 fifoParsedElement parseElement(QByteArrayView text, int width, fifoElementFormat format)
 {
-    text = text.trimmed();
+    text = withoutBlanks(text);
     if (format == fifoElementFormat::decimal)
         return parseDecimal(text, width);
     return parseBits(text, width, traitsOf(format));
@@ -123,7 +142,7 @@ fifoParsedElement parseElement(QStringView text, int width, fifoElementFormat fo
 
 fifoParsedElement parsePrefixedElement(QByteArrayView text, int width)
 {
-    text = text.trimmed();
+    text = withoutBlanks(text);
     for (const formatTraits &traits : formats)
         if (hasPrefix(text, traits))
             return parseUnsigned(text.sliced(traits.prefix.size()), width, traits.base);
