@@ -391,16 +391,32 @@ void printRatios(const RecordingReporter &reporter)
 
 } // namespace
 
-BENCHMARK(save)
-    ->ArgsProduct({{16, 32, 64}, {0, 1}})
-    ->ArgNames({"bits", "csv"})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(load)
-    ->ArgsProduct({{16, 32, 64}, {0, 1}})
-    ->ArgNames({"bits", "csv"})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(plainSave)->Arg(16)->Arg(32)->Arg(64)->ArgName("bits")->Unit(benchmark::kMillisecond);
-BENCHMARK(plainLoad)->Arg(16)->Arg(32)->Arg(64)->ArgName("bits")->Unit(benchmark::kMillisecond);
+// Each CSV run right beside its plain loop, so that a change of the machine's load between them
+// moves the ratio as little as it can.
+const bool csvRegistered = [] {
+    using Function = void (*)(benchmark::State &);
+    struct Pair
+    {
+        const char *name;
+        Function csv;
+        const char *plainName;
+        Function plain;
+    };
+    for (const int bits : {16, 32, 64})
+        for (const Pair &pair : {Pair{"save", &save, "plainSave", &plainSave},
+                                 Pair{"load", &load, "plainLoad", &plainLoad}}) {
+            benchmark::RegisterBenchmark(pair.name, pair.csv)
+                ->Args({bits, 0})
+                ->Args({bits, 1})
+                ->ArgNames({"bits", "csv"})
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(pair.plainName, pair.plain)
+                ->Arg(bits)
+                ->ArgName("bits")
+                ->Unit(benchmark::kMillisecond);
+        }
+    return true;
+}();
 BENCHMARK(traceSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainTraceSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(refuseLineBreaks)->Unit(benchmark::kMillisecond);
