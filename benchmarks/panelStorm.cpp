@@ -53,7 +53,8 @@ int stormSeconds(int argc, char **argv)
 }
 
 // Interrupts on the first line of the first group, in bursts, each raised once the one before
-// has been delivered, so that the driver's thread never runs dry and nothing piles up unbounded.
+// has been delivered: nothing piles up unbounded, and the driver's thread rests only while the
+// next burst is raised.
 class interruptStorm
 {
 public:
