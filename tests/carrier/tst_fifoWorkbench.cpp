@@ -183,6 +183,33 @@ void chooseMode(hx4400fp_fcAccess *tab, const QString &mode)
 const QString modeOfWidth[] = {QStringLiteral("Single Width"), QStringLiteral("Double Width"),
                                QStringLiteral("Quadro Height")};
 
+// A file whose reading fails with an input/output error once the given number of bytes is read.
+class failingFile : public QIODevice
+{
+public:
+    failingFile(QByteArray contents, qint64 failAt)
+        : d_contents(std::move(contents)), d_failAt(failAt)
+    { }
+    qint64 size() const override { return d_contents.size(); }
+
+protected:
+    qint64 readData(char *data, qint64 room) override
+    {
+        if (pos() >= d_failAt) {
+            setErrorString(QStringLiteral("Input/output error"));
+            return -1;
+        }
+        const qint64 count = std::min(room, d_failAt - pos());
+        std::memcpy(data, d_contents.constData() + pos(), std::size_t(count));
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray d_contents;
+    qint64 d_failAt;
+};
+
 } // namespace
 
 class tst_fifoWorkbench : public QObject
@@ -495,6 +522,29 @@ private slots:
         QCOMPARE(result.error, error);
         QVERIFY(result.elements.isEmpty());
         QVERIFY2(file.pos() <= start.size(), qPrintable(QString::number(file.pos())));
+    }
+
+    // A file that fails to read partway is refused with the reason, not loaded as far as it went.
+    void readErrorRefusesTheFile_data()
+    {
+        QTest::addColumn<bool>("csv");
+        QTest::newRow("CSV") << true;
+        QTest::newRow("binary") << false;
+    }
+
+    void readErrorRefusesTheFile()
+    {
+        QFETCH(bool, csv);
+        QByteArray contents = csv ? QByteArray("index,value\n") : QByteArray();
+        for (int i = 0; i < 40000; ++i)
+            contents += csv ? QByteArray::number(i) + ",1\n" : QByteArray(2, '\1');
+        failingFile file(contents, contents.size() / 2);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const fifoBufferFile::loaded result =
+            csv ? fifoBufferFile::fromCsv(file, 16, elements)
+                : fifoBufferFile::fromBinaryFile(file, 16, elements);
+        QCOMPARE(result.error, QStringLiteral("Input/output error"));
+        QVERIFY(result.elements.isEmpty());
     }
 
     // The file type chosen in the Save dialog decides the form and puts its extension on the

@@ -132,7 +132,7 @@ QString readElement(QByteArrayView line, int lineNumber, int expectedIndex, int 
 class csvLines
 {
 public:
-    enum Outcome { line, end, tooLong };
+    enum Outcome { line, end, tooLong, failed };
 
     explicit csvLines(QIODevice &file) : d_file(file) { }
     ~csvLines()
@@ -151,6 +151,8 @@ public:
                 return tooLong;
             readMore();
         }
+        if (d_failed)
+            return failed;
         if (d_at == d_end)
             return end;
         const char *const stop = lineEnd ? lineEnd : d_end;
@@ -175,6 +177,7 @@ private:
         std::memmove(text, d_at, std::size_t(kept));
         const qint64 read = d_file.read(text + kept, qint64(d_text.size()) - kept);
         d_atEnd = read <= 0;
+        d_failed = read < 0;
         d_at = text;
         d_end = text + kept + std::max<qint64>(read, 0);
     }
@@ -186,6 +189,7 @@ private:
     const char *d_at = d_text.data();
     const char *d_end = d_at;
     bool d_atEnd = false;
+    bool d_failed = false;
     QByteArrayView d_line;
 };
 
@@ -250,7 +254,9 @@ fifoBufferFile::loaded fifoBufferFile::fromCsv(QIODevice &file, int width, int c
     int number = 1;
     for (csvLines::Outcome read; result.error.isEmpty() && (read = lines.next()) != csvLines::end;
          ++number) {
-        if (read == csvLines::tooLong)
+        if (read == csvLines::failed)
+            result.error = file.errorString();
+        else if (read == csvLines::tooLong)
             result.error = lineError(number, tr("longer than %1 characters").arg(longestLine));
         else if (number == 1)
             result.error = readHeader(lines.current(), width, &values);
@@ -293,6 +299,17 @@ fifoBufferFile::loaded fifoBufferFile::fromBinary(const QByteArray &data, int wi
     return result;
 }
 
+fifoBufferFile::loaded fifoBufferFile::fromBinaryFile(QIODevice &file, int width, int capacity)
+{
+    QByteArray data;
+    for (QByteArray part; data.size() <= largestFile
+                          && !(part = file.read(largestFile + 1 - data.size())).isEmpty();)
+        data += part;
+    if (!file.atEnd() && data.size() <= largestFile)
+        return {file.errorString(), {}};
+    return fromBinary(data, width, capacity);
+}
+
 QString fifoBufferFile::save(const QString &path, const fifoBuffer &buffer, int count,
                              fifoElementFormat format)
 {
@@ -309,9 +326,9 @@ QString fifoBufferFile::load(const QString &path, fifoBuffer &buffer, int *count
         return tr("the file is larger than %1 bytes").arg(largestFile);
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
-    const loaded result = formOf(path) == csv ? fromCsv(file, buffer.width(), buffer.elements())
-                                              : fromBinary(file.read(largestFile + 1),
-                                                           buffer.width(), buffer.elements());
+    const loaded result = formOf(path) == csv
+                              ? fromCsv(file, buffer.width(), buffer.elements())
+                              : fromBinaryFile(file, buffer.width(), buffer.elements());
     if (result.error.isEmpty()) {
         buffer.setElements(result.elements);
         *count = int(result.elements.size());

@@ -38,6 +38,8 @@ public:
     static QByteArray binaryData(const fifoBuffer &buffer, int count);
     static loaded fromCsv(QIODevice &file, int width, int capacity);
     static loaded fromBinary(const QByteArray &data, int width, int capacity);
+    // The whole file, refused with the reason when it cannot be read to its end.
+    static loaded fromBinaryFile(QIODevice &file, int width, int capacity);
 
     // Empty on success, else what went wrong; the buffer is untouched on failure.
     static QString save(const QString &path, const fifoBuffer &buffer, int count,
