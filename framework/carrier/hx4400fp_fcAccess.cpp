@@ -384,11 +384,11 @@ void hx4400fp_fcAccess::fcReadBlock()
     const int count = wordCount->value();
     const ViStatus status =
         readBlock(currentMode(fifoMode), fifoPort->currentData().toUInt(), ViUInt32(count));
+    // The announcement shows the element anew too: the index lies within the block.
     d_fifo->announceChange(0, count - 1);
     if (d_workbench && status >= VI_SUCCESS && d_fifo->hasWrittenBlock())
         d_fifo->compareWithWrittenBlock(count);
     reportDriverStatus(status);
-    idxChanged(elementIndex->value());
 }
 
 void hx4400fp_fcAccess::fcWriteBlock()

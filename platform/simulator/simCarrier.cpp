@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <type_traits>
 
 #include "platform/facts/groupNaming.h"
 #include "platform/hx4400_64.h"
+#include "platform/simulator/heightLayout.h"
 
 namespace {
 
@@ -33,78 +33,6 @@ template <typename Element>
 void copyIntoElements(Element *elements, const ViUInt16 *words, size_t firstWord, size_t count)
 {
     std::memcpy(reinterpret_cast<unsigned char *>(elements) + 2 * firstWord, words, 2 * count);
-}
-
-// In height layout word k of every element lies on plane k. One pass over the elements serves
-// every plane, with the plane count known to the compiler.
-template <typename Element>
-constexpr size_t planesOf = sizeof(Element) / 2;
-
-template <typename Element>
-using PlaneRuns = std::array<ViUInt16 *, planesOf<Element>>;
-template <typename Element>
-using ConstPlaneRuns = std::array<const ViUInt16 *, planesOf<Element>>;
-
-// Runs visit(length, first) over count elements in blocks of a length known at compile time
-// (std::integral_constant): whole blocks first, then the rest one element a block.
-template <typename Visit>
-void forEachBlock(size_t count, Visit visit)
-{
-    constexpr size_t blockElements = 32;
-    size_t first = 0;
-    for (; first + blockElements <= count; first += blockElements)
-        visit(std::integral_constant<size_t, blockElements>(), first);
-    for (; first < count; ++first)
-        visit(std::integral_constant<size_t, 1>(), first);
-}
-
-// Each block goes through local arrays: the compiler then knows that planes and elements do not
-// overlap and turns the interleaving into vector shuffles, where on the buffers themselves it
-// stays scalar.
-template <size_t Length, typename Element>
-void splitBlock(const PlaneRuns<Element> &planes, const Element *elements, size_t first)
-{
-    constexpr size_t n = planesOf<Element>;
-    std::array<ViUInt16, Length * n> words;
-    std::memcpy(words.data(), elements + first, sizeof words);
-    std::array<std::array<ViUInt16, Length>, n> split;
-    for (size_t j = 0; j < Length; ++j) {
-        for (size_t k = 0; k < n; ++k)
-            split[k][j] = words[n * j + k];
-    }
-    for (size_t k = 0; k < n; ++k)
-        std::memcpy(planes[k] + first, split[k].data(), sizeof split[k]);
-}
-
-template <size_t Length, typename Element>
-void joinBlock(Element *elements, const ConstPlaneRuns<Element> &planes, size_t first)
-{
-    constexpr size_t n = planesOf<Element>;
-    std::array<std::array<ViUInt16, Length>, n> split;
-    for (size_t k = 0; k < n; ++k)
-        std::memcpy(split[k].data(), planes[k] + first, sizeof split[k]);
-    std::array<ViUInt16, Length * n> words;
-    for (size_t j = 0; j < Length; ++j) {
-        for (size_t k = 0; k < n; ++k)
-            words[n * j + k] = split[k][j];
-    }
-    std::memcpy(elements + first, words.data(), sizeof words);
-}
-
-template <typename Element>
-void splitPlanes(const PlaneRuns<Element> &planes, const Element *elements, size_t count)
-{
-    forEachBlock(count, [&](auto length, size_t first) {
-        splitBlock<decltype(length)::value>(planes, elements, first);
-    });
-}
-
-template <typename Element>
-void joinPlanes(Element *elements, const ConstPlaneRuns<Element> &planes, size_t count)
-{
-    forEachBlock(count, [&](auto length, size_t first) {
-        joinBlock<decltype(length)::value>(elements, planes, first);
-    });
 }
 
 // The queues of a port's first planes, one for each word of an element.
@@ -308,14 +236,14 @@ ViStatus simCarrier::readFifo(ViUInt16 card, ViInt32 layout, ViUInt32 port, ViUI
     const bool height = words > 1 && layout == hx_LAYOUT_HEIGHT;
     const size_t transferred =
         std::min<size_t>(count, wholeElements(fifo, words, height, &simFifoQueue::size));
-    if (height) {
-        simFifoQueue::takeEach(
-            firstPlanes<planesOf<Element>>(fifo), transferred,
-            [&](const auto &runs, size_t n, size_t first) { joinPlanes(buffer + first, runs, n); });
-    } else {
+    if (!height) {
         fifo[0].take(transferred * words, [&](const ViUInt16 *run, size_t n, size_t first) {
             copyIntoElements(buffer, run, first, n);
         });
+    } else if constexpr (words > 1) {
+        simFifoQueue::takeEach(
+            firstPlanes<heightPlanes<Element>>(fifo), transferred,
+            [&](const auto &runs, size_t n, size_t first) { joinPlanes(buffer + first, runs, n); });
     }
     return transferred < count ? hx_WARN_FIFO_UNDERFLOW : VI_SUCCESS;
 }
@@ -333,15 +261,15 @@ ViStatus simCarrier::writeFifo(ViUInt16 card, ViInt32 layout, ViUInt32 port, ViU
     const bool height = words > 1 && layout == hx_LAYOUT_HEIGHT;
     const size_t transferred =
         std::min<size_t>(count, wholeElements(fifo, words, height, &simFifoQueue::room));
-    if (height) {
-        simFifoQueue::appendEach(firstPlanes<planesOf<Element>>(fifo), transferred,
-                                 [&](const auto &runs, size_t n, size_t first) {
-                                     splitPlanes(runs, buffer + first, n);
-                                 });
-    } else {
+    if (!height) {
         fifo[0].append(transferred * words, [&](ViUInt16 *run, size_t n, size_t first) {
             copyFromElements(run, buffer, first, n);
         });
+    } else if constexpr (words > 1) {
+        simFifoQueue::appendEach(firstPlanes<heightPlanes<Element>>(fifo), transferred,
+                                 [&](const auto &runs, size_t n, size_t first) {
+                                     splitPlanes(runs, buffer + first, n);
+                                 });
     }
     return transferred < count ? hx_WARN_FIFO_OVERFLOW : VI_SUCCESS;
 }
