@@ -832,7 +832,7 @@ private slots:
                                          QSizeF(area.width() / 8, area.height())));
         QCoreApplication::processEvents();
         const QList<QPointF> decimated = plot->series()->points();
-        QVERIFY(decimated.size() <= 4 * (int(area.width()) + 3));
+        QVERIFY(decimated.size() <= 3 * (int(area.width()) + 3));
         const QImage drawn = plot->grab().toImage();
 
         QList<QPointF> every;

@@ -40,32 +40,35 @@ qreal roundStep(qreal low, qreal high, bool powerOfTwo)
     return 10 * decade;
 }
 
-// The points of one pixel column that a line through all of them needs: the line enters at the
-// first, spans the least to the greatest and leaves at the last.
+// The points of one pixel column that a line through all of them needs: the line spans the least
+// to the greatest and leaves at the last. It enters at the earlier of the two rather than at the
+// first element, which lies on that span anyway: only where the join from the column before meets
+// the span changes, and a segment a column fewer is stroked.
 class pixelColumn
 {
 public:
     void add(int index, qreal value)
     {
-        if (d_first.index < 0)
-            d_first = d_least = d_greatest = {index, value};
-        if (value < d_least.value)
-            d_least = {index, value};
-        if (value > d_greatest.value)
-            d_greatest = {index, value};
-        d_last = {index, value};
+        const point p{index, value};
+        if (d_least.index < 0)
+            d_least = d_greatest = p;
+        else if (value < d_least.value)
+            d_least = p;
+        else if (value > d_greatest.value)
+            d_greatest = p;
+        d_last = p;
     }
     void appendTo(QList<QPointF> &points)
     {
         const auto [early, late] =
             std::minmax(d_least, d_greatest, [](point a, point b) { return a.index < b.index; });
         int previous = -1;
-        for (const point p : {d_first, early, late, d_last}) {
+        for (const point p : {early, late, d_last}) {
             if (p.index != previous)
                 points.append(QPointF(p.index, p.value));
             previous = p.index;
         }
-        d_first.index = -1;
+        d_least.index = -1;
     }
 
 private:
@@ -74,7 +77,7 @@ private:
         int index = -1;
         qreal value = 0;
     };
-    point d_first, d_least, d_greatest, d_last;
+    point d_least, d_greatest, d_last;
 };
 
 } // namespace
@@ -189,9 +192,13 @@ void fifoPlot::plotShownElements()
     };
     QList<QPointF> points;
     pixelColumn column;
+    qreal columnShown = columnOf(first);
     for (int i = first; i <= last; ++i) {
-        if (i > first && columnOf(i) != columnOf(i - 1))
+        const qreal at = columnOf(i);
+        if (at != columnShown) {
             column.appendTo(points);
+            columnShown = at;
+        }
         column.add(i, plotted(i));
     }
     if (first <= last)

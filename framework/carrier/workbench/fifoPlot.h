@@ -49,8 +49,8 @@ private:
     };
 
     qreal plotted(int index) const;
-    // The series holds, of the shown elements, the first, least, greatest and last of each pixel
-    // column: it strokes the same line as every element would, at a few points a column.
+    // The series holds, of the shown elements, the least, greatest and last of each pixel column:
+    // it strokes the same line as every element would, at a few points a column.
     void plotShownElements();
     span valueLimits() const;
     // Shows the span on the axis with ticks at round numbers.
