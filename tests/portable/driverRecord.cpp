@@ -1,8 +1,11 @@
 // The carrier drivers' session record as a program reads it, where `long` may be 32 bits: each
 // driver opens its carrier of the default bench, and the configuration, the card ids and a
-// register written and read back through the record's entries are what the bench holds.
+// register written and read back through the record's entries are what the bench holds; blocks of
+// 32- and 64-bit elements in height layout come back whole, however the processor splits them
+// into their planes.
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "platform/carrierRecord.h"
 #include "platform/hx4400_64.h"
@@ -37,6 +40,30 @@ bool expect(bool ok, std::string_view descriptor, const char *what)
     return ok;
 }
 
+template <class Element>
+using writeFifoEntry = ViStatus (*)(hx_instrHandle *, ViInt32, ViUInt16, ViUInt32, ViUInt32,
+                                    const Element *);
+template <class Element>
+using readFifoEntry = ViStatus (*)(hx_instrHandle *, ViInt32, ViUInt16, ViUInt32, ViUInt32,
+                                   Element *);
+
+// Long enough for many vector steps, with a rest that goes one element at a time.
+template <class Element>
+void checkHeightBlock(const driverCase &driver, const hx_carrierRecord &record,
+                      writeFifoEntry<Element> write, readFifoEntry<Element> read, const char *what)
+{
+    constexpr ViUInt32 port = 0x2000;
+    constexpr ViUInt32 count = 1003;
+    std::vector<Element> sent(count), received(count);
+    for (ViUInt32 i = 0; i < count; ++i)
+        sent[i] = Element(0x9E3779B97F4A7C15ull * (i + 1));
+    const ViStatus wrote =
+        write(record.handle, hx_LAYOUT_HEIGHT, driver.cardSlot, port, count, sent.data());
+    const ViStatus got =
+        read(record.handle, hx_LAYOUT_HEIGHT, driver.cardSlot, port, count, received.data());
+    expect(wrote == VI_SUCCESS && got == VI_SUCCESS && received == sent, driver.descriptor, what);
+}
+
 void checkRecord(const driverCase &driver, const hx_carrierRecord &record)
 {
     const hx_carrierConfig &config = *record.handle->config;
@@ -52,6 +79,10 @@ void checkRecord(const driverCase &driver, const hx_carrierRecord &record)
     expect(cards.readReg16(record.handle, driver.cardSlot, address, &value) == VI_SUCCESS
                && value == 0xA55A,
            driver.descriptor, "readReg16 reads back what was written");
+    checkHeightBlock(driver, record, cards.writeFifo32, cards.readFifo32,
+                     "a 32-bit height block comes back whole");
+    checkHeightBlock(driver, record, cards.writeFifo64, cards.readFifo64,
+                     "a 64-bit height block comes back whole");
 }
 
 void checkDriver(const driverCase &driver)
