@@ -4,27 +4,25 @@
 #include <immintrin.h>
 #endif
 
-// Each way of moving elements takes them from `first` on, as many as it can, and returns where
-// it stopped: the widest vectors the processor has go first, then SSE2's, then one element at a
-// time, the portable way, which also finishes what the vectors leave.
+// Each vector way of moving elements takes them from `first` on, as many whole vectors as there
+// are, and returns where it stopped: the widest vectors the processor has go first, then SSE2's;
+// one element at a time, the portable way, finishes what the vectors leave.
 namespace {
 
 using std::size_t;
 
 template <typename Element>
-size_t splitEach(const PlaneRuns<Element> &planes, const Element *elements, size_t first,
-                 size_t count)
+void splitEach(const PlaneRuns<Element> &planes, const Element *elements, size_t first,
+               size_t count)
 {
     for (size_t j = first; j < count; ++j) {
         for (size_t k = 0; k < heightPlanes<Element>; ++k)
             planes[k][j] = ViUInt16(elements[j] >> (16 * k));
     }
-    return count;
 }
 
 template <typename Element>
-size_t joinEach(Element *elements, const ConstPlaneRuns<Element> &planes, size_t first,
-                size_t count)
+void joinEach(Element *elements, const ConstPlaneRuns<Element> &planes, size_t first, size_t count)
 {
     for (size_t j = first; j < count; ++j) {
         Element element = 0;
@@ -32,7 +30,6 @@ size_t joinEach(Element *elements, const ConstPlaneRuns<Element> &planes, size_t
             element |= Element(planes[k][j]) << (16 * k);
         elements[j] = element;
     }
-    return count;
 }
 
 #if defined(__SSE2__)
