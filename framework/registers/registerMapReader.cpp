@@ -1,0 +1,481 @@
+#include "framework/registers/registerMapReader.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+#include "framework/registers/ipxactNumber.h"
+
+namespace {
+
+const QString ipxactNamespace =
+    QStringLiteral("http://www.accellera.org/XMLSchema/IPXACT/1685-2014");
+
+// The carrier's card registers are 16-bit words at consecutive addresses.
+constexpr unsigned addressUnitBits = 16;
+
+const std::pair<const char *, registerAccess> accessNames[] = {
+    {"read-write", registerAccess::readWrite},
+    {"read-only", registerAccess::readOnly},
+    {"write-only", registerAccess::writeOnly},
+    {"read-writeOnce", registerAccess::readWriteOnce},
+    {"writeOnce", registerAccess::writeOnce}};
+
+const std::pair<const char *, modifiedWriteValue> modifiedWriteNames[] = {
+    {"oneToClear", modifiedWriteValue::oneToClear},
+    {"oneToSet", modifiedWriteValue::oneToSet},
+    {"oneToToggle", modifiedWriteValue::oneToToggle},
+    {"zeroToClear", modifiedWriteValue::zeroToClear},
+    {"zeroToSet", modifiedWriteValue::zeroToSet},
+    {"zeroToToggle", modifiedWriteValue::zeroToToggle},
+    {"clear", modifiedWriteValue::clear},
+    {"set", modifiedWriteValue::set},
+    {"modify", modifiedWriteValue::modify}};
+
+const std::pair<const char *, readActionValue> readActionNames[] = {
+    {"clear", readActionValue::clear},
+    {"set", readActionValue::set},
+    {"modify", readActionValue::modify}};
+
+QString hex(quint64 value)
+{
+    return QStringLiteral("0x%1").arg(QString::number(value, 16).toUpper().rightJustified(4, u'0'));
+}
+
+quint64 lowBits(unsigned width)
+{
+    return width >= 64 ? ~quint64{0} : (quint64{1} << width) - 1;
+}
+
+QString bitsText(const registerField_t &field)
+{
+    return field.bitWidth == 1 ? QStringLiteral("bit %1").arg(field.bitOffset)
+                               : QStringLiteral("bits %1 to %2")
+                                     .arg(field.bitOffset)
+                                     .arg(quint64(field.bitOffset) + field.bitWidth - 1);
+}
+
+unsigned wordsOf(const cardRegister_t &entry)
+{
+    return entry.size / addressUnitBits;
+}
+
+} // namespace
+
+registerMapReader::registerMapReader(const QByteArray &xml, const QString &file)
+    : d_document(xml), d_xml(xml), d_file(file)
+{ }
+
+registerMapResult_t registerMapReader::read()
+{
+    readComponent();
+    // What follows the component must be well-formed too.
+    while (!d_xml.atEnd())
+        d_xml.readNext();
+    if (!d_refusal && d_xml.hasError())
+        d_refusal = registerMapRefusal_t{d_file, d_xml.lineNumber(), d_xml.columnNumber() + 1,
+                                         d_xml.errorString()};
+    if (!d_refusal)
+        checkOverlaps();
+    if (d_refusal)
+        return {std::nullopt, d_refusal};
+    for (const placedRegister_t &placed : std::as_const(d_registers))
+        d_map.registers.append(placed.entry);
+    std::stable_sort(
+        d_map.registers.begin(), d_map.registers.end(),
+        [](const cardRegister_t &a, const cardRegister_t &b) { return a.offset < b.offset; });
+    d_map.file = d_file;
+    return {d_map, std::nullopt};
+}
+
+bool registerMapReader::nextChild()
+{
+    while (!d_xml.atEnd()) {
+        switch (d_xml.readNext()) {
+        case QXmlStreamReader::StartElement: d_elementStart = d_xml.characterOffset(); return true;
+        case QXmlStreamReader::EndElement: return false;
+        default: break;
+        }
+    }
+    return false;
+}
+
+bool registerMapReader::is(QStringView localName) const
+{
+    return d_xml.namespaceUri() == ipxactNamespace && d_xml.name() == localName;
+}
+
+QString registerMapReader::text()
+{
+    return d_xml.readElementText().simplified();
+}
+
+std::optional<quint64> registerMapReader::number()
+{
+    const position_t at = d_elementStart;
+    const QString element = d_xml.name().toString();
+    const QString written = text();
+    const std::optional<quint64> value = ipxactNumber(written);
+    if (!value && !stopped())
+        refuse(at, QStringLiteral("The %1 \"%2\" is not a number.").arg(element, written));
+    return value;
+}
+
+template <typename Value, size_t N>
+std::optional<Value> registerMapReader::keyword(const std::pair<const char *, Value> (&names)[N])
+{
+    const position_t at = d_elementStart;
+    const QString element = d_xml.name().toString();
+    const QString written = text();
+    for (const auto &[name, value] : names) {
+        if (written == QLatin1String(name))
+            return value;
+    }
+    if (!stopped())
+        refuse(at, QStringLiteral("The %1 \"%2\" is not one the description format knows.")
+                       .arg(element, written));
+    return std::nullopt;
+}
+
+// The line and column (from 1) of the start tag that ends at `at`: no '<' can stand inside it.
+void registerMapReader::refuse(position_t at, const QString &reason)
+{
+    if (d_refusal)
+        return;
+    const QString before = QString::fromUtf8(d_document).left(qsizetype(at));
+    const qsizetype tag = std::max<qsizetype>(before.lastIndexOf(u'<'), 0);
+    const qint64 line = before.first(tag).count(u'\n') + 1;
+    const qint64 column = tag - before.lastIndexOf(u'\n', tag);
+    d_refusal = registerMapRefusal_t{d_file, line, column, reason};
+    d_xml.raiseError(reason);
+}
+
+void registerMapReader::readComponent()
+{
+    if (!nextChild())
+        return;
+    if (!is(u"component")) {
+        refuse(d_elementStart, QStringLiteral("The file holds no IP-XACT 2014 component (%1 in "
+                                              "the namespace %2) but a %3 element.")
+                                   .arg(QStringLiteral("component"), ipxactNamespace,
+                                        d_xml.qualifiedName().toString()));
+        return;
+    }
+    while (nextChild()) {
+        if (is(u"name"))
+            d_map.name = text();
+        else if (is(u"description"))
+            d_map.description = text();
+        else if (is(u"memoryMaps"))
+            readMemoryMaps();
+        else
+            d_xml.skipCurrentElement();
+    }
+}
+
+void registerMapReader::readMemoryMaps()
+{
+    while (nextChild()) {
+        if (is(u"memoryMap"))
+            readMemoryMap();
+        else
+            d_xml.skipCurrentElement();
+    }
+}
+
+void registerMapReader::readMemoryMap()
+{
+    while (nextChild()) {
+        if (is(u"addressBlock")) {
+            readAddressBlock();
+        } else if (is(u"addressUnitBits")) {
+            const position_t at = d_elementStart;
+            const std::optional<quint64> bits = number();
+            if (bits && *bits != addressUnitBits)
+                refuse(at, QStringLiteral("The address unit is %1 bits: the card's registers are "
+                                          "addressed in 16-bit words.")
+                               .arg(*bits));
+        } else {
+            d_xml.skipCurrentElement();
+        }
+    }
+}
+
+// The block's base address and access come before its registers.
+void registerMapReader::readAddressBlock()
+{
+    quint64 base = 0;
+    registerAccess access = registerAccess::readWrite;
+    while (nextChild()) {
+        if (is(u"baseAddress")) {
+            base = number().value_or(0);
+        } else if (is(u"access")) {
+            access = keyword(accessNames).value_or(access);
+        } else if (is(u"register")) {
+            readRegister(base, access);
+        } else if (is(u"registerFile")) {
+            refuse(d_elementStart, QStringLiteral("Register files are not read: list the "
+                                                  "registers in the address block itself."));
+        } else {
+            d_xml.skipCurrentElement();
+        }
+    }
+}
+
+// A register's size and access come before its fields.
+void registerMapReader::readRegister(quint64 base, registerAccess blockAccess)
+{
+    placedRegister_t placed{{}, d_elementStart};
+    cardRegister_t &entry = placed.entry;
+    entry.access = blockAccess;
+    std::optional<quint64> offset;
+    std::optional<quint64> size;
+    position_t sizeAt = 0;
+    QList<placedField_t> fields;
+    while (nextChild()) {
+        if (is(u"name")) {
+            entry.name = text();
+        } else if (is(u"description")) {
+            entry.description = text();
+        } else if (is(u"addressOffset")) {
+            offset = number();
+        } else if (is(u"size")) {
+            sizeAt = d_elementStart;
+            size = number();
+        } else if (is(u"access")) {
+            entry.access = keyword(accessNames).value_or(entry.access);
+        } else if (is(u"field")) {
+            if (std::optional<placedField_t> field = readField(entry.access))
+                fields.append(*std::move(field));
+        } else if (is(u"dim")) {
+            refuse(d_elementStart, QStringLiteral("Register arrays (dim) are not read: list each "
+                                                  "register of the array."));
+        } else {
+            d_xml.skipCurrentElement();
+        }
+    }
+    if (stopped())
+        return;
+    if (!offset || !size) {
+        refuse(placed.at, QStringLiteral("The register %1 gives no %2.")
+                              .arg(entry.name, offset ? QStringLiteral("size")
+                                                      : QStringLiteral("addressOffset")));
+        return;
+    }
+    if (*size != 16 && *size != 32 && *size != 64) {
+        refuse(sizeAt, QStringLiteral("The register %1 is %2 bits wide: the carrier's registers "
+                                      "are 16, 32 or 64 bits wide.")
+                           .arg(entry.name)
+                           .arg(*size));
+        return;
+    }
+    entry.size = unsigned(*size);
+    if (*offset > 0xFFFFFFFFu - base) {
+        refuse(placed.at, QStringLiteral("The register %1 lies beyond the 32-bit address range.")
+                              .arg(entry.name));
+        return;
+    }
+    entry.offset = quint32(base + *offset);
+    checkFieldsOf(placed, fields);
+    if (stopped())
+        return;
+    for (const placedField_t &field : std::as_const(fields))
+        entry.fields.append(field.field);
+    composeReset(entry, fields);
+    d_registers.append(placed);
+}
+
+std::optional<registerMapReader::placedField_t>
+registerMapReader::readField(registerAccess registerAccess)
+{
+    placedField_t placed;
+    placed.at = d_elementStart;
+    registerField_t &field = placed.field;
+    field.access = registerAccess;
+    std::optional<quint64> offset;
+    std::optional<quint64> width;
+    while (nextChild()) {
+        if (is(u"name"))
+            field.name = text();
+        else if (is(u"description"))
+            field.description = text();
+        else if (is(u"bitOffset"))
+            offset = number();
+        else if (is(u"bitWidth"))
+            width = number();
+        else if (is(u"access"))
+            field.access = keyword(accessNames).value_or(field.access);
+        else if (is(u"resets"))
+            readResets(placed);
+        else if (is(u"enumeratedValues"))
+            readEnumeratedValues(placed);
+        else if (is(u"modifiedWriteValue"))
+            field.modifiedWrite = keyword(modifiedWriteNames).value_or(field.modifiedWrite);
+        else if (is(u"readAction"))
+            field.readAction = keyword(readActionNames).value_or(field.readAction);
+        else
+            d_xml.skipCurrentElement();
+    }
+    if (stopped())
+        return std::nullopt;
+    if (!offset || !width || *width == 0 || *width > 64) {
+        refuse(placed.at,
+               !offset  ? QStringLiteral("The field %1 gives no bitOffset.").arg(field.name)
+               : !width ? QStringLiteral("The field %1 gives no bitWidth.").arg(field.name)
+                        : QStringLiteral("The field %1 is %2 bits wide: a field is 1 "
+                                         "to 64 bits wide.")
+                              .arg(field.name)
+                              .arg(*width));
+        return std::nullopt;
+    }
+    field.bitOffset = unsigned(std::min<quint64>(*offset, 64));
+    field.bitWidth = unsigned(*width);
+    checkField(placed);
+    if (stopped())
+        return std::nullopt;
+    return placed;
+}
+
+// The reset without a resetTypeRef is the hard reset, the one a card reset gives.
+void registerMapReader::readResets(placedField_t &field)
+{
+    while (nextChild()) {
+        if (!is(u"reset") || d_xml.attributes().hasAttribute(QStringLiteral("resetTypeRef"))) {
+            d_xml.skipCurrentElement();
+            continue;
+        }
+        field.resetAt = d_elementStart;
+        while (nextChild()) {
+            if (is(u"value"))
+                field.field.reset = number();
+            else if (is(u"mask"))
+                field.resetMask = number();
+            else
+                d_xml.skipCurrentElement();
+        }
+    }
+}
+
+void registerMapReader::readEnumeratedValues(placedField_t &field)
+{
+    while (nextChild()) {
+        if (!is(u"enumeratedValue")) {
+            d_xml.skipCurrentElement();
+            continue;
+        }
+        field.valuesAt.append(d_elementStart);
+        enumeratedValue_t value;
+        while (nextChild()) {
+            if (is(u"name"))
+                value.name = text();
+            else if (is(u"description"))
+                value.description = text();
+            else if (is(u"value"))
+                value.value = number().value_or(0);
+            else
+                d_xml.skipCurrentElement();
+        }
+        field.field.values.append(value);
+    }
+}
+
+// The field's reset and enumerated values fit its width.
+void registerMapReader::checkField(const placedField_t &placed)
+{
+    const registerField_t &field = placed.field;
+    const quint64 fits = lowBits(field.bitWidth);
+    if (field.reset && (*field.reset & ~fits)) {
+        refuse(placed.resetAt,
+               QStringLiteral("The reset value %1 does not fit the %2-bit field %3.")
+                   .arg(hex(*field.reset))
+                   .arg(field.bitWidth)
+                   .arg(field.name));
+        return;
+    }
+    for (qsizetype i = 0; i < field.values.size(); ++i) {
+        const enumeratedValue_t &value = field.values.at(i);
+        if (value.value & ~fits) {
+            refuse(placed.valuesAt.at(i),
+                   QStringLiteral("The value %1 (%2) does not fit the %3-bit field %4.")
+                       .arg(value.name, hex(value.value))
+                       .arg(field.bitWidth)
+                       .arg(field.name));
+            return;
+        }
+    }
+}
+
+// Every field lies inside the register and on bits of its own; the fields end in bit order.
+void registerMapReader::checkFieldsOf(const placedRegister_t &placed, QList<placedField_t> &fields)
+{
+    const cardRegister_t &entry = placed.entry;
+    for (const placedField_t &field : std::as_const(fields)) {
+        if (quint64(field.field.bitOffset) + field.field.bitWidth > entry.size) {
+            refuse(field.at,
+                   QStringLiteral("The field %1 (%2) lies outside the %3-bit register %4.")
+                       .arg(field.field.name, bitsText(field.field))
+                       .arg(entry.size)
+                       .arg(entry.name));
+            return;
+        }
+    }
+    for (qsizetype later = 1; later < fields.size(); ++later) {
+        for (qsizetype earlier = 0; earlier < later; ++earlier) {
+            const registerField_t &a = fields.at(earlier).field;
+            const registerField_t &b = fields.at(later).field;
+            if (a.mask() & b.mask()) {
+                refuse(fields.at(later).at,
+                       QStringLiteral("The field %1 (%2) overlaps the field %3 (%4) of the "
+                                      "register %5.")
+                           .arg(b.name, bitsText(b), a.name, bitsText(a), entry.name));
+                return;
+            }
+        }
+    }
+    std::sort(fields.begin(), fields.end(), [](const placedField_t &a, const placedField_t &b) {
+        return a.field.bitOffset < b.field.bitOffset;
+    });
+}
+
+// The register's reset value is what its fields' resets give, on the bits they give.
+void registerMapReader::composeReset(cardRegister_t &entry, const QList<placedField_t> &fields)
+{
+    quint64 value = 0;
+    quint64 mask = 0;
+    for (const placedField_t &placed : fields) {
+        const registerField_t &field = placed.field;
+        if (!field.reset)
+            continue;
+        const quint64 given = placed.resetMask.value_or(~quint64{0}) & lowBits(field.bitWidth);
+        value = field.insert(value, *field.reset & given);
+        mask |= given << field.bitOffset;
+    }
+    if (mask == 0)
+        return;
+    entry.reset = value;
+    entry.resetMask = mask;
+}
+
+// Registers take their width's words from their offset on, and share none.
+void registerMapReader::checkOverlaps()
+{
+    QList<qsizetype> byOffset(d_registers.size());
+    std::iota(byOffset.begin(), byOffset.end(), 0);
+    std::stable_sort(byOffset.begin(), byOffset.end(), [this](qsizetype a, qsizetype b) {
+        return d_registers.at(a).entry.offset < d_registers.at(b).entry.offset;
+    });
+    for (qsizetype i = 1; i < byOffset.size(); ++i) {
+        const placedRegister_t &low = d_registers.at(byOffset.at(i - 1));
+        const placedRegister_t &high = d_registers.at(byOffset.at(i));
+        if (quint64(low.entry.offset) + wordsOf(low.entry) <= high.entry.offset)
+            continue;
+        // The one further down the file is the one that does not fit.
+        const bool highLater = byOffset.at(i) > byOffset.at(i - 1);
+        const placedRegister_t &offending = highLater ? high : low;
+        const placedRegister_t &other = highLater ? low : high;
+        refuse(offending.at, QStringLiteral("The register %1 at %2 overlaps the register %3 at %4.")
+                                 .arg(offending.entry.name, hex(offending.entry.offset),
+                                      other.entry.name, hex(other.entry.offset)));
+        return;
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QXmlStreamReader>
+#include <QtGlobal>
+#include <optional>
+
+#include "framework/registers/registerMapFile.h"
+
+// Reads one register description, the register subset of an IP-XACT 2014 component (memory
+// maps, address blocks, registers, fields and their enumerated values), and refuses it at the
+// element where it first goes wrong (its start tag's line and column). Other elements, and elements
+// of other namespaces such as vendor extensions, are passed over.
+class registerMapReader
+{
+public:
+    registerMapReader(const QByteArray &xml, const QString &file);
+
+    registerMapResult_t read();
+
+private:
+    using position_t = qint64; // where an element's start tag ends, in characters
+    struct placedField_t
+    {
+        registerField_t field;
+        position_t at;
+        std::optional<quint64> resetMask;
+        position_t resetAt;
+        QList<position_t> valuesAt;
+    };
+    struct placedRegister_t
+    {
+        cardRegister_t entry;
+        position_t at;
+    };
+
+    bool nextChild();
+    bool is(QStringView localName) const;
+    QString text();
+    std::optional<quint64> number();
+    template <typename Value, size_t N>
+    std::optional<Value> keyword(const std::pair<const char *, Value> (&names)[N]);
+    void refuse(position_t at, const QString &reason);
+    bool stopped() const { return d_xml.hasError(); }
+
+    void readComponent();
+    void readMemoryMaps();
+    void readMemoryMap();
+    void readAddressBlock();
+    void readRegister(quint64 base, registerAccess blockAccess);
+    std::optional<placedField_t> readField(registerAccess registerAccess);
+    void readResets(placedField_t &field);
+    void readEnumeratedValues(placedField_t &field);
+    void checkField(const placedField_t &field);
+    void checkFieldsOf(const placedRegister_t &placed, QList<placedField_t> &fields);
+    static void composeReset(cardRegister_t &entry, const QList<placedField_t> &fields);
+    void checkOverlaps();
+
+    const QByteArray d_document;
+    QXmlStreamReader d_xml;
+    QString d_file;
+    position_t d_elementStart;
+    std::optional<registerMapRefusal_t> d_refusal;
+    registerMap_t d_map;
+    QList<placedRegister_t> d_registers; // in file order
+};
