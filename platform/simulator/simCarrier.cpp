@@ -10,6 +10,7 @@
 #include "platform/facts/groupNaming.h"
 #include "platform/hx4400_64.h"
 #include "platform/simulator/heightLayout.h"
+#include "platform/simulator/simCardRegisters.h"
 
 namespace {
 
@@ -52,8 +53,13 @@ simCarrier::simCarrier(const simCarrierSetup &setup, const carrierCapabilities &
     : d_setup(setup), d_model(model), d_sink(std::move(sink)), d_cards(size_t(setup.slotCount)),
       d_vxiIrqLine(model.vxiIrqLine)
 {
-    for (int card = 1; card <= setup.slotCount; ++card)
-        cardAt(card).installed = setup.cards.contains(card) && setup.cards.at(card) != 0;
+    for (int card = 1; card <= setup.slotCount; ++card) {
+        Card &entry = cardAt(card);
+        entry.installed = setup.cards.contains(card) && setup.cards.at(card) != 0;
+        if (entry.installed)
+            entry.described = simCardRegisters::forCard(setup.cards.at(card));
+        clearCard(entry);
+    }
     acquirePtpStatus();
 }
 
@@ -87,7 +93,11 @@ ViStatus simCarrier::readRegister(ViUInt16 card, ViInt32 layout, ViUInt32 addres
         return status;
     if (ViStatus status = checkLayout(layout, words); status != VI_SUCCESS)
         return status;
-    *value = slot(card)->registers.read(address, words, layout == hx_LAYOUT_HEIGHT);
+    const Card &found = *slot(card);
+    const bool height = layout == hx_LAYOUT_HEIGHT;
+    *value = found.registers.read(address, words, height);
+    if (found.described)
+        *value = found.described->read(address, words, height, *value);
     return VI_SUCCESS;
 }
 
@@ -98,7 +108,7 @@ ViStatus simCarrier::writeRegister(ViUInt16 card, ViInt32 layout, ViUInt32 addre
         return status;
     if (ViStatus status = checkLayout(layout, words); status != VI_SUCCESS)
         return status;
-    cardAt(card).registers.write(address, words, layout == hx_LAYOUT_HEIGHT, value);
+    store(cardAt(card), address, words, layout == hx_LAYOUT_HEIGHT, value);
     if (words == 1)
         raiseBurstIfAsked(card, address, ViUInt16(value));
     return VI_SUCCESS;
@@ -167,7 +177,7 @@ ViStatus simCarrier::broadcastRegister(ViUInt32 cardMask, ViUInt32 address, ViUI
     // Empty slots in the mask are passed over: nothing answers there.
     for (int card = 1; card <= d_setup.slotCount; ++card) {
         if ((cards & (1u << (card - 1))) && cardAt(card).installed) {
-            cardAt(card).registers.write(address, 1, false, value);
+            store(cardAt(card), address, 1, false, value);
             raiseBurstIfAsked(card, address, value);
         }
     }
@@ -298,6 +308,15 @@ void simCarrier::clearCard(Card &card)
 {
     card.registers.clear();
     card.fifos.clear();
+    if (card.described)
+        card.described->reset(card.registers);
+}
+
+void simCarrier::store(Card &card, ViUInt32 address, int words, bool height, ViUInt64 value)
+{
+    if (card.described)
+        value = card.described->written(card.registers, address, words, height, value);
+    card.registers.write(address, words, height, value);
 }
 
 void simCarrier::reset()

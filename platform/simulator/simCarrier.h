@@ -15,6 +15,8 @@
 #include "platform/simulator/simPtpStatus.h"
 #include "platform/simulator/simRegisterFile.h"
 
+class simCardRegisters;
+
 // The state of one simulated carrier: card registers and FIFOs, trigger lines and routes,
 // reference level, VXI interrupt line, identification light and PTP figures. Not locked itself:
 // the bench calls it under its lock.
@@ -95,6 +97,7 @@ private:
     struct Card
     {
         bool installed = false;
+        const simCardRegisters *described = nullptr; // how its registers answer, if described
         simRegisterFile registers;
         std::unordered_map<ViUInt32, FifoPort> fifos; // by port, made at its first transfer
     };
@@ -109,6 +112,7 @@ private:
     static size_t wholeElements(const FifoPort &fifo, int words, bool height,
                                 size_t (simFifoQueue::*words16)() const);
     void raiseBurstIfAsked(int card, ViUInt32 address, ViUInt16 value);
+    static void store(Card &card, ViUInt32 address, int words, bool height, ViUInt64 value);
     static void clearCard(Card &card);
 
     simCarrierSetup d_setup;

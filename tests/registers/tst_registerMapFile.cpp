@@ -88,13 +88,15 @@ class tst_registerMapFile : public QObject
     Q_OBJECT
 
     QTemporaryDir d_folders;
+    QTemporaryDir d_userData; // the test's own, as the user's data folder
     QString folder(const QString &name) const { return d_folders.filePath(name); }
 
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QVERIFY(d_folders.isValid());
+        QVERIFY(d_userData.isValid());
+        qputenv("XDG_DATA_HOME", d_userData.path().toLocal8Bit());
     }
     void cleanup()
     {
