@@ -102,7 +102,7 @@ bool registerMapReader::nextChild()
 
 bool registerMapReader::is(QStringView localName) const
 {
-    return d_xml.namespaceUri() == ipxactNamespace && d_xml.name() == localName;
+    return d_xml.name() == localName && d_xml.namespaceUri() == ipxactNamespace;
 }
 
 QString registerMapReader::text()
@@ -113,11 +113,13 @@ QString registerMapReader::text()
 std::optional<quint64> registerMapReader::number()
 {
     const position_t at = d_elementStart;
-    const QString element = d_xml.name().toString();
     const QString written = text();
     const std::optional<quint64> value = ipxactNumber(written);
+    // Read to its end tag, the reader names the element still.
     if (!value && !stopped())
-        refuse(at, QStringLiteral("The %1 \"%2\" is not a number.").arg(element, written));
+        refuse(
+            at,
+            QStringLiteral("The %1 \"%2\" is not a number.").arg(d_xml.name().toString(), written));
     return value;
 }
 
@@ -125,7 +127,6 @@ template <typename Value, size_t N>
 std::optional<Value> registerMapReader::keyword(const std::pair<const char *, Value> (&names)[N])
 {
     const position_t at = d_elementStart;
-    const QString element = d_xml.name().toString();
     const QString written = text();
     for (const auto &[name, value] : names) {
         if (written == QLatin1String(name))
@@ -133,7 +134,7 @@ std::optional<Value> registerMapReader::keyword(const std::pair<const char *, Va
     }
     if (!stopped())
         refuse(at, QStringLiteral("The %1 \"%2\" is not one the description format knows.")
-                       .arg(element, written));
+                       .arg(d_xml.name().toString(), written));
     return std::nullopt;
 }
 

@@ -1,8 +1,9 @@
 // Installing into a staging folder gives both programs with their desktop entries, icons,
 // manual pages, metainfo, README, copyright and changelog where desktops and software centres
-// look, and the simulator's drop-in libraries in their private folder, where they find each other;
-// the installed programs start, and answer --version, --help and a bad option without a display;
-// the Debian package holds the same with its dependencies computed, and lintian finds nothing.
+// look, the simulator's cards' register descriptions where the programs look for them, and the
+// simulator's drop-in libraries in their private folder, where they find each other; the installed
+// programs start, and answer --version, --help and a bad option without a display; the Debian
+// package holds the same with its dependencies computed, and lintian finds nothing.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,6 +58,13 @@ Outcome runWithoutDisplay(const QString &program, const QStringList &arguments)
     return run(program, arguments, environment, QProcess::SeparateChannels);
 }
 
+// The register descriptions of the simulator's cards, as the build tree holds them.
+QStringList registerDescriptions()
+{
+    return QDir(QStringLiteral(HX_REGISTER_MAPS_BUILD_DIR))
+        .entryList({QStringLiteral("*.xml")}, QDir::Files);
+}
+
 // The installed files, relative to the prefix.
 QStringList installedFiles()
 {
@@ -66,6 +74,8 @@ QStringList installedFiles()
                          QStringLiteral(HX_INSTALL_DATADIR "/metainfo/") + metainfo};
     for (const QString &library : simulatorLibraries)
         files << QStringLiteral(HX_SIMULATOR_INSTALL_DIR "/") + library;
+    for (const QString &description : registerDescriptions())
+        files << QStringLiteral(HX_REGISTER_MAPS_INSTALL_DIR "/") + description;
     for (const QString &program : programs) {
         files << QStringLiteral(HX_INSTALL_BINDIR "/") + program
               << QStringLiteral(HX_INSTALL_MANDIR "/man1/%1.1.gz").arg(program)
@@ -119,6 +129,19 @@ private slots:
     {
         for (const QString &file : installedFiles())
             QVERIFY2(QFileInfo::exists(staged(file)), qPrintable(file));
+    }
+
+    // Where the programs find them from their own folder, as the build made them.
+    void registerDescriptionsAsBuilt()
+    {
+        QVERIFY(registerDescriptions().contains(QStringLiteral("1001.xml")));
+        for (const QString &description : registerDescriptions()) {
+            QFile built(QStringLiteral(HX_REGISTER_MAPS_BUILD_DIR "/") + description);
+            QFile installed(staged(QStringLiteral(HX_REGISTER_MAPS_INSTALL_DIR "/") + description));
+            QVERIFY(built.open(QIODevice::ReadOnly));
+            QVERIFY2(installed.open(QIODevice::ReadOnly), qPrintable(installed.fileName()));
+            QCOMPARE(installed.readAll(), built.readAll());
+        }
     }
 
     void desktopEntriesAreValid_data()

@@ -1,0 +1,113 @@
+// Loading a register description of 4096 registers with 16 fields each (32-bit registers of
+// 2-bit fields, each with a description, an access and a reset value, as exports write them):
+// reading the file and turning it into the card's register map, median and range of 21 runs,
+// against the 100 ms allowed for the load and the filling of the Registers window's tree
+// together (the tree is not filled here), and against QXmlStreamReader alone going through the
+// same text, the least any reader of it costs.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "framework/registers/registerMapFile.h"
+
+namespace {
+
+constexpr int registerCount = 4096;
+constexpr int fieldsPerRegister = 16;
+constexpr int runs = 21;
+constexpr double limitMs = 100;
+
+QByteArray field(int index)
+{
+    return QStringLiteral(
+               "<ipxact:field><ipxact:name>F%1</ipxact:name>"
+               "<ipxact:description>Field %1 of the register.</ipxact:description>"
+               "<ipxact:bitOffset>%2</ipxact:bitOffset>"
+               "<ipxact:resets><ipxact:reset><ipxact:value>2'b01</ipxact:value></ipxact:reset>"
+               "</ipxact:resets><ipxact:bitWidth>2</ipxact:bitWidth>"
+               "<ipxact:access>read-write</ipxact:access></ipxact:field>\n")
+        .arg(index)
+        .arg(2 * index)
+        .toUtf8();
+}
+
+double medianOf(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+QByteArray description()
+{
+    QByteArray fields;
+    for (int f = 0; f < fieldsPerRegister; ++f)
+        fields += field(f);
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<ipxact:component "
+                     "xmlns:ipxact=\"http://www.accellera.org/XMLSchema/IPXACT/1685-2014\">\n"
+                     "<ipxact:name>LARGE</ipxact:name><ipxact:memoryMaps><ipxact:memoryMap>"
+                     "<ipxact:name>m</ipxact:name><ipxact:addressBlock>"
+                     "<ipxact:baseAddress>0</ipxact:baseAddress>\n";
+    for (int r = 0; r < registerCount; ++r) {
+        xml += QStringLiteral("<ipxact:register><ipxact:name>R%1</ipxact:name>"
+                              "<ipxact:addressOffset>0x%2</ipxact:addressOffset>"
+                              "<ipxact:size>32</ipxact:size>\n")
+                   .arg(r)
+                   .arg(2 * r, 4, 16, QLatin1Char('0'))
+                   .toUtf8();
+        xml += fields;
+        xml += "</ipxact:register>\n";
+    }
+    xml += "</ipxact:addressBlock></ipxact:memoryMap></ipxact:memoryMaps></ipxact:component>\n";
+    return xml;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("1001.xml"));
+    QFile file(path);
+    const QByteArray xml = description();
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size())
+        return 1;
+    file.close();
+
+    std::vector<double> times;
+    std::vector<double> tokenTimes;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const registerMapResult_t result = readRegisterMap(path);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (!result.map || result.map->registers.size() != registerCount) {
+            std::fprintf(stderr, "registerMapLoad: the description was not read: %s\n",
+                         result.refusal ? qPrintable(result.refusal->text()) : "no map");
+            return 1;
+        }
+        timer.restart();
+        QXmlStreamReader tokens(xml);
+        while (!tokens.atEnd())
+            tokens.readNext();
+        tokenTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    const double median = medianOf(times);
+    const double tokens = medianOf(tokenTimes);
+    std::printf("registerMapLoad: %d registers x %d fields, %.1f MiB of IP-XACT\n", registerCount,
+                fieldsPerRegister, double(xml.size()) / (1024 * 1024));
+    std::printf("load alone (read the file, parse, check): median %.1f ms (%.1f to %.1f ms, %d "
+                "runs), %.2f of the %.0f ms allowed for load plus tree fill\n",
+                median, *std::min_element(times.begin(), times.end()),
+                *std::max_element(times.begin(), times.end()), runs, median / limitMs, limitMs);
+    std::printf("QXmlStreamReader alone through the same text: median %.1f ms; the load takes "
+                "%.2f times that\n",
+                tokens, median / tokens);
+    return 0;
+}
