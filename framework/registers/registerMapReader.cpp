@@ -88,6 +88,8 @@ registerMapResult_t registerMapReader::read()
     return {d_map, std::nullopt};
 }
 
+// To the next child element of the current one; false at the current one's end, or once reading
+// has stopped. Where the child's start tag ends is kept for a refusal to point at.
 bool registerMapReader::nextChild()
 {
     while (!d_xml.atEnd()) {

@@ -124,7 +124,7 @@ bool simCardRegisters::addRegister(const simXmlElement &entry, ViUInt64 base,
         const std::optional<ViUInt64> width = numberOf(field.child("bitWidth"));
         std::optional<Bits> bits = bitsOf(textOf(field.child("access"), registerAccess),
                                           textOf(field.child("modifiedWriteValue")));
-        if (!first || !width || *width == 0 || *first + *width > *size || !bits)
+        if (!first || !width || *width == 0 || *first >= *size || *width > *size - *first || !bits)
             return false;
         const simXmlElement *resets = field.child("resets");
         const simXmlElement *reset = resets ? resets->child("reset") : nullptr;
