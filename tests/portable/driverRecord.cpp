@@ -83,6 +83,12 @@ void checkRecord(const driverCase &driver, const hx_carrierRecord &record)
                      "a 32-bit height block comes back whole");
     checkHeightBlock(driver, record, cards.writeFifo64, cards.readFifo64,
                      "a 64-bit height block comes back whole");
+    // The card answers as its register description, compiled into the library, says.
+    constexpr ViUInt32 idRegister = 0x0200;
+    expect(cards.writeReg16(record.handle, driver.cardSlot, idRegister, 0) == VI_SUCCESS
+               && cards.readReg16(record.handle, driver.cardSlot, idRegister, &value) == VI_SUCCESS
+               && value == driver.cardId,
+           driver.descriptor, "the read-only ID register reads the card id");
 }
 
 void checkDriver(const driverCase &driver)
