@@ -24,6 +24,7 @@ class simCardRegisters;
 // Registers: every card has four planes of 16-bit registers at 32-bit addresses. A 16-bit access
 // uses plane 0. A wider value of n 16-bit words (least significant first) occupies, in width
 // layout, addresses a to a+n-1 of plane 0, and in height layout address a of planes 0 to n-1.
+// A card whose id has a register description answers as it says (simCardRegisters).
 // FIFOs: one queue of 16-bit words per card, port and plane, filled and drained the same way.
 // Each access finds its card (and port) once and then works on the words in bulk.
 class simCarrier
