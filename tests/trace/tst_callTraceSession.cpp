@@ -198,8 +198,9 @@ private slots:
                                 "-> driver \"4.2.0.6940 \\(simulated\\)\", instrument \"2.1.0\"")
                      .arg(s),
                  "0"},
-                {QStringLiteral("writeReg16\\(card 1, address 0x10, 0x1234\\)"), "0"},
-                {QStringLiteral("readReg16\\(card 1, address 0x10\\) -> 0x1234"), "0"},
+                // The bench's description of card 0x0101 names its register 0x10.
+                {QStringLiteral("writeReg16\\(card 1, 0x0010 SCRATCH, 0x1234\\)"), "0"},
+                {QStringLiteral("readReg16\\(card 1, 0x0010 SCRATCH\\) -> 0x1234"), "0"},
                 {QStringLiteral("writeFifo16\\(card 1, port 0x1000, count 8, buffer \\{0x0000, "
                                 "0x0001, 0x0002, 0x0003, ...\\}\\)"),
                  "0"},
@@ -259,7 +260,7 @@ private slots:
         const int failed = lastRowOf(*rows, tracedEntry::readReg16);
         const int warned = lastRowOf(*rows, tracedEntry::writeReg16);
         const callRecord_t fault = rows->call(failed);
-        QCOMPARE(callText(fault), QStringLiteral("readReg16(card 1, address 0x10)"));
+        QCOMPARE(callText(fault), QStringLiteral("readReg16(card 1, 0x0010 SCRATCH)"));
         QCOMPARE(callColumnText(fault, callColumn::status),
                  QStringLiteral("VI_ERROR_TMO (0xBFFF0015)"));
         QCOMPARE(callColumnText(fault, callColumn::message), driverText(VI_ERROR_TMO));
@@ -277,7 +278,7 @@ private slots:
         for (int row = 0; row < rows->rowCount(); ++row)
             QVERIFY(callSeverity(rows->call(row)) != 0);
         const callRecord_t &warning = rows->call(lastRowOf(*rows, tracedEntry::writeReg16));
-        QCOMPARE(callText(warning), QStringLiteral("writeReg16(card 1, address 0x10, 0x0000)"));
+        QCOMPARE(callText(warning), QStringLiteral("writeReg16(card 1, 0x0010 SCRATCH, 0x0000)"));
         QCOMPARE(callColumnText(warning, callColumn::status),
                  QStringLiteral("hx_WARN_FIFO_OVERFLOW (0x3FFC0802)"));
 
