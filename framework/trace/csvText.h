@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -12,3 +13,9 @@ QString csvLine(const QStringList &fields);
 // Appends one field of such a record, quoted as csvLine quotes it (the comma between fields is the
 // caller's).
 void appendCsvField(std::string &line, std::string_view field);
+
+// The records of an RFC 4180 text: fields split at commas; a field in double quotes may hold
+// commas, line breaks and doubled double quotes; records end with CRLF (a bare LF is taken too).
+// A malformed text (a quote inside an unquoted field, text after a closing quote, an unclosed
+// quote) sets `error` and gives the records before the fault.
+QList<QStringList> readCsv(const QString &text, QString *error = nullptr);

@@ -191,6 +191,14 @@ void writeDouble(callWriter &w, quint64 bits, const char *format)
 
 } // namespace
 
+std::optional<quint64> attributeNamed(std::string_view name)
+{
+    for (const attributeName &known : attributeNames)
+        if (name == known.name)
+            return known.id;
+    return std::nullopt;
+}
+
 bool isItemWritten(const callRecord_t &call, const entryItem &item)
 {
     return item.format != slotFormat::askedText || valueOf(call, item.related) != 0;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "framework/trace/callRecord_t.h"
 #include "platform/facts/entryFact.h"
 
@@ -12,3 +15,7 @@ bool isItemWritten(const callRecord_t &call, const entryItem &item);
 // name the caller wrote).
 void writeItemValue(callWriter &w, const callRecord_t &call, const entryFact &entry,
                     const entryItem &item);
+
+// The attribute a name of the trace's stands for ("VI_ATTR_SLOT"); none for a name it does not
+// write.
+std::optional<quint64> attributeNamed(std::string_view name);

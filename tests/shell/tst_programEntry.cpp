@@ -16,6 +16,7 @@
 
 #include "framework/shell/frontPanelMain.h"
 #include "framework/trace/callText.h"
+#include "framework/trace/csvText.h"
 #include "generic/hx4400_mb.h"
 #include "generic/hx4400fp_App.h"
 #include "lxi/hx8800_mb.h"
@@ -23,7 +24,6 @@
 #include "platform/simulator/hxsim.h"
 #include "platform/visa.h"
 #include "tests/support/childRun.h"
-#include "tests/support/csvReader.h"
 #include "tests/support/modalButtons.h"
 #include "tests/support/moduleChoice.h"
 

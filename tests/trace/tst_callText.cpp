@@ -16,7 +16,6 @@
 #include "platform/hx4400_64.h"
 #include "platform/simulator/hxsim.h"
 #include "tests/support/carrierUnderTest.h"
-#include "tests/support/csvReader.h"
 #include "tests/support/driverTexts.h"
 #include "tests/support/recordedCalls.h"
 

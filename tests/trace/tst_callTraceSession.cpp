@@ -30,7 +30,7 @@
 #include "platform/simulator/hxsim.h"
 #include "tests/support/boxAnswerer.h"
 #include "tests/support/buttonLookup.h"
-#include "tests/support/csvReader.h"
+#include "framework/trace/csvText.h"
 #include "tests/support/driverTexts.h"
 #include "tests/support/modalAnswer.h"
 #include "tests/support/moduleChoice.h"

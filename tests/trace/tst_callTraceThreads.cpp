@@ -25,7 +25,7 @@
 #include "generic/hx4400_mb.h"
 #include "platform/simulator/hxsim.h"
 #include "tests/support/carrierUnderTest.h"
-#include "tests/support/csvReader.h"
+#include "framework/trace/csvText.h"
 #include "tests/support/recordedCalls.h"
 
 namespace {

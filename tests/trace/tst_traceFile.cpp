@@ -22,7 +22,7 @@
 #include "generic/hx4400fp_App.h"
 #include "lxi/hx8800_mb.h"
 #include "lxi/hx8800fp_App.h"
-#include "tests/support/csvReader.h"
+#include "framework/trace/csvText.h"
 #include "tests/support/modalButtons.h"
 #include "tests/support/moduleChoice.h"
 
