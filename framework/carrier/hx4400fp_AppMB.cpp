@@ -67,7 +67,7 @@ hx4400fp_AppMB::hx4400fp_AppMB(hx4400fp_genMB *model) : d_model(model)
     buildSetup();
     bottomRow = new QHBoxLayout;
     mainLayout->addLayout(bottomRow);
-    addBottomWidget(callTraceButton(this));
+    addBottomWidget(callTraceButton(this, [this] { return session(); }));
     connect(this, &hx4400fp_app::statusLineClicked, this,
             [this](quint64 sequence) { showCallInTrace(this, sequence); });
     connect(this, &hx4400fp_app::reconnectPressed, this, &hx4400fp_AppMB::reconnect);

@@ -13,8 +13,8 @@
 #include "framework/trace/csvText.h"
 #include "framework/trace/itemTexts.h"
 #include "framework/trace/visaAttributes.h"
-#include "platform/facts/entryFacts.h"
 #include "platform/carrierRecord.h"
+#include "platform/facts/entryFacts.h"
 #include "platform/facts/groupNaming.h"
 
 namespace {
@@ -56,7 +56,8 @@ public:
     std::optional<qint64> decimal()
     {
         qint64 value = 0;
-        const auto [end, fault] = std::from_chars(d_rest.data(), d_rest.data() + d_rest.size(), value);
+        const auto [end, fault] =
+            std::from_chars(d_rest.data(), d_rest.data() + d_rest.size(), value);
         if (fault != std::errc())
             return std::nullopt;
         d_rest.remove_prefix(std::size_t(end - d_rest.data()));
@@ -66,7 +67,8 @@ public:
     std::optional<double> real()
     {
         double value = 0;
-        const auto [end, fault] = std::from_chars(d_rest.data(), d_rest.data() + d_rest.size(), value);
+        const auto [end, fault] =
+            std::from_chars(d_rest.data(), d_rest.data() + d_rest.size(), value);
         if (fault != std::errc())
             return std::nullopt;
         d_rest.remove_prefix(std::size_t(end - d_rest.data()));
@@ -305,8 +307,7 @@ std::optional<quint64> readAttribute(callScanner &s)
     return s.hex();
 }
 
-std::optional<quint64> readText(callScanner &s, readCall &r, const entryFact &entry,
-                                entrySlot slot)
+std::optional<quint64> readText(callScanner &s, readCall &r, const entryFact &entry, entrySlot slot)
 {
     const auto text = s.quoted();
     const std::size_t room = keepsTwoTexts(entry) ? callRecord_t::halfText : callRecord_t::textSize;
@@ -511,8 +512,8 @@ std::optional<std::vector<traceRow_t>> readTraceCsv(const QByteArray &csv, QStri
         const auto status = readStatusText(fields[int(callColumn::status)]);
         const QByteArray text = row.callText.toLatin1();
         if (status)
-            row.call = readCallText(std::string_view(text.constData(), std::size_t(text.size())),
-                                    *status);
+            row.call =
+                readCallText(std::string_view(text.constData(), std::size_t(text.size())), *status);
         if (row.call)
             row.call->sequence = *sequence;
         rows.push_back(std::move(row));

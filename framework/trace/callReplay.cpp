@@ -150,17 +150,16 @@ ViStatus replayCall::makeRecordCall() const
         return cards().writeFifo16(h, ViUInt16(a(0)), ViUInt32(a(1)), ViUInt32(a(2)),
                                    recordedElements<ViUInt16>(call, a(2)).data());
     case writeFifo32:
-        return cards().writeFifo32(h, ViInt32(a(0)), ViUInt16(a(1)), ViUInt32(a(2)),
-                                   ViUInt32(a(3)), recordedElements<ViUInt32>(call, a(3)).data());
+        return cards().writeFifo32(h, ViInt32(a(0)), ViUInt16(a(1)), ViUInt32(a(2)), ViUInt32(a(3)),
+                                   recordedElements<ViUInt32>(call, a(3)).data());
     case writeFifo64:
-        return cards().writeFifo64(h, ViInt32(a(0)), ViUInt16(a(1)), ViUInt32(a(2)),
-                                   ViUInt32(a(3)), recordedElements<ViUInt64>(call, a(3)).data());
+        return cards().writeFifo64(h, ViInt32(a(0)), ViUInt16(a(1)), ViUInt32(a(2)), ViUInt32(a(3)),
+                                   recordedElements<ViUInt64>(call, a(3)).data());
     case setReference: return target.record->reference->setReference(h, real(0));
     case setVxiIrqLine: return target.record->interrupt->setVxiIrqLine(h, ViInt32(a(0)));
     case routeTrigger:
         return target.record->trigger->routeTrigger(h, ViUInt16(a(0)), ViUInt16(a(1)),
-                                                    ViUInt16(a(2)), ViUInt16(a(3)),
-                                                    ViUInt16(a(4)));
+                                                    ViUInt16(a(2)), ViUInt16(a(3)), ViUInt16(a(4)));
     case driveTrigger:
         return target.record->trigger->driveTrigger(h, ViUInt16(a(0)), ViUInt16(a(1)),
                                                     ViInt32(a(2)), real(3), real(4));
@@ -290,7 +289,8 @@ QString resultsText(const callRecord_t &call)
 
 bool sameOutcome(const callRecord_t &recorded, const callRecord_t &now)
 {
-    return recorded.status == now.status && (!now.succeeded() || resultsText(recorded) == resultsText(now));
+    return recorded.status == now.status
+           && (!now.succeeded() || resultsText(recorded) == resultsText(now));
 }
 
 replayOutcome_t skipped(const traceRow_t &row, const QString &reason)
@@ -362,12 +362,14 @@ std::vector<replayOutcome_t> replayCalls(std::span<const traceRow_t> rows,
             outcomes.push_back(skipped(row, QStringLiteral("the call cannot be read")));
             continue;
         }
-        if (const QString reason = replaySkipReason(*row.call, recordedSession); !reason.isEmpty()) {
+        if (const QString reason = replaySkipReason(*row.call, recordedSession);
+            !reason.isEmpty()) {
             outcomes.push_back(skipped(row, reason));
             continue;
         }
         const replayCall call{*row.call, recordedSession, target};
-        const auto now = replayCatcher::instance().catchCall(row.call->entry, [&] { return call.make(); });
+        const auto now =
+            replayCatcher::instance().catchCall(row.call->entry, [&] { return call.make(); });
         if (!now) {
             outcomes.push_back(skipped(row, QStringLiteral("the carrier lacks the entry")));
             continue;

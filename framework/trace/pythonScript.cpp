@@ -26,11 +26,11 @@ struct mirroredStruct
     static constexpr const char *name = nullptr;
 };
 
-#define HX_MIRRORED(type)                                                                          \
-    template <>                                                                                    \
-    struct mirroredStruct<type>                                                                    \
-    {                                                                                              \
-        static constexpr const char *name = #type;                                                 \
+#define HX_MIRRORED(type) \
+    template <> \
+    struct mirroredStruct<type> \
+    { \
+        static constexpr const char *name = #type; \
     };
 HX_MIRRORED(hx_carrierBlock)
 HX_MIRRORED(hx_functionCardBlock)
@@ -109,10 +109,11 @@ struct mirroredField
     std::string type;
 };
 
-#define HX_FIELD(type, member)                                                                     \
-    mirroredField                                                                                  \
-    {                                                                                              \
-        #member, offsetof(type, member), sizeof(type::member), ctypesOf<decltype(type::member)>()  \
+#define HX_FIELD(type, member) \
+    mirroredField \
+    { \
+#member, offsetof(type, member), sizeof(type::member), \
+            ctypesOf < decltype(type::member)>() \
     }
 
 struct mirroredLayout
@@ -136,8 +137,7 @@ std::vector<mirroredLayout> mirroredLayouts()
           HX_FIELD(hx_functionCardBlock, broadcastReg16),
           HX_FIELD(hx_functionCardBlock, readFifo16), HX_FIELD(hx_functionCardBlock, writeFifo16),
           HX_FIELD(hx_functionCardBlock, readFifo32), HX_FIELD(hx_functionCardBlock, writeFifo32),
-          HX_FIELD(hx_functionCardBlock, readFifo64),
-          HX_FIELD(hx_functionCardBlock, writeFifo64)}},
+          HX_FIELD(hx_functionCardBlock, readFifo64), HX_FIELD(hx_functionCardBlock, writeFifo64)}},
         {"hx_referenceBlock",
          sizeof(hx_referenceBlock),
          {HX_FIELD(hx_referenceBlock, setReference)}},
@@ -164,10 +164,10 @@ struct prototype
     std::string type;
 };
 
-#define HX_PROTOTYPE(library, function)                                                            \
-    prototype                                                                                      \
-    {                                                                                              \
-        library, #function, ctypesOf<decltype(::function)>()                                       \
+#define HX_PROTOTYPE(library, function) \
+    prototype \
+    { \
+        library, #function, ctypesOf<decltype(::function)>() \
     }
 
 std::vector<prototype> prototypes()
@@ -214,9 +214,9 @@ QString structureText(const mirroredLayout &layout)
                         .arg(field.offset - at);
         text += QStringLiteral("        (\"%1\", %2),\n")
                     .arg(QLatin1String(field.name), QString::fromStdString(field.type));
-        offsets += QStringLiteral("%1.%2.offset == %3")
-                       .arg(QLatin1String(layout.name), QLatin1String(field.name),
-                            hexText(field.offset));
+        offsets +=
+            QStringLiteral("%1.%2.offset == %3")
+                .arg(QLatin1String(layout.name), QLatin1String(field.name), hexText(field.offset));
         at = field.offset + field.size;
     }
     if (layout.size > at)
@@ -399,8 +399,7 @@ callPieces piecesOf(const callRecord_t &call)
 QByteArray functionOf(const entryFact &entry)
 {
     if (entry.kind == entryKind::record)
-        return "entry(record." + recordBlockOf(entry.name).toLatin1() + ", \"" + entry.name
-               + "\")";
+        return "entry(record." + recordBlockOf(entry.name).toLatin1() + ", \"" + entry.name + "\")";
     const QByteArray name = entry.name;
     const QByteArray library = name.startsWith("hx8800_")   ? "hx8800"
                                : name.startsWith("hx4400_") ? "hx4400"
@@ -413,9 +412,8 @@ QByteArray callLine(const traceRow_t &row)
     const callRecord_t &call = *row.call;
     const callPieces pieces = piecesOf(call);
     return "expect(" + QByteArray::number(row.sequence) + ", " + pythonString(row.callText) + ", "
-           + QByteArray::number(call.status) + ", ["
-           + pieces.recorded.join(", ") + "], " + functionOf(factOf(call.entry)) + ", "
-           + pieces.arguments.join(", ") + ")\n";
+           + QByteArray::number(call.status) + ", [" + pieces.recorded.join(", ") + "], "
+           + functionOf(factOf(call.entry)) + ", " + pieces.arguments.join(", ") + ")\n";
 }
 
 QByteArray skippedLine(const traceRow_t &row, const QString &reason)
@@ -564,8 +562,10 @@ QByteArray prototypeLines(bool lxiDriver)
             continue;
         // CFUNCTYPE's own lists: the result first, then the arguments.
         text += QByteArray("_prototype = ") + function.type.c_str() + "\n";
-        text += QByteArray(function.library) + "." + function.name + ".restype = _prototype._restype_\n";
-        text += QByteArray(function.library) + "." + function.name + ".argtypes = _prototype._argtypes_\n";
+        text += QByteArray(function.library) + "." + function.name
+                + ".restype = _prototype._restype_\n";
+        text += QByteArray(function.library) + "." + function.name
+                + ".argtypes = _prototype._argtypes_\n";
     }
     return text;
 }
@@ -573,18 +573,22 @@ QByteArray prototypeLines(bool lxiDriver)
 QByteArray openingLines(const scriptOpening_t &opening)
 {
     const QByteArray driver = opening.lxiDriver ? "hx8800" : "hx4400";
-    return "\nRESOURCE = " + pythonBytes(opening.descriptor.constData(), std::size_t(opening.descriptor.size()))
+    return "\nRESOURCE = "
+           + pythonBytes(opening.descriptor.constData(), std::size_t(opening.descriptor.size()))
            + "\nsession_number = ctypes.c_uint32()\nstatus = " + driver + "." + driver
            + "_init(RESOURCE, " + (opening.idQuery ? "1" : "0") + ", " + (opening.reset ? "1" : "0")
            + ", ctypes.byref(session_number))\n"
              "if status < 0:\n"
-             "    sys.exit(\"Cannot open %s: status %s\" % (RESOURCE.decode(), status_text(status)))\n"
+             "    sys.exit(\"Cannot open %s: status %s\" % (RESOURCE.decode(), "
+             "status_text(status)))\n"
              "session = session_number.value\n"
              "record_address = ctypes.c_void_p()\n"
-             "status = visa.viGetAttribute(session, " + QByteArray::number(VI_ATTR_USER_DATA)
+             "status = visa.viGetAttribute(session, "
+           + QByteArray::number(VI_ATTR_USER_DATA)
            + ", ctypes.byref(record_address))\n"
              "if status < 0 or not record_address.value:\n"
-             "    sys.exit(\"Cannot reach the carrier's session record: status %s\" % status_text(status))\n"
+             "    sys.exit(\"Cannot reach the carrier's session record: status %s\" % "
+             "status_text(status))\n"
              "record = ctypes.cast(record_address, ctypes.POINTER(hx_carrierRecord)).contents\n"
              "handle = record.handle\n\n";
 }
@@ -606,9 +610,9 @@ std::optional<scriptOpening_t> recordedOpening(std::span<const traceRow_t> rows)
                           && (row.call->entry == tracedEntry::hx4400_init
                               || row.call->entry == tracedEntry::hx8800_init);
         if (init && row.call->succeeded() && !(row.call->truncated & 1))
-            opening = scriptOpening_t{row.call->firstText(),
-                                      row.call->entry == tracedEntry::hx8800_init,
-                                      row.call->arguments[0] != 0, row.call->arguments[1] != 0};
+            opening =
+                scriptOpening_t{row.call->firstText(), row.call->entry == tracedEntry::hx8800_init,
+                                row.call->arguments[0] != 0, row.call->arguments[1] != 0};
     }
     return opening;
 }
@@ -637,8 +641,9 @@ QByteArray pythonScript(std::span<const traceRow_t> calls, ViSession recordedSes
             script += callLine(row);
     }
     const QByteArray driver = open.lxiDriver ? "hx8800" : "hx4400";
-    script += "\n" + driver + "." + driver + "_close(session)\n"
-              "print(\"%d calls differ\" % differences if differences else \"no call differs\")\n"
-              "sys.exit(1 if differences else 0)\n";
+    script += "\n" + driver + "." + driver
+              + "_close(session)\n"
+                "print(\"%d calls differ\" % differences if differences else \"no call differs\")\n"
+                "sys.exit(1 if differences else 0)\n";
     return script;
 }

@@ -4,9 +4,10 @@
 
 #include "framework/traceWindow/hx4400fp_callTraceWindow.h"
 
-QPushButton *callTraceButton(QWidget *panel)
+QPushButton *callTraceButton(QWidget *panel, std::function<carrierSession()> carrier)
 {
     auto *window = new hx4400fp_callTraceWindow(panel);
+    window->setCarrier(std::move(carrier));
     window->setObjectName(QStringLiteral("callTraceWindow"));
     window->setWindowIcon(panel->windowIcon());
     auto *button = new QPushButton(QStringLiteral("Call Trace ..."), panel);

@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -25,16 +28,24 @@
 
 #include "framework/shell/messageBoxes.h"
 #include "framework/shell/modelCaption.h"
+#include "framework/trace/callReplay.h"
 #include "framework/trace/callText.h"
 #include "framework/trace/csvText.h"
 #include "framework/trace/hx4400fp_callRing.h"
 #include "framework/trace/hx4400fp_callTrace.h"
+#include "framework/trace/pythonScript.h"
+#include "framework/trace/tracedVisa.h"
+#include "framework/trace/visaAttributes.h"
 #include "framework/trace/wholeFile.h"
 #include "framework/traceWindow/hx4400fp_callTraceModel.h"
+#include "framework/traceWindow/replayResultDialog.h"
 #include "framework/widgets/controlHelp.h"
 #include "platform/facts/statusNames.h"
 
 namespace {
+// A trace file larger than this is no trace the window wrote: the ring holds far fewer lines.
+constexpr qint64 maxTraceFileBytes = qint64(256) << 20;
+
 QPushButton *rowButton(const QString &text, const QString &objectName, const QString &help)
 {
     auto *button = new QPushButton(text);
@@ -89,7 +100,7 @@ hx4400fp_callTraceWindow::hx4400fp_callTraceWindow(QWidget *parent, const hx4400
       d_problemsOnly(new QCheckBox(QStringLiteral("errors and warnings only"), this)),
       d_foldRepeats(new QCheckBox(QStringLiteral("fold repeated calls"), this)),
       d_counts(new QLabel(this)), d_pauseButton(nullptr), d_refreshTimer(new QTimer(this)),
-      d_filterTimer(new QTimer(this))
+      d_filterTimer(new QTimer(this)), d_replayResult(new replayResultDialog(this))
 {
     setWindowTitle(QStringLiteral("Tessaro ") + modelCaption + QStringLiteral(" SFP: Call Trace"));
     auto *mainLayout = new QVBoxLayout(this);
@@ -208,6 +219,25 @@ QLayout *hx4400fp_callTraceWindow::buildButtonRow()
     QPushButton *save = rowButton(QStringLiteral("Save As CSV ..."), QStringLiteral("saveButton"),
                                   QStringLiteral("Saves the listed calls to a CSV file"));
     connect(save, &QPushButton::clicked, this, &hx4400fp_callTraceWindow::saveAs);
+    QPushButton *replay =
+        rowButton(QStringLiteral("Replay ..."), QStringLiteral("replayButton"),
+                  QStringLiteral("Makes the selected calls, or those of a saved trace file, again "
+                                 "on the connected carrier with their recorded arguments, and "
+                                 "lists each whose status or results differ from the recorded "
+                                 "ones.\nOpens, closes, discovery, interrupt handlers and calls "
+                                 "of another session are not made again."));
+    auto *replayMenu = new QMenu(replay);
+    replayMenu->addAction(QStringLiteral("Selected Rows"), this,
+                          &hx4400fp_callTraceWindow::replaySelection);
+    replayMenu->addAction(QStringLiteral("Trace File ..."), this,
+                          &hx4400fp_callTraceWindow::replayFileAsked);
+    replay->setMenu(replayMenu);
+    QPushButton *exportScript = rowButton(
+        QStringLiteral("Export As Python ..."), QStringLiteral("exportPythonButton"),
+        QStringLiteral("Writes the selected calls (all listed calls when none is selected) as a "
+                       "Python 3 script that opens the same carrier, makes them again and prints "
+                       "each whose status or results differ"));
+    connect(exportScript, &QPushButton::clicked, this, &hx4400fp_callTraceWindow::exportAs);
     QPushButton *close = rowButton(QStringLiteral("Close"), QStringLiteral("closeButton"),
                                    QStringLiteral("Closes Call Trace window"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -215,7 +245,7 @@ QLayout *hx4400fp_callTraceWindow::buildButtonRow()
     auto *row = new QHBoxLayout;
     row->addWidget(d_counts);
     row->addStretch();
-    for (QPushButton *button : {d_pauseButton, clear, copy, save, close})
+    for (QPushButton *button : {d_pauseButton, clear, copy, save, replay, exportScript, close})
         row->addWidget(button);
     return row;
 }
@@ -332,13 +362,18 @@ void hx4400fp_callTraceWindow::copySelection()
         QApplication::clipboard()->setText(selectedCsv());
 }
 
-QString hx4400fp_callTraceWindow::selectedCsv() const
+QList<int> hx4400fp_callTraceWindow::selectedRows() const
 {
     QList<int> rows;
     for (const QModelIndex &index : d_view->selectionModel()->selectedRows())
         rows.append(index.row());
     std::sort(rows.begin(), rows.end());
-    return csvOfRows(rows);
+    return rows;
+}
+
+QString hx4400fp_callTraceWindow::selectedCsv() const
+{
+    return csvOfRows(selectedRows());
 }
 
 QString hx4400fp_callTraceWindow::csvOfRows(const QList<int> &rows) const
@@ -398,4 +433,110 @@ void hx4400fp_callTraceWindow::showCounts()
     if (const QString loss = hx4400fp_callTrace::instance().fileLoss(); !loss.isEmpty())
         text += QStringLiteral("; trace file: ") + loss;
     d_counts->setText(text);
+}
+
+void hx4400fp_callTraceWindow::setCarrier(std::function<carrierSession()> carrier)
+{
+    d_carrier = std::move(carrier);
+}
+
+std::vector<traceRow_t> hx4400fp_callTraceWindow::traceRows(const QList<int> &rows) const
+{
+    std::vector<traceRow_t> calls;
+    calls.reserve(std::size_t(rows.size()));
+    for (int row : rows) {
+        const callRecord_t &call = d_model->call(row);
+        calls.push_back({call.sequence, callText(call), call});
+    }
+    return calls;
+}
+
+std::vector<traceRow_t> hx4400fp_callTraceWindow::listedRows() const
+{
+    QList<int> rows;
+    for (int row = 0; row < d_model->rowCount(); ++row)
+        rows.append(row);
+    return traceRows(rows);
+}
+
+bool hx4400fp_callTraceWindow::replay(const QString &source, const std::vector<traceRow_t> &rows)
+{
+    const carrierSession carrier = d_carrier ? d_carrier() : carrierSession{};
+    if (carrier.demo || !carrier.record || carrier.vi == VI_NULL) {
+        showWarning(QStringLiteral("Replay needs a connected carrier: in demo mode no call is "
+                                   "made"));
+        return false;
+    }
+    const ViSession recorded = recordedSession(rows, carrier.vi);
+    d_replayResult->showOutcomes(source, replayCalls(rows, recorded, {carrier.vi, carrier.record}));
+    return true;
+}
+
+bool hx4400fp_callTraceWindow::replaySelection()
+{
+    const QList<int> rows = selectedRows();
+    if (rows.isEmpty()) {
+        showWarning(QStringLiteral("Select the rows of the calls to make again"));
+        return false;
+    }
+    return replay(QStringLiteral("%1 selected calls").arg(rows.size()), traceRows(rows));
+}
+
+bool hx4400fp_callTraceWindow::replayFile(const QString &path)
+{
+    QFile file(path);
+    const auto refuse = [&](const QString &reason) {
+        showWarning(QStringLiteral("Cannot replay %1: %2").arg(path, reason));
+        return false;
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(file.errorString());
+    if (file.size() > maxTraceFileBytes)
+        return refuse(QStringLiteral("it is larger than %1 MiB").arg(maxTraceFileBytes >> 20));
+    QString error;
+    const auto rows = readTraceCsv(file.read(maxTraceFileBytes), &error);
+    if (!rows)
+        return refuse(error);
+    return replay(QFileInfo(path).fileName(), *rows);
+}
+
+void hx4400fp_callTraceWindow::replayFileAsked()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Replay Call Trace"), QString(), QStringLiteral("CSV files (*.csv)"));
+    if (!path.isEmpty())
+        replayFile(path);
+}
+
+bool hx4400fp_callTraceWindow::exportPython(const QString &path, QString *error) const
+{
+    const QList<int> selected = selectedRows();
+    const std::vector<traceRow_t> listed = listedRows();
+    const std::vector<traceRow_t> calls = selected.isEmpty() ? listed : traceRows(selected);
+    const carrierSession carrier = d_carrier ? d_carrier() : carrierSession{};
+    std::optional<scriptOpening_t> opening = recordedOpening(listed);
+    if (!opening && !carrier.demo && carrier.vi != VI_NULL) {
+        ViChar name[visaTextAttributeLength + 1] = {};
+        if (traced::viGetAttribute(carrier.vi, VI_ATTR_RSRC_NAME, name) >= VI_SUCCESS)
+            opening = scriptOpening_t{QByteArray(name, qstrnlen(name, sizeof name - 1))};
+    }
+    if (!opening) {
+        *error = QStringLiteral("the trace holds no open of a carrier, and none is connected");
+        return false;
+    }
+    const ViSession recorded = recordedSession(listed, carrier.demo ? VI_NULL : carrier.vi);
+    *error = saveWholeFile(path, pythonScript(calls, recorded, *opening));
+    return error->isEmpty();
+}
+
+void hx4400fp_callTraceWindow::exportAs()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export As Python"),
+                                                      QStringLiteral("calltrace.py"),
+                                                      QStringLiteral("Python scripts (*.py)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!exportPython(path, &error))
+        showWarning(QStringLiteral("Cannot export the calls to %1: %2").arg(path, error));
 }

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
+#include <vector>
+
+#include "framework/shell/carrierSession.h"
+#include "framework/trace/callReading.h"
 
 class QCheckBox;
 class QLabel;
@@ -10,11 +15,13 @@ class QTableView;
 class QTimer;
 class hx4400fp_callRing;
 class hx4400fp_callTraceModel;
+class replayResultDialog;
 
 // The "Call Trace" window: every VISA and driver call of the program in a table that follows new
 // calls (unless the user has scrolled away from the end or selected rows), with a text filter, an
 // errors and warnings filter and the folding of repeated calls, pause and resume, clear, copy of
-// the selected rows and saving as CSV.
+// the selected rows and saving as CSV; the selected rows or a saved trace replayed on the
+// connected carrier, and exported as a Python script.
 class hx4400fp_callTraceWindow : public QDialog
 {
     Q_OBJECT
@@ -38,6 +45,17 @@ public:
     // hides it is cleared. A call the window no longer holds leaves the window as it is.
     void showCall(quint64 sequence);
 
+    // The carrier that replays go to, asked for when a replay starts.
+    void setCarrier(std::function<carrierSession()> carrier);
+    // Makes the calls again on the carrier and shows which differ; false, with a warning, when
+    // there is no carrier to make them on.
+    bool replaySelection();
+    bool replayFile(const QString &path);
+    // The selected rows (all listed rows when none is) as a Python script; false, with the
+    // reason, when the script cannot be written.
+    bool exportPython(const QString &path, QString *error) const;
+    replayResultDialog *replayResult() const { return d_replayResult; }
+
 public slots:
     void refresh();
     void pauseToggled(bool paused);
@@ -45,6 +63,8 @@ public slots:
     void copySelection();
     void saveAs();
     void applyFilter();
+    void replayFileAsked();
+    void exportAs();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -58,6 +78,10 @@ private:
     // Fits the columns and the window into `room` pixels of width.
     void fitWidthTo(int room);
     QString csvOfRows(const QList<int> &rows) const;
+    QList<int> selectedRows() const;
+    std::vector<traceRow_t> traceRows(const QList<int> &rows) const;
+    std::vector<traceRow_t> listedRows() const;
+    bool replay(const QString &source, const std::vector<traceRow_t> &rows);
     void showCounts();
 
     const hx4400fp_callRing &d_ring;
@@ -71,4 +95,6 @@ private:
     QTimer *d_refreshTimer;
     QTimer *d_filterTimer;
     bool d_shownBefore = false;
+    std::function<carrierSession()> d_carrier;
+    replayResultDialog *d_replayResult;
 };

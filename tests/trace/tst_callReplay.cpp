@@ -1,7 +1,12 @@
 // Calls read back from the trace's texts, made again on the carrier, and exported as a Python
 // script that the system's Python runs on the simulator's drop-in libraries.
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
 #include <QObject>
 #include <QProcess>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <bit>
@@ -15,8 +20,12 @@
 #include "framework/trace/tracedHx4400.h"
 #include "framework/trace/tracedRecord.h"
 #include "framework/trace/tracedVisa.h"
+#include "framework/traceWindow/hx4400fp_callTraceModel.h"
+#include "framework/traceWindow/hx4400fp_callTraceWindow.h"
+#include "framework/traceWindow/replayResultDialog.h"
 #include "platform/hx4400_64.h"
 #include "platform/simulator/hxsim.h"
+#include "tests/support/boxAnswerer.h"
 #include "tests/support/recordedCalls.h"
 
 namespace {
@@ -64,10 +73,12 @@ struct recordedSession_t
     const hx_carrierRecord *record = nullptr;
     std::vector<traceRow_t> rows;
 
+    quint64 first = 0;
+
     recordedSession_t()
     {
         hxsim::loadDefaultBench();
-        const quint64 first = lastSequence();
+        first = lastSequence();
         char name[] = "VXI0::1::INSTR";
         if (traced::hx4400_init(name, VI_FALSE, VI_TRUE, &vi) != VI_SUCCESS)
             return;
@@ -164,6 +175,8 @@ private slots:
     void scriptMirrorsTheRecordLayout();
     void exportedScriptRuns_data();
     void exportedScriptRuns();
+    void windowReplaysSelectionAndFiles();
+    void windowRefusesReplayInDemoMode();
 };
 
 void tst_callReplay::callTextsReadBack_data()
@@ -180,8 +193,7 @@ void tst_callReplay::callTextsReadBack_data()
     QTest::newRow("block of many")
         << withElements(recordOf(readFifo16, 0, {1, 0x1000, 4096}), {9, 8, 7, 6}, 4096);
     QTest::newRow("reference") << recordOf(setReference, 0, {bits(-2.5)});
-    QTest::newRow("route a clock")
-        << recordOf(routeTrigger, 0, {3, 5, 4, 7, 1});
+    QTest::newRow("route a clock") << recordOf(routeTrigger, 0, {3, 5, 4, 7, 1});
     QTest::newRow("route an alarm") << recordOf(routeTrigger, 0, {7, 0, 6, 2, 0});
     QTest::newRow("drive") << recordOf(driveTrigger, 0, {4, 1, 2, bits(0.0), bits(1.5e10)});
     QTest::newRow("no interrupt line") << recordOf(setVxiIrqLine, 0, {0});
@@ -194,12 +206,12 @@ void tst_callReplay::callTextsReadBack_data()
     QTest::newRow("unnamed attribute") << recordOf(viGetAttribute, 0, {0x1000, 0x3FFF0099, 7});
     QTest::newRow("text with quote and comma")
         << withText(recordOf(viGetAttribute, 0, {0x1000, VI_ATTR_RSRC_NAME}), "a\", b\")x");
-    QTest::newRow("cut text")
-        << withText(recordOf(hx4400_init, 0, {0, 1, 0x1000}), std::string(80, 'v').c_str());
+    QTest::newRow("cut text") << withText(recordOf(hx4400_init, 0, {0, 1, 0x1000}),
+                                          std::string(80, 'v').c_str());
     QTest::newRow("one revision asked")
         << withTexts(recordOf(hx4400_revision_query, 0, {0x1000, 1, 0}), "4.2.0", "");
-    QTest::newRow("no session")
-        << withTexts(recordOf(hx4400_revision_query, 0, {0, 1, 1}), "4.2.0", "2.1.0");
+    QTest::newRow("no session") << withTexts(recordOf(hx4400_revision_query, 0, {0, 1, 1}), "4.2.0",
+                                             "2.1.0");
     QTest::newRow("open") << withText(recordOf(viOpen, 0, {0x10, VI_NO_LOCK, 2000, 0x1001}),
                                       "VXI0::1::INSTR");
     QTest::newRow("identify") << recordOf(hx8800_identify, 0, {0x1000, 1});
@@ -236,8 +248,8 @@ void tst_callReplay::foreignTextsAreNotCalls_data()
         << QByteArray("readTriggerStates(-to old SFP-) -> 0x00000000, 0x00000000") << 0;
     QTest::newRow("a line before the first")
         << QByteArray("removeInterruptHandler(FC_A, FC 0)") << 0;
-    QTest::newRow("folded row")
-        << QByteArray("readReg16(card 1, address 0x10) -> 0x1234 (3 times)") << 0;
+    QTest::newRow("folded row") << QByteArray("readReg16(card 1, address 0x10) -> 0x1234 (3 times)")
+                                << 0;
 }
 
 void tst_callReplay::foreignTextsAreNotCalls()
@@ -254,8 +266,8 @@ void tst_callReplay::foreignFilesAreRefused_data()
     const QByteArray header = csvLine(callColumnTitles()).toUtf8();
     QTest::newRow("empty") << QByteArray() << QStringLiteral("not a call trace");
     QTest::newRow("another header") << QByteArray("a,b,c\r\n") << QStringLiteral("first line");
-    QTest::newRow("unclosed quote") << QByteArray(header + "1,x,\"GUI\r\n")
-                                    << QStringLiteral("not a CSV file");
+    QTest::newRow("unclosed quote")
+        << QByteArray(header + "1,x,\"GUI\r\n") << QStringLiteral("not a CSV file");
     QTest::newRow("short line") << QByteArray(header + "1,00:00:00.000000,GUI\r\n")
                                 << QStringLiteral("line 2");
     QTest::newRow("no number") << QByteArray(header + "x,,GUI,resetCarrier(),0,,1.000\r\n")
@@ -289,12 +301,10 @@ void tst_callReplay::replayFindsTheChangedCalls_data()
     QTest::addColumn<ViStatus>("status");
     QTest::addColumn<tracedEntry>("changed");
     QTest::newRow("reads fail") << "readReg16" << VI_ERROR_TMO << tracedEntry::readReg16;
-    QTest::newRow("routes fail") << "routeTrigger" << VI_ERROR_TMO
-                                 << tracedEntry::routeTrigger;
-    QTest::newRow("writes warn") << "writeReg16" << ViStatus(0x3FFF0085)
-                                 << tracedEntry::writeReg16;
-    QTest::newRow("revision fails") << "hx4400_revision_query" << VI_ERROR_CONN_LOST
-                                    << tracedEntry::hx4400_revision_query;
+    QTest::newRow("routes fail") << "routeTrigger" << VI_ERROR_TMO << tracedEntry::routeTrigger;
+    QTest::newRow("writes warn") << "writeReg16" << ViStatus(0x3FFF0085) << tracedEntry::writeReg16;
+    QTest::newRow("revision fails")
+        << "hx4400_revision_query" << VI_ERROR_CONN_LOST << tracedEntry::hx4400_revision_query;
 }
 
 // The bench changed by a forced status, or by a register written since: exactly the calls it
@@ -415,8 +425,8 @@ void tst_callReplay::exportedScriptRuns()
         const QByteArray text = QByteArray::fromStdString(hxsim::defaultBenchText());
         const QByteArray generic = "\"descriptor\": \"VXI0::1::INSTR\"";
         QVERIFY(text.contains(generic));
-        benchFile.write(QByteArray(text).replace(
-            generic, generic + ", " + bench.mid(1, bench.size() - 2)));
+        benchFile.write(
+            QByteArray(text).replace(generic, generic + ", " + bench.mid(1, bench.size() - 2)));
     }
     environment.insert(QStringLiteral("HX_SIM_BENCH"), benchPath);
     QStringList arguments{scriptPath};
@@ -439,6 +449,63 @@ void tst_callReplay::exportedScriptRuns()
     QVERIFY2(python.exitStatus() == QProcess::NormalExit, errors.constData());
     QCOMPARE(printedDifferences(output), expected);
     QVERIFY2(python.exitCode() == (expected.isEmpty() ? 0 : 1), (output + errors).constData());
+}
+
+// The window's rows of the session selected, replayed on the bench changed since, and the same
+// rows saved and replayed from the file.
+void tst_callReplay::windowReplaysSelectionAndFiles()
+{
+    recordedSession_t session;
+    QVERIFY(session.record);
+    hx4400fp_callTraceWindow window(nullptr);
+    window.setCarrier([&] { return carrierSession{session.vi, session.record, false}; });
+    window.refresh();
+    for (int row = 0; row < window.model()->rowCount(); ++row)
+        if (window.model()->call(row).sequence > session.first)
+            window.view()->selectionModel()->select(window.model()->index(row, 0),
+                                                    QItemSelectionModel::Select
+                                                        | QItemSelectionModel::Rows);
+    QTemporaryDir folder;
+    const QString saved = folder.filePath(QStringLiteral("session.csv"));
+    QString error;
+    QVERIFY2(window.saveCsv(saved, &error), qPrintable(error));
+
+    hxsim::forceStatus(resource, "readTriggerStates", VI_ERROR_TMO);
+    QVERIFY(window.replaySelection());
+    hxsim::clearForcedStatuses();
+    const QStandardItemModel &result = *window.replayResult()->model();
+    QVERIFY(window.replayResult()->isVisible());
+    QVERIFY2(window.replayResult()->summary()->text().contains(QLatin1String("1 differ; 1 not")),
+             qPrintable(window.replayResult()->summary()->text()));
+    QCOMPARE(result.rowCount(), 2);
+    QVERIFY(result.item(0, 1)->text().startsWith(QLatin1String("hx4400_init(")));
+    QVERIFY(result.item(0, 3)->text().contains(QLatin1String("opens")));
+    QVERIFY(result.item(1, 1)->text().startsWith(QLatin1String("readTriggerStates(")));
+    QVERIFY(result.item(1, 3)->text().startsWith(QLatin1String("VI_ERROR_TMO")));
+
+    QVERIFY(window.replayFile(saved));
+    QVERIFY(window.replayResult()->summary()->text().contains(QLatin1String("0 differ")));
+    QCOMPARE(result.rowCount(), 1);
+}
+
+void tst_callReplay::windowRefusesReplayInDemoMode()
+{
+    hx4400fp_callTraceWindow window(nullptr);
+    window.setCarrier([] { return carrierSession{VI_NULL, nullptr, true}; });
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("none.csv"));
+    boxAnswerer answerer({QStringLiteral("OK")});
+    QVERIFY(!window.replayFile(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(csvLine(callColumnTitles()).toUtf8());
+    file.close();
+    QVERIFY(!window.replayFile(path));
+    QCOMPARE(answerer.reports.size(), 2);
+    QVERIFY2(answerer.reports[0].contains(path), qPrintable(answerer.reports[0]));
+    QVERIFY2(answerer.reports[1].contains(QLatin1String("demo mode")),
+             qPrintable(answerer.reports[1]));
+    QVERIFY(!window.replayResult()->isVisible());
 }
 
 QTEST_MAIN(tst_callReplay)
