@@ -1,5 +1,6 @@
 #include "framework/trace/callReplay.h"
 
+#include <algorithm>
 #include <bit>
 #include <mutex>
 #include <optional>
@@ -299,17 +300,49 @@ replayOutcome_t skipped(const traceRow_t &row, const QString &reason)
             QStringLiteral("not replayed: ") + reason, replayOutcome_t::verdict::skipped};
 }
 
+std::optional<ViSession> openedSession(const traceRow_t &row)
+{
+    const bool init = row.call
+                      && (row.call->entry == tracedEntry::hx4400_init
+                          || row.call->entry == tracedEntry::hx8800_init);
+    if (!init || !row.call->succeeded())
+        return std::nullopt;
+    return ViSession(row.call->arguments[2]);
+}
+
 } // namespace
 
 ViSession recordedSession(std::span<const traceRow_t> rows, ViSession fallback)
 {
     ViSession session = fallback;
     for (const traceRow_t &row : rows)
-        if (row.call && row.call->succeeded()
-            && (row.call->entry == tracedEntry::hx4400_init
-                || row.call->entry == tracedEntry::hx8800_init))
-            session = ViSession(row.call->arguments[2]);
+        if (const auto opened = openedSession(row))
+            session = *opened;
     return session;
+}
+
+std::vector<QString> replaySkipReasons(std::span<const traceRow_t> rows, ViSession recordedSession)
+{
+    // Before the rows' first init the calls are of a session opened earlier, unless there is none.
+    const bool opens = std::any_of(rows.begin(), rows.end(),
+                                   [](const traceRow_t &row) { return openedSession(row); });
+    ViSession current = opens ? VI_NULL : recordedSession;
+    std::vector<QString> reasons;
+    reasons.reserve(rows.size());
+    for (const traceRow_t &row : rows) {
+        if (const auto opened = openedSession(row))
+            current = *opened;
+        if (!row.call)
+            reasons.push_back(QStringLiteral("the call cannot be read"));
+        else if (const QString reason = replaySkipReason(*row.call, recordedSession);
+                 !reason.isEmpty())
+            reasons.push_back(reason);
+        else if (factOf(row.call->entry).kind == entryKind::record && current != recordedSession)
+            reasons.push_back(QStringLiteral("a call of another session"));
+        else
+            reasons.emplace_back();
+    }
+    return reasons;
 }
 
 QString replaySkipReason(const callRecord_t &call, ViSession recordedSession)
@@ -355,16 +388,13 @@ QString outcomeText(const callRecord_t &call)
 std::vector<replayOutcome_t> replayCalls(std::span<const traceRow_t> rows,
                                          ViSession recordedSession, const replayTarget_t &target)
 {
+    const std::vector<QString> reasons = replaySkipReasons(rows, recordedSession);
     std::vector<replayOutcome_t> outcomes;
     outcomes.reserve(rows.size());
-    for (const traceRow_t &row : rows) {
-        if (!row.call) {
-            outcomes.push_back(skipped(row, QStringLiteral("the call cannot be read")));
-            continue;
-        }
-        if (const QString reason = replaySkipReason(*row.call, recordedSession);
-            !reason.isEmpty()) {
-            outcomes.push_back(skipped(row, reason));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const traceRow_t &row = rows[i];
+        if (!reasons[i].isEmpty()) {
+            outcomes.push_back(skipped(row, reasons[i]));
             continue;
         }
         const replayCall call{*row.call, recordedSession, target};

@@ -36,6 +36,11 @@ ViSession recordedSession(std::span<const traceRow_t> rows, ViSession fallback);
 // beginning of are not.
 QString replaySkipReason(const callRecord_t &call, ViSession recordedSession);
 
+// Why each row's call is not made again, or empty when it is: replaySkipReason's reasons, and
+// for a carrier record's calls, which name no session, whether the session they were made on (the
+// one the last init before them opened) is `recordedSession`.
+std::vector<QString> replaySkipReasons(std::span<const traceRow_t> rows, ViSession recordedSession);
+
 // A status and the results it came with, as the trace writes them: "0 -> 0x1234".
 QString outcomeText(const callRecord_t &call);
 

@@ -630,16 +630,9 @@ QByteArray pythonScript(std::span<const traceRow_t> calls, ViSession recordedSes
     script += prototypeLines(open.lxiDriver);
     script += scriptHelpers;
     script += openingLines(open);
-    for (const traceRow_t &row : calls) {
-        if (!row.call) {
-            script += skippedLine(row, QStringLiteral("the call cannot be read"));
-            continue;
-        }
-        if (const QString reason = replaySkipReason(*row.call, recordedSession); !reason.isEmpty())
-            script += skippedLine(row, reason);
-        else
-            script += callLine(row);
-    }
+    const std::vector<QString> reasons = replaySkipReasons(calls, recordedSession);
+    for (std::size_t i = 0; i < calls.size(); ++i)
+        script += reasons[i].isEmpty() ? callLine(calls[i]) : skippedLine(calls[i], reasons[i]);
     const QByteArray driver = open.lxiDriver ? "hx8800" : "hx4400";
     script += "\n" + driver + "." + driver
               + "_close(session)\n"

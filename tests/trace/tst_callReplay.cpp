@@ -484,8 +484,10 @@ void tst_callReplay::windowReplaysSelectionAndFiles()
     QVERIFY(result.item(1, 3)->text().startsWith(QLatin1String("VI_ERROR_TMO")));
 
     QVERIFY(window.replayFile(saved));
-    QVERIFY(window.replayResult()->summary()->text().contains(QLatin1String("0 differ")));
-    QCOMPARE(result.rowCount(), 1);
+    // The file holds the earlier tests' sessions too: their calls are not made again.
+    QVERIFY(window.replayResult()->summary()->text().contains(QLatin1String(": 0 differ")));
+    for (int row = 0; row < result.rowCount(); ++row)
+        QVERIFY(result.item(row, 3)->text().startsWith(QLatin1String("not replayed: ")));
 }
 
 void tst_callReplay::windowRefusesReplayInDemoMode()
