@@ -386,13 +386,19 @@ QString outcomeText(const callRecord_t &call)
 }
 
 std::vector<replayOutcome_t> replayCalls(std::span<const traceRow_t> rows,
-                                         ViSession recordedSession, const replayTarget_t &target)
+                                         ViSession recordedSession, const replayTarget_t &target,
+                                         const std::function<bool(std::size_t done)> &goOn)
 {
     const std::vector<QString> reasons = replaySkipReasons(rows, recordedSession);
     std::vector<replayOutcome_t> outcomes;
     outcomes.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const traceRow_t &row = rows[i];
+        if (goOn && !goOn(i)) {
+            for (; i < rows.size(); ++i)
+                outcomes.push_back(skipped(rows[i], QStringLiteral("the replay was stopped")));
+            break;
+        }
         if (!reasons[i].isEmpty()) {
             outcomes.push_back(skipped(row, reasons[i]));
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -46,6 +47,8 @@ QString outcomeText(const callRecord_t &call);
 
 // Makes the rows' calls again in order, on the target's session for those of `recordedSession`,
 // each with its recorded arguments, and tells of each whether its status and results are still
-// those recorded.
+// those recorded. Before each call `goOn`, given how many rows are done, may stop the replay: the
+// rows left are not made again then.
 std::vector<replayOutcome_t> replayCalls(std::span<const traceRow_t> rows,
-                                         ViSession recordedSession, const replayTarget_t &target);
+                                         ViSession recordedSession, const replayTarget_t &target,
+                                         const std::function<bool(std::size_t done)> &goOn = {});

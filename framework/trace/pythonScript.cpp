@@ -416,10 +416,14 @@ QByteArray callLine(const traceRow_t &row)
            + functionOf(factOf(call.entry)) + ", " + pieces.arguments.join(", ") + ")\n";
 }
 
+// A comment line: the call's text may hold any character, but none that ends the line.
 QByteArray skippedLine(const traceRow_t &row, const QString &reason)
 {
+    QByteArray text = row.callText.toUtf8();
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, '?');
     return "# " + QByteArray::number(row.sequence) + " not made again (" + reason.toUtf8()
-           + "): " + row.callText.toUtf8().replace('\n', ' ') + "\n";
+           + "): " + text + "\n";
 }
 
 const char scriptHead[] = R"(#!/usr/bin/env python3

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -45,6 +46,8 @@
 namespace {
 // A trace file larger than this is no trace the window wrote: the ring holds far fewer lines.
 constexpr qint64 maxTraceFileBytes = qint64(256) << 20;
+// A replay shows its progress, with the offer to stop, once it takes longer than this.
+constexpr int replayProgressDelayMs = 500;
 
 QPushButton *rowButton(const QString &text, const QString &objectName, const QString &help)
 {
@@ -219,19 +222,19 @@ QLayout *hx4400fp_callTraceWindow::buildButtonRow()
     QPushButton *save = rowButton(QStringLiteral("Save As CSV ..."), QStringLiteral("saveButton"),
                                   QStringLiteral("Saves the listed calls to a CSV file"));
     connect(save, &QPushButton::clicked, this, &hx4400fp_callTraceWindow::saveAs);
-    QPushButton *replay =
+    d_replayButton =
         rowButton(QStringLiteral("Replay ..."), QStringLiteral("replayButton"),
                   QStringLiteral("Makes the selected calls, or those of a saved trace file, again "
                                  "on the connected carrier with their recorded arguments, and "
                                  "lists each whose status or results differ from the recorded "
                                  "ones.\nOpens, closes, discovery, interrupt handlers and calls "
                                  "of another session are not made again."));
-    auto *replayMenu = new QMenu(replay);
+    auto *replayMenu = new QMenu(d_replayButton);
     replayMenu->addAction(QStringLiteral("Selected Rows"), this,
                           &hx4400fp_callTraceWindow::replaySelection);
     replayMenu->addAction(QStringLiteral("Trace File ..."), this,
                           &hx4400fp_callTraceWindow::replayFileAsked);
-    replay->setMenu(replayMenu);
+    d_replayButton->setMenu(replayMenu);
     QPushButton *exportScript = rowButton(
         QStringLiteral("Export As Python ..."), QStringLiteral("exportPythonButton"),
         QStringLiteral("Writes the selected calls (all listed calls when none is selected) as a "
@@ -245,7 +248,8 @@ QLayout *hx4400fp_callTraceWindow::buildButtonRow()
     auto *row = new QHBoxLayout;
     row->addWidget(d_counts);
     row->addStretch();
-    for (QPushButton *button : {d_pauseButton, clear, copy, save, replay, exportScript, close})
+    for (QPushButton *button :
+         {d_pauseButton, clear, copy, save, d_replayButton, exportScript, close})
         row->addWidget(button);
     return row;
 }
@@ -438,6 +442,7 @@ void hx4400fp_callTraceWindow::showCounts()
 void hx4400fp_callTraceWindow::setCarrier(std::function<carrierSession()> carrier)
 {
     d_carrier = std::move(carrier);
+    noteDemoMode(d_replayButton, d_carrier().demo);
 }
 
 std::vector<traceRow_t> hx4400fp_callTraceWindow::traceRows(const QList<int> &rows) const
@@ -462,13 +467,23 @@ std::vector<traceRow_t> hx4400fp_callTraceWindow::listedRows() const
 bool hx4400fp_callTraceWindow::replay(const QString &source, const std::vector<traceRow_t> &rows)
 {
     const carrierSession carrier = d_carrier ? d_carrier() : carrierSession{};
-    if (carrier.demo || !carrier.record || carrier.vi == VI_NULL) {
-        showWarning(QStringLiteral("Replay needs a connected carrier: in demo mode no call is "
-                                   "made"));
+    if (carrier.demo)
+        return false;
+    if (!carrier.record || carrier.vi == VI_NULL) {
+        showWarning(QStringLiteral("No carrier is connected to make the calls again on"));
         return false;
     }
+    QProgressDialog progress(QStringLiteral("Making the calls again ..."), QStringLiteral("Stop"),
+                             0, int(rows.size()), this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(replayProgressDelayMs);
+    const auto goOn = [&](std::size_t done) {
+        progress.setValue(int(done));
+        return !progress.wasCanceled();
+    };
     const ViSession recorded = recordedSession(rows, carrier.vi);
-    d_replayResult->showOutcomes(source, replayCalls(rows, recorded, {carrier.vi, carrier.record}));
+    d_replayResult->showOutcomes(source,
+                                 replayCalls(rows, recorded, {carrier.vi, carrier.record}, goOn));
     return true;
 }
 

@@ -47,8 +47,9 @@ public:
 
     // The carrier that replays go to, asked for when a replay starts.
     void setCarrier(std::function<carrierSession()> carrier);
-    // Makes the calls again on the carrier and shows which differ; false, with a warning, when
-    // there is no carrier to make them on.
+    // Makes the calls again on the carrier and shows which differ; false when there is no
+    // carrier to make them on (in demo mode they do nothing, as the controls that reach the
+    // carrier do; otherwise a warning says so).
     bool replaySelection();
     bool replayFile(const QString &path);
     // The selected rows (all listed rows when none is) as a Python script; false, with the
@@ -97,4 +98,5 @@ private:
     bool d_shownBefore = false;
     std::function<carrierSession()> d_carrier;
     replayResultDialog *d_replayResult;
+    QPushButton *d_replayButton = nullptr;
 };

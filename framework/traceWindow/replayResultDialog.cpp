@@ -1,5 +1,6 @@
 #include "framework/traceWindow/replayResultDialog.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,11 +29,13 @@ QString summaryText(const std::vector<replayOutcome_t> &outcomes)
         .arg(count(differs))
         .arg(count(skipped));
 }
+constexpr int skippedRole = Qt::UserRole + 1;
 } // namespace
 
 replayResultDialog::replayResultDialog(QWidget *parent)
-    : QDialog(parent), d_summary(new QLabel(this)), d_model(new QStandardItemModel(0, 4, this)),
-      d_view(new QTableView(this))
+    : QDialog(parent), d_summary(new QLabel(this)),
+      d_showSkipped(new QCheckBox(QStringLiteral("list the calls not made again"), this)),
+      d_model(new QStandardItemModel(0, 4, this)), d_view(new QTableView(this))
 {
     setObjectName(QStringLiteral("replayResult"));
     setWindowTitle(QStringLiteral("Tessaro ") + modelCaption + QStringLiteral(" SFP: Replay"));
@@ -49,11 +52,19 @@ replayResultDialog::replayResultDialog(QWidget *parent)
     d_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     d_view->setWordWrap(false);
     d_view->verticalHeader()->hide();
+    d_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    d_view->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     d_view->horizontalHeader()->setStretchLastSection(true);
+    d_view->horizontalHeader()->setTextElideMode(Qt::ElideRight);
     setHelp(d_view, QStringLiteral("Each call whose status or results differ from the recorded "
                                    "ones: its number in the trace, the call as recorded, its "
                                    "status and results then and now.\nCalls that were not made "
                                    "again are grey, with the reason."));
+    d_showSkipped->setObjectName(QStringLiteral("showSkipped"));
+    setHelp(d_showSkipped, QStringLiteral("Lists also the calls that were not made again (opens, "
+                                          "closes, discovery, interrupt handlers, calls of "
+                                          "another session), greyed, with the reason"));
+    connect(d_showSkipped, &QCheckBox::toggled, this, &replayResultDialog::showSkipped);
     auto *close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("closeButton"));
     close->setAutoDefault(false);
@@ -61,6 +72,7 @@ replayResultDialog::replayResultDialog(QWidget *parent)
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(d_showSkipped);
     buttons->addStretch();
     buttons->addWidget(close);
     auto *layout = new QVBoxLayout(this);
@@ -87,10 +99,29 @@ void replayResultDialog::showOutcomes(const QString &source,
             if (outcome.result == replayOutcome_t::verdict::skipped)
                 item->setForeground(grey);
         }
+        row.front()->setData(outcome.result == replayOutcome_t::verdict::skipped, skippedRole);
         d_model->appendRow(row);
     }
-    d_view->resizeColumnsToContents();
+    showSkipped(d_showSkipped->isChecked());
+    // The view knows its room once the dialog is laid out, as it is when shown.
     show();
+    fitColumns();
     raise();
     activateWindow();
+}
+
+// The call and the recorded outcome take at most a third of the room each, the rest goes to the
+// outcome now; the tooltips hold the whole texts.
+void replayResultDialog::fitColumns()
+{
+    d_view->resizeColumnsToContents();
+    const int room = d_view->viewport()->width() - d_view->columnWidth(0);
+    for (int column : {1, 2})
+        d_view->setColumnWidth(column, std::min(d_view->columnWidth(column), room / 3));
+}
+
+void replayResultDialog::showSkipped(bool shown)
+{
+    for (int row = 0; row < d_model->rowCount(); ++row)
+        d_view->setRowHidden(row, !shown && d_model->item(row, 0)->data(skippedRole).toBool());
 }

@@ -1,10 +1,12 @@
 // Calls read back from the trace's texts, made again on the carrier, and exported as a Python
 // script that the system's Python runs on the simulator's drop-in libraries.
 #include <QApplication>
+#include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QObject>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -177,6 +179,8 @@ private slots:
     void exportedScriptRuns();
     void windowReplaysSelectionAndFiles();
     void windowRefusesReplayInDemoMode();
+    void replayStopsWhenAsked();
+    void scriptKeepsTheTraceTextsInert();
 };
 
 void tst_callReplay::callTextsReadBack_data()
@@ -480,6 +484,10 @@ void tst_callReplay::windowReplaysSelectionAndFiles()
     QCOMPARE(result.rowCount(), 2);
     QVERIFY(result.item(0, 1)->text().startsWith(QLatin1String("hx4400_init(")));
     QVERIFY(result.item(0, 3)->text().contains(QLatin1String("opens")));
+    QTableView *table = window.replayResult()->view();
+    QVERIFY(table->isRowHidden(0) && !table->isRowHidden(1));
+    window.replayResult()->skippedShown()->setChecked(true);
+    QVERIFY(!table->isRowHidden(0));
     QVERIFY(result.item(1, 1)->text().startsWith(QLatin1String("readTriggerStates(")));
     QVERIFY(result.item(1, 3)->text().startsWith(QLatin1String("VI_ERROR_TMO")));
 
@@ -490,10 +498,15 @@ void tst_callReplay::windowReplaysSelectionAndFiles()
         QVERIFY(result.item(row, 3)->text().startsWith(QLatin1String("not replayed: ")));
 }
 
+// In demo mode a replay does nothing, as the controls that reach the carrier do; a file it
+// cannot read is still refused with a warning, and so is a replay without a carrier.
 void tst_callReplay::windowRefusesReplayInDemoMode()
 {
     hx4400fp_callTraceWindow window(nullptr);
     window.setCarrier([] { return carrierSession{VI_NULL, nullptr, true}; });
+    QVERIFY(window.findChild<QPushButton *>(QStringLiteral("replayButton"))
+                ->toolTip()
+                .endsWith(QLatin1String("Does nothing in demo mode")));
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("none.csv"));
     boxAnswerer answerer({QStringLiteral("OK")});
@@ -503,11 +516,68 @@ void tst_callReplay::windowRefusesReplayInDemoMode()
     file.write(csvLine(callColumnTitles()).toUtf8());
     file.close();
     QVERIFY(!window.replayFile(path));
-    QCOMPARE(answerer.reports.size(), 2);
+    QCOMPARE(answerer.reports.size(), 1);
     QVERIFY2(answerer.reports[0].contains(path), qPrintable(answerer.reports[0]));
-    QVERIFY2(answerer.reports[1].contains(QLatin1String("demo mode")),
+
+    window.setCarrier([] { return carrierSession{}; });
+    QVERIFY(!window.replayFile(path));
+    QCOMPARE(answerer.reports.size(), 2);
+    QVERIFY2(answerer.reports[1].contains(QLatin1String("No carrier")),
              qPrintable(answerer.reports[1]));
     QVERIFY(!window.replayResult()->isVisible());
+}
+
+void tst_callReplay::replayStopsWhenAsked()
+{
+    recordedSession_t session;
+    QVERIFY(session.record);
+    const ViSession recorded = recordedSession(session.rows, VI_NULL);
+    std::size_t asked = 0;
+    const auto outcomes =
+        replayCalls(session.rows, recorded, {session.vi, session.record}, [&](std::size_t done) {
+            asked = done;
+            return done < 3;
+        });
+    QCOMPARE(asked, std::size_t(3));
+    QCOMPARE(outcomes.size(), session.rows.size());
+    for (std::size_t i = 3; i < outcomes.size(); ++i) {
+        QCOMPARE(outcomes[i].result, replayOutcome_t::verdict::skipped);
+        QVERIFY(outcomes[i].now.contains(QLatin1String("stopped")));
+    }
+}
+
+// Texts of the trace (a resource name, a call that is only a comment, a text result) reach the
+// script as data: whatever they hold, Python reads no name of theirs as code.
+void tst_callReplay::scriptKeepsTheTraceTextsInert()
+{
+    const char hostile[] = "\"\\\n\rinjected()#";
+    std::vector<traceRow_t> rows{
+        {1, QStringLiteral("hx4400_init(\"x\n\rinjected()\") -> session 0x1"),
+         withText(recordOf(tracedEntry::hx4400_init, 0, {0, 1, 1}), hostile)},
+        {2, QStringLiteral("viGetAttribute(0x1, VI_ATTR_RSRC_NAME)\ninjected()"),
+         withText(recordOf(tracedEntry::viGetAttribute, 0, {1, VI_ATTR_RSRC_NAME}), hostile)},
+        {3, QStringLiteral("readReg8()\r\ninjected()"), std::nullopt},
+    };
+    const auto opening = recordedOpening(rows);
+    QVERIFY(opening);
+    QCOMPARE(opening->descriptor, QByteArray(hostile));
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("hostile.py")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(pythonScript(rows, 1, *opening));
+    file.close();
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import ast, sys\n"
+                                 "tree = ast.parse(open(sys.argv[1], 'rb').read())\n"
+                                 "names = {node.id for node in ast.walk(tree)"
+                                 " if isinstance(node, ast.Name)}\n"
+                                 "sys.exit(3 if 'injected' in names else 0)\n"),
+                  file.fileName()});
+    QVERIFY(python.waitForFinished(60000));
+    QVERIFY2(python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0,
+             python.readAllStandardError().constData());
 }
 
 QTEST_MAIN(tst_callReplay)

@@ -2,8 +2,9 @@
 // round trip on the simulated bench, the Registers window of a card of the default bench after a
 // Read All and a field's write, the generic program's window in demo mode as a user reaches
 // it (the connect question answered with "Run In Demo Mode"), and its Call Trace window after a
-// session on the simulator's default bench, its status line after that session, and its lost
-// connection state after a read that found the carrier gone.
+// session on the simulator's default bench, its status line after that session, its lost
+// connection state after a read that found the carrier gone, and the session replayed on the bench
+// that times out on register reads.
 // Usage: screenshots <docs folder>
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,6 +36,7 @@
 #include "framework/registersWindow/registersWindow.h"
 #include "framework/shell/frontPanelMain.h"
 #include "framework/traceWindow/hx4400fp_callTraceWindow.h"
+#include "framework/traceWindow/replayResultDialog.h"
 #include "framework/triggers/hx4400fp_trgControl.h"
 #include "generic/hx4400_mb.h"
 #include "generic/hx4400fp_App.h"
@@ -351,6 +353,21 @@ void runSession(QWidget *window)
     pressButton(card1, "writeButton");
 }
 
+// The session replayed on a bench whose generic carrier now times out on register reads.
+void photographReplay(QWidget *window)
+{
+    auto *trace = child<hx4400fp_callTraceWindow>(window, "callTraceWindow");
+    hxsim::forceStatus("VXI0::1::INSTR", "readReg16", VI_ERROR_TMO);
+    replayResultDialog *result = trace->replayResult();
+    result->resize(1400, 300);
+    trace->view()->selectAll();
+    trace->replaySelection();
+    hxsim::clearForcedStatuses();
+    QApplication::processEvents();
+    save(result->grab(), QStringLiteral("replay.png"));
+    result->close();
+}
+
 void photographCallTrace(QWidget *window)
 {
     pressButton(window, "callTraceButton");
@@ -403,6 +420,7 @@ void playSession()
                     QTimer::singleShot(1500, window, [window] {
                         photographCallTrace(window);
                         photographStatusAndLoss(window);
+                        photographReplay(window);
                     });
                 });
             }
