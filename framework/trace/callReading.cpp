@@ -11,6 +11,7 @@
 
 #include "framework/trace/callText.h"
 #include "framework/trace/csvText.h"
+#include "framework/trace/hx4400fp_callTrace.h"
 #include "framework/trace/itemTexts.h"
 #include "framework/trace/visaAttributes.h"
 #include "platform/carrierRecord.h"
@@ -442,6 +443,36 @@ std::optional<tracedEntry> entryNamed(std::string_view name)
     return std::nullopt;
 }
 
+std::optional<callRecord_t> readLatin1CallText(const QString &text, ViStatus status)
+{
+    const QByteArray latin1 = text.toLatin1();
+    return readCallText(std::string_view(latin1.constData(), std::size_t(latin1.size())), status);
+}
+
+// A row of a folded list stands for a run of identical calls: "<call> (<count> calls)".
+struct folded_t
+{
+    std::optional<callRecord_t> call;
+    qsizetype count = 1;
+};
+
+folded_t readFoldedCall(const QString &text, std::optional<ViStatus> status)
+{
+    if (!status)
+        return {};
+    if (auto call = readLatin1CallText(text, *status))
+        return {call, 1};
+    static const QRegularExpression run(QStringLiteral("^(.*) \\(([0-9]{1,9}) calls\\)$"));
+    const QRegularExpressionMatch match = run.match(text);
+    const qsizetype count = match.hasMatch() ? match.captured(2).toLongLong() : 0;
+    // No run is longer than the trace keeps calls.
+    if (count < 2 || count > hx4400fp_callTrace::capacity)
+        return {};
+    if (auto call = readLatin1CallText(match.captured(1), *status))
+        return {call, count};
+    return {};
+}
+
 std::optional<quint64> sequenceOf(const QString &text)
 {
     bool ok = false;
@@ -508,15 +539,12 @@ std::optional<std::vector<traceRow_t>> readTraceCsv(const QByteArray &csv, QStri
             *error = QStringLiteral("line %1 is not a call of the trace").arg(i + 1);
             return std::nullopt;
         }
-        traceRow_t row{*sequence, fields[int(callColumn::call)], std::nullopt};
-        const auto status = readStatusText(fields[int(callColumn::status)]);
-        const QByteArray text = row.callText.toLatin1();
-        if (status)
-            row.call =
-                readCallText(std::string_view(text.constData(), std::size_t(text.size())), *status);
+        const folded_t call = readFoldedCall(fields[int(callColumn::call)],
+                                             readStatusText(fields[int(callColumn::status)]));
+        traceRow_t row{*sequence, fields[int(callColumn::call)], call.call};
         if (row.call)
             row.call->sequence = *sequence;
-        rows.push_back(std::move(row));
+        rows.insert(rows.end(), std::size_t(call.count), row);
     }
     return rows;
 }

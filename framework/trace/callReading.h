@@ -27,6 +27,6 @@ struct traceRow_t
     std::optional<callRecord_t> call;
 };
 
-// The rows of a trace CSV file, after its header row; none, with the reason, when the text is no
-// trace CSV (malformed, or another header).
+// The rows of a trace CSV file, after its header row, a folded row once for each call it stands
+// for; none, with the reason, when the text is no trace CSV (malformed, or another header).
 std::optional<std::vector<traceRow_t>> readTraceCsv(const QByteArray &csv, QString *error);

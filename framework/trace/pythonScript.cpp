@@ -435,7 +435,7 @@ HX_VISA_LIBRARY, else libvisa.so where the dynamic loader looks (on Windows visa
 looks (on Windows hx4400_64.dll and hx8800_64.dll in %VXIPNPPATH64%\Win64\Bin, then the DLL
 search path). Opens the carrier, makes each call with its recorded arguments and prints one line
 for each whose status or results differ from the recorded ones. Exits 0 when none differs, 1 when
-some do, 2 when the carrier cannot be opened.
+some do, 2 when a library cannot be loaded or the carrier cannot be opened.
 """
 import argparse
 import ctypes
@@ -458,11 +458,16 @@ def driver_path(folder, name):
     return file
 
 
+def fail(message):
+    print(message, file=sys.stderr)
+    sys.exit(2)
+
+
 def load(path):
     try:
         return ctypes.CDLL(path)
     except OSError as error:
-        sys.exit("Cannot load %s: %s" % (path, error))
+        fail("Cannot load %s: %s" % (path, error))
 
 
 options = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -574,27 +579,32 @@ QByteArray prototypeLines(bool lxiDriver)
     return text;
 }
 
+// Opens the carrier as the panel does, and reaches its session record through VI_ATTR_USER_DATA.
+const char scriptOpening[] = R"(
+RESOURCE = %1
+session_number = ctypes.c_uint32()
+status = %2.%2_init(RESOURCE, %3, %4, ctypes.byref(session_number))
+if status < 0:
+    fail("Cannot open %s: status %s" % (RESOURCE.decode("latin-1"), status_text(status)))
+session = session_number.value
+record_address = ctypes.c_void_p()
+status = visa.viGetAttribute(session, %5, ctypes.byref(record_address))
+if status < 0 or not record_address.value:
+    fail("Cannot reach the carrier's session record: status %s" % status_text(status))
+record = ctypes.cast(record_address, ctypes.POINTER(hx_carrierRecord)).contents
+handle = record.handle
+
+)";
+
 QByteArray openingLines(const scriptOpening_t &opening)
 {
-    const QByteArray driver = opening.lxiDriver ? "hx8800" : "hx4400";
-    return "\nRESOURCE = "
-           + pythonBytes(opening.descriptor.constData(), std::size_t(opening.descriptor.size()))
-           + "\nsession_number = ctypes.c_uint32()\nstatus = " + driver + "." + driver
-           + "_init(RESOURCE, " + (opening.idQuery ? "1" : "0") + ", " + (opening.reset ? "1" : "0")
-           + ", ctypes.byref(session_number))\n"
-             "if status < 0:\n"
-             "    sys.exit(\"Cannot open %s: status %s\" % (RESOURCE.decode(), "
-             "status_text(status)))\n"
-             "session = session_number.value\n"
-             "record_address = ctypes.c_void_p()\n"
-             "status = visa.viGetAttribute(session, "
-           + QByteArray::number(VI_ATTR_USER_DATA)
-           + ", ctypes.byref(record_address))\n"
-             "if status < 0 or not record_address.value:\n"
-             "    sys.exit(\"Cannot reach the carrier's session record: status %s\" % "
-             "status_text(status))\n"
-             "record = ctypes.cast(record_address, ctypes.POINTER(hx_carrierRecord)).contents\n"
-             "handle = record.handle\n\n";
+    return QString::fromLatin1(scriptOpening)
+        .arg(QString::fromLatin1(pythonBytes(opening.descriptor.constData(),
+                                             std::size_t(opening.descriptor.size()))),
+             QLatin1String(opening.lxiDriver ? "hx8800" : "hx4400"),
+             QLatin1String(opening.idQuery ? "1" : "0"), QLatin1String(opening.reset ? "1" : "0"),
+             QString::number(VI_ATTR_USER_DATA))
+        .toLatin1();
 }
 
 bool needsLxiDriver(std::span<const traceRow_t> calls, const scriptOpening_t &opening)

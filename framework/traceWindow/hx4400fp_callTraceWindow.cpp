@@ -449,9 +449,11 @@ std::vector<traceRow_t> hx4400fp_callTraceWindow::traceRows(const QList<int> &ro
 {
     std::vector<traceRow_t> calls;
     calls.reserve(std::size_t(rows.size()));
+    // A folded row stands for its run of identical calls.
     for (int row : rows) {
         const callRecord_t &call = d_model->call(row);
-        calls.push_back({call.sequence, callText(call), call});
+        calls.insert(calls.end(), std::size_t(d_model->repeatCount(row)),
+                     {call.sequence, callText(call), call});
     }
     return calls;
 }

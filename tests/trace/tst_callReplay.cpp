@@ -168,6 +168,7 @@ private slots:
     void callTextsReadBack();
     void foreignTextsAreNotCalls_data();
     void foreignTextsAreNotCalls();
+    void foldedRowsStandForTheirRuns();
     void foreignFilesAreRefused_data();
     void foreignFilesAreRefused();
     void replayOnTheSameBenchFindsNoDifference();
@@ -261,6 +262,31 @@ void tst_callReplay::foreignTextsAreNotCalls()
     QFETCH(QByteArray, text);
     QFETCH(ViStatus, status);
     QVERIFY(!readCallText(std::string_view(text.constData(), text.size()), status));
+}
+
+void tst_callReplay::foldedRowsStandForTheirRuns()
+{
+    const auto line = [](const char *sequence, const char *call) {
+        return csvLine({QLatin1String(sequence), QStringLiteral("00:00:01.000000"),
+                        QStringLiteral("GUI"), QLatin1String(call), QStringLiteral("0"), QString(),
+                        QStringLiteral("1.000")});
+    };
+    const QByteArray csv = (csvLine(callColumnTitles())
+                            + line("5", "readReg16(card 1, address 0x10) -> 0x1234 (3 calls)")
+                            + line("9", "resetCarrier() (999999999 calls)"))
+                               .toUtf8();
+    QString error;
+    const auto rows = readTraceCsv(csv, &error);
+    QVERIFY2(rows, qPrintable(error));
+    QCOMPARE(rows->size(), std::size_t(4));
+    for (std::size_t i = 0; i < 3; ++i) {
+        QVERIFY((*rows)[i].call);
+        QCOMPARE((*rows)[i].call->sequence, quint64(5));
+        QCOMPARE(callText(*(*rows)[i].call),
+                 QStringLiteral("readReg16(card 1, address 0x10) -> 0x1234"));
+    }
+    QCOMPARE((*rows)[3].sequence, quint64(9));
+    QVERIFY(!(*rows)[3].call);
 }
 
 void tst_callReplay::foreignFilesAreRefused_data()
@@ -382,18 +408,19 @@ void tst_callReplay::scriptMirrorsTheRecordLayout()
 
 void tst_callReplay::exportedScriptRuns_data()
 {
-    QTest::addColumn<QByteArray>("bench");
+    QTest::addColumn<QByteArray>("faults");
     QTest::addColumn<tracedEntry>("changed");
     QTest::addColumn<bool>("throughOptions");
-    QTest::newRow("default bench, options") << QByteArray() << tracedEntry::resetCarrier << true;
-    QTest::newRow("default bench, loader path")
-        << QByteArray() << tracedEntry::resetCarrier << false;
+    QTest::addColumn<int>("exitCode");
+    const auto none = tracedEntry::resetCarrier;
+    QTest::newRow("default bench, options") << QByteArray() << none << true << 0;
+    QTest::newRow("default bench, loader path") << QByteArray() << none << false << 0;
     QTest::newRow("a failing route")
-        << QByteArray("{\"faults\": {\"routeTrigger\": \"0xBFFF0015\"}}")
-        << tracedEntry::routeTrigger << true;
-    QTest::newRow("a failing revision")
-        << QByteArray("{\"faults\": {\"hx4400_revision_query\": \"0xBFFF0015\"}}")
-        << tracedEntry::hx4400_revision_query << false;
+        << QByteArray("\"routeTrigger\": \"0xBFFF0015\"") << tracedEntry::routeTrigger << true << 1;
+    QTest::newRow("a failing revision") << QByteArray("\"hx4400_revision_query\": \"0xBFFF0015\"")
+                                        << tracedEntry::hx4400_revision_query << false << 1;
+    QTest::newRow("no carrier to open")
+        << QByteArray("\"hx4400_init\": \"0xBFFF0011\"") << none << true << 2;
 }
 
 // The script made of a recorded session runs on the simulator's drop-in libraries as on the real
@@ -401,9 +428,10 @@ void tst_callReplay::exportedScriptRuns_data()
 // the bench changes.
 void tst_callReplay::exportedScriptRuns()
 {
-    QFETCH(QByteArray, bench);
+    QFETCH(QByteArray, faults);
     QFETCH(tracedEntry, changed);
     QFETCH(bool, throughOptions);
+    QFETCH(int, exitCode);
     recordedSession_t session;
     QVERIFY(session.record);
     const auto opening = recordedOpening(session.rows);
@@ -421,7 +449,7 @@ void tst_callReplay::exportedScriptRuns()
     file.close();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     QString benchPath;
-    if (!bench.isEmpty()) {
+    if (!faults.isEmpty()) {
         // The default bench's generic carrier, with the fault on it.
         benchPath = folder.filePath(QStringLiteral("bench.json"));
         QFile benchFile(benchPath);
@@ -430,7 +458,7 @@ void tst_callReplay::exportedScriptRuns()
         const QByteArray generic = "\"descriptor\": \"VXI0::1::INSTR\"";
         QVERIFY(text.contains(generic));
         benchFile.write(
-            QByteArray(text).replace(generic, generic + ", " + bench.mid(1, bench.size() - 2)));
+            QByteArray(text).replace(generic, generic + ", \"faults\": {" + faults + "}"));
     }
     environment.insert(QStringLiteral("HX_SIM_BENCH"), benchPath);
     QStringList arguments{scriptPath};
@@ -449,10 +477,10 @@ void tst_callReplay::exportedScriptRuns()
     QVERIFY(python.waitForFinished(120000));
     const QByteArray output = python.readAllStandardOutput();
     const QByteArray errors = python.readAllStandardError();
-    const QList<quint64> expected = session.rowsOf(changed);
     QVERIFY2(python.exitStatus() == QProcess::NormalExit, errors.constData());
-    QCOMPARE(printedDifferences(output), expected);
-    QVERIFY2(python.exitCode() == (expected.isEmpty() ? 0 : 1), (output + errors).constData());
+    QCOMPARE(printedDifferences(output),
+             exitCode == 1 ? session.rowsOf(changed) : QList<quint64>());
+    QVERIFY2(python.exitCode() == exitCode, (output + errors).constData());
 }
 
 // The window's rows of the session selected, replayed on the bench changed since, and the same
