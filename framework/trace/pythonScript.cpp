@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <type_traits>
 
@@ -293,6 +294,14 @@ struct callPieces
     QByteArrayList recorded;
 };
 
+// The double whose bits the slot holds, in C's hexadecimal form, which Python reads back exactly.
+QByteArray exactDouble(quint64 bits)
+{
+    char text[40];
+    const int length = std::snprintf(text, sizeof text, "%a", std::bit_cast<double>(bits));
+    return QByteArray(text, std::clamp(length, 0, int(sizeof text) - 1));
+}
+
 QByteArray numberText(quint64 value, slotFormat format)
 {
     switch (format) {
@@ -302,9 +311,7 @@ QByteArray numberText(quint64 value, slotFormat format)
     case slotFormat::triggerAction:
     case slotFormat::irqLine: return QByteArray::number(qint32(value));
     case slotFormat::volts:
-    case slotFormat::real:
-        return "float.fromhex(\"" + QString::asprintf("%a", std::bit_cast<double>(value)).toLatin1()
-               + "\")";
+    case slotFormat::real: return "float.fromhex(\"" + exactDouble(value) + "\")";
     default: return "0x" + QByteArray::number(value, 16).toUpper();
     }
 }
@@ -540,9 +547,19 @@ def status_text(status):
     return "0" if status == 0 else "0x%08X" % (status & 0xFFFFFFFF)
 
 
+def shown(value):
+    if isinstance(value, bool):
+        return str(value)
+    if isinstance(value, int):
+        return hex(value)
+    if isinstance(value, list):
+        return "[" + ", ".join(map(shown, value)) + "]"
+    return repr(value)
+
+
 def outcome(status, results):
     text = status_text(status)
-    return text + " -> " + ", ".join(map(repr, results)) if results else text
+    return text + " -> " + ", ".join(map(shown, results)) if results else text
 
 
 differences = 0

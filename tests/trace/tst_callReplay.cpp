@@ -100,9 +100,10 @@ struct recordedSession_t
         cards.readReg16(record->handle, 2, 0x10, &word); // an empty slot
         cards.writeFifo16(record->handle, 1, 0x1000, 3, block);
         cards.readFifo16(record->handle, 1, 0x1000, 3, readBack);
-        record->trigger->routeTrigger(record->handle, 4, 1, 4, 2, 1);
+        record->trigger->routeTrigger(record->handle, 4, 0, 0, 0, 1); // TTL 0 to FC_A's FC 1
         record->trigger->readTriggerStates(record->handle, 4, &first32, &second32);
-        record->reference->setReference(record->handle, 2.5);
+        const hx_referenceBlock &reference = *record->reference;
+        reference.setReference(record->handle, reference.levels[*reference.levelCount - 1]);
         traced::viGetAttribute(vi, VI_ATTR_SLOT, &slot);
         ViChar driver[hx4400_REVISION_LEN] = {};
         ViChar instrument[hx4400_REVISION_LEN] = {};
@@ -317,6 +318,10 @@ void tst_callReplay::replayOnTheSameBenchFindsNoDifference()
 {
     recordedSession_t session;
     QVERIFY(session.record);
+    // Every call of the session succeeded but the read of the empty slot.
+    const auto failed = std::count_if(session.rows.begin(), session.rows.end(),
+                                      [](const traceRow_t &row) { return !row.call->succeeded(); });
+    QCOMPARE(failed, 1);
     const ViSession recorded = recordedSession(session.rows, VI_NULL);
     QCOMPARE(recorded, session.vi);
     const auto outcomes = replayCalls(session.rows, recorded, {session.vi, session.record});
