@@ -101,7 +101,7 @@ struct replayCall
         return read(buffer.data());
     }
 
-    // False when the record lacks the entry's block.
+    // False when the record lacks the entry's block (the carrier and reference blocks may be null).
     bool make() const;
     ViStatus makeRecordCall() const;
     ViStatus makeDriverCall() const;
@@ -223,21 +223,14 @@ ViStatus replayCall::makeDriverCall() const
     }
 }
 
+// The call's status reaches the replay with the record the trace keeps of it.
 bool replayCall::make() const
 {
-    using enum tracedEntry;
     const hx_carrierRecord &record = *target.record;
-    switch (call.entry) {
-    case resetCarrier:
-        if (!record.carrier)
-            return false;
-        break;
-    case setReference:
-        if (!record.reference)
-            return false;
-        break;
-    default: break;
-    }
+    const bool blockMissing = (call.entry == tracedEntry::resetCarrier && !record.carrier)
+                              || (call.entry == tracedEntry::setReference && !record.reference);
+    if (blockMissing)
+        return false;
     makeDriverCall();
     return true;
 }
