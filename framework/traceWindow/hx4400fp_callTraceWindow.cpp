@@ -110,6 +110,8 @@ hx4400fp_callTraceWindow::hx4400fp_callTraceWindow(QWidget *parent, const hx4400
     mainLayout->addLayout(buildFilterRow());
     buildView();
     mainLayout->addWidget(d_view, 1);
+    // The counts have a line of their own, so that the buttons fit a narrow screen.
+    mainLayout->addWidget(buildCounts());
     mainLayout->addLayout(buildButtonRow());
     resize(width(), 30 * fontMetrics().height());
     fitWidthTo(screen()->availableGeometry().width());
@@ -200,12 +202,17 @@ void hx4400fp_callTraceWindow::buildView()
     d_view->installEventFilter(this);
 }
 
-QLayout *hx4400fp_callTraceWindow::buildButtonRow()
+QLabel *hx4400fp_callTraceWindow::buildCounts()
 {
     d_counts->setObjectName(QStringLiteral("callCounts"));
     setHelp(d_counts, QStringLiteral("How many calls were recorded since the program started and "
                                      "how many of the oldest no longer fit; with a trace file, how "
                                      "many lines it lost and why"));
+    return d_counts;
+}
+
+QLayout *hx4400fp_callTraceWindow::buildButtonRow()
+{
     d_pauseButton = rowButton(QStringLiteral("Pause"), QStringLiteral("pauseButton"),
                               QStringLiteral("Stops and restarts the list; calls go on being "
                                              "recorded meanwhile"));
@@ -246,7 +253,6 @@ QLayout *hx4400fp_callTraceWindow::buildButtonRow()
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *row = new QHBoxLayout;
-    row->addWidget(d_counts);
     row->addStretch();
     for (QPushButton *button :
          {d_pauseButton, clear, copy, save, d_replayButton, exportScript, close})

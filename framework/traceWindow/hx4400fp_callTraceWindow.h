@@ -74,6 +74,7 @@ protected:
 
 private:
     QLayout *buildFilterRow();
+    QLabel *buildCounts();
     QLayout *buildButtonRow();
     void buildView();
     // Fits the columns and the window into `room` pixels of width.

@@ -130,7 +130,8 @@ private slots:
                             "monitorButton",
                             "Install Handler",
                             "Uninstall Handler",
-                            "vxiIrqLineList"};
+                            "vxiIrqLineList",
+                            "replayButton"};
         if (panel.startsWith(QLatin1String("lxi")))
             inert << QStringLiteral("identifyToggle");
         QCOMPARE(noted, demo ? inert : QSet<QString>());

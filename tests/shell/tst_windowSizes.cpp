@@ -49,6 +49,7 @@ const Sizing sizings[] = {
      "tmCallback"},
     {"fifoWorkbench", bothWays, {{"bufferTable", '=', '*'}, {"fifoPlot", '*', '*'}}},
     {"hx4400fp_callTraceWindow", bothWays, {{"callTable", '*', '*'}}},
+    {"replayResultDialog", bothWays, {{"replayTable", '*', '*'}}},
     {"hx4400fp_mbSelect", bothWays, {{"tree", '*', '*'}}},
     {"hx4400fp_mbEnterAddress", Qt::Horizontal, {{"comboBox", '*', '='}}},
 };
