@@ -544,6 +544,10 @@ std::optional<std::vector<traceRow_t>> readTraceCsv(const QByteArray &csv, QStri
         traceRow_t row{*sequence, fields[int(callColumn::call)], call.call};
         if (row.call)
             row.call->sequence = *sequence;
+        if (rows.size() + std::size_t(call.count) > maxTraceRows) {
+            *error = QStringLiteral("it holds more than %1 calls").arg(maxTraceRows);
+            return std::nullopt;
+        }
         rows.insert(rows.end(), std::size_t(call.count), row);
     }
     return rows;

@@ -28,5 +28,7 @@ struct traceRow_t
 };
 
 // The rows of a trace CSV file, after its header row, a folded row once for each call it stands
-// for; none, with the reason, when the text is no trace CSV (malformed, or another header).
+// for; none, with the reason, when the text is no trace CSV (malformed, or another header) or
+// holds more than maxTraceRows calls.
+constexpr std::size_t maxTraceRows = std::size_t(1) << 20;
 std::optional<std::vector<traceRow_t>> readTraceCsv(const QByteArray &csv, QString *error);

@@ -44,8 +44,8 @@
 #include "platform/facts/statusNames.h"
 
 namespace {
-// A trace file larger than this is no trace the window wrote: the ring holds far fewer lines.
-constexpr qint64 maxTraceFileBytes = qint64(256) << 20;
+// A trace file larger than this is no trace the window saved: the ring holds far fewer lines.
+constexpr qint64 maxTraceFileBytes = qint64(32) << 20;
 // A replay shows its progress, with the offer to stop, once it takes longer than this.
 constexpr int replayProgressDelayMs = 500;
 

@@ -303,6 +303,11 @@ void tst_callReplay::foreignFilesAreRefused_data()
                                 << QStringLiteral("line 2");
     QTest::newRow("no number") << QByteArray(header + "x,,GUI,resetCarrier(),0,,1.000\r\n")
                                << QStringLiteral("line 2");
+    QTest::newRow("runs beyond the bound")
+        << QByteArray(header
+                      + QByteArray("1,,GUI,resetCarrier() (100000 calls),0,,1.000\r\n")
+                            .repeated(int(maxTraceRows / 100000) + 1))
+        << QStringLiteral("more than 1048576 calls");
 }
 
 void tst_callReplay::foreignFilesAreRefused()
