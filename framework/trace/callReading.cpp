@@ -85,14 +85,6 @@ public:
         return piece;
     }
 
-    // A register's name the text may give after its address.
-    void skipName()
-    {
-        if (d_rest.size() < 2 || d_rest[0] != ' ' || d_rest[1] == '(')
-            return;
-        token();
-    }
-
     std::optional<std::string_view> quoted()
     {
         if (!d_rest.starts_with('"') || d_texts == int(d_closingsPassed.size()))
@@ -296,6 +288,18 @@ std::optional<quint64> readElements(callScanner &s, readCall &r, quint64 count, 
     return 0;
 }
 
+// "address 0x10", or the address and the register's name: "0x0010 CTRL" (any card's namer, or
+// none, may have written the trace).
+std::optional<quint64> readRegisterAddress(callScanner &s)
+{
+    if (s.take("address "))
+        return s.hex();
+    const auto address = s.hex();
+    if (!address || !s.take(" ") || s.token().empty())
+        return std::nullopt;
+    return address;
+}
+
 std::optional<quint64> readAttribute(callScanner &s)
 {
     callScanner probe = s;
@@ -352,12 +356,9 @@ std::optional<quint64> readItemValue(callScanner &s, readCall &r, const entryFac
 {
     const quint64 related = r.value(item.related);
     switch (item.format) {
+    case slotFormat::registerAddress: return readRegisterAddress(s);
     case slotFormat::hex:
-    case slotFormat::hex4: {
-        const auto value = s.hex();
-        s.skipName();
-        return value;
-    }
+    case slotFormat::hex4:
     case slotFormat::hex8:
     case slotFormat::accessValue:
     case slotFormat::session:

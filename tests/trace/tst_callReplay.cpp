@@ -19,6 +19,7 @@
 #include "framework/trace/callText.h"
 #include "framework/trace/csvText.h"
 #include "framework/trace/pythonScript.h"
+#include "framework/trace/registerNames.h"
 #include "framework/trace/tracedHx4400.h"
 #include "framework/trace/tracedRecord.h"
 #include "framework/trace/tracedVisa.h"
@@ -167,6 +168,7 @@ class tst_callReplay : public QObject
 private slots:
     void callTextsReadBack_data();
     void callTextsReadBack();
+    void namedRegistersReadBack();
     void foreignTextsAreNotCalls_data();
     void foreignTextsAreNotCalls();
     void foldedRowsStandForTheirRuns();
@@ -238,6 +240,27 @@ void tst_callReplay::callTextsReadBack()
     const int compared = call.succeeded() ? callRecord_t::argumentCount : 2;
     for (int i = 0; i < compared; ++i)
         QCOMPARE(read->arguments[i], call.arguments[i]);
+}
+
+// A trace written while a card's register description named its registers reads back by address,
+// whether or not the card's namer is installed now.
+void tst_callReplay::namedRegistersReadBack()
+{
+    const std::string_view text = "writeReg32(Double Width, card 2, 0x0010 CTRL, 0x00000005)";
+    const auto call = readCallText(text, VI_SUCCESS);
+    QVERIFY(call);
+    QCOMPARE(call->entry, tracedEntry::writeReg32);
+    QCOMPARE(call->arguments[1], quint64(2));
+    QCOMPARE(call->arguments[2], quint64(0x10));
+    QCOMPARE(call->arguments[3], quint64(5));
+    QCOMPARE(callText(*call),
+             QStringLiteral("writeReg32(Double Width, card 2, address 0x10, 0x00000005)"));
+    installRegisterNamer(2, this, [](quint32 address) {
+        return address == 0x10 ? std::string("CTRL") : std::string();
+    });
+    QCOMPARE(callText(*call), QLatin1String(text.data(), qsizetype(text.size())));
+    removeRegisterNamer(2, this);
+    QVERIFY(!readCallText("readReg16(card 1, 0x0010 ) -> 0x0005", VI_SUCCESS));
 }
 
 void tst_callReplay::foreignTextsAreNotCalls_data()
