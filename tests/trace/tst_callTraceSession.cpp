@@ -18,6 +18,7 @@
 
 #include "framework/carrier/hx4400fp_fcAccess.h"
 #include "framework/trace/callText.h"
+#include "framework/trace/csvText.h"
 #include "framework/trace/hx4400fp_callTrace.h"
 #include "framework/traceWindow/hx4400fp_callTraceModel.h"
 #include "framework/traceWindow/hx4400fp_callTraceWindow.h"
@@ -30,7 +31,6 @@
 #include "platform/simulator/hxsim.h"
 #include "tests/support/boxAnswerer.h"
 #include "tests/support/buttonLookup.h"
-#include "framework/trace/csvText.h"
 #include "tests/support/driverTexts.h"
 #include "tests/support/modalAnswer.h"
 #include "tests/support/moduleChoice.h"

@@ -18,6 +18,7 @@
 #include "framework/connection/getResourceInfo_params_t.h"
 #include "framework/connection/hx4400fp_mbSelect.h"
 #include "framework/trace/callText.h"
+#include "framework/trace/csvText.h"
 #include "framework/trace/hx4400fp_callRing.h"
 #include "framework/trace/hx4400fp_callTrace.h"
 #include "framework/trace/tracedRecord.h"
@@ -25,7 +26,6 @@
 #include "generic/hx4400_mb.h"
 #include "platform/simulator/hxsim.h"
 #include "tests/support/carrierUnderTest.h"
-#include "framework/trace/csvText.h"
 #include "tests/support/recordedCalls.h"
 
 namespace {

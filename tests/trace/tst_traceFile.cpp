@@ -17,12 +17,12 @@
 
 #include "framework/shell/frontPanelMain.h"
 #include "framework/trace/callText.h"
+#include "framework/trace/csvText.h"
 #include "framework/traceWindow/hx4400fp_callTraceWindow.h"
 #include "generic/hx4400_mb.h"
 #include "generic/hx4400fp_App.h"
 #include "lxi/hx8800_mb.h"
 #include "lxi/hx8800fp_App.h"
-#include "framework/trace/csvText.h"
 #include "tests/support/modalButtons.h"
 #include "tests/support/moduleChoice.h"
 
