@@ -111,7 +111,7 @@ struct recordedSession_t
         traced::hx4400_revision_query(vi, driver, instrument);
         QByteArray csv = csvLine(callColumnTitles()).toUtf8();
         for (const callRecord_t &call : callsAfter(first))
-            appendCallCsvLine(csv, call);
+            csv += callCsvLine(call);
         QString error;
         rows = readTraceCsv(csv, &error).value_or(std::vector<traceRow_t>{});
     }
