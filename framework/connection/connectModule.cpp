@@ -133,9 +133,11 @@ ViStatus openingBehindBusyWindow(hx4400fp_mbSelect *select, const std::function<
     // Hands the work's results back: everything it wrote is seen once its status is.
     std::atomic<ViStatus> status{VI_SUCCESS};
     QThreadPool opener;
-    waitWithProgress(busy, QtConcurrent::run(&opener, [&work, &status] {
-                         status.store(work(), std::memory_order_release);
-                     }));
+    waitWithProgress(busy, {[&] {
+                         return QtConcurrent::run(&opener, [&work, &status] {
+                             status.store(work(), std::memory_order_release);
+                         });
+                     }});
     return status.load(std::memory_order_acquire);
 }
 

@@ -4,14 +4,16 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QThreadPool>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "framework/connection/carrierIdentification.h"
+#include "framework/connection/carrierTreeModel.h"
 #include "framework/connection/connectionIcon.h"
 #include "framework/connection/descriptorOrder.h"
 #include "framework/connection/progressWait.h"
@@ -137,10 +139,51 @@ void probeResource(getResourceInfo_params_t &params)
 
 } // namespace
 
+struct hx4400fp_mbSelect::search
+{
+    ViSession resourceManager = VI_NULL;
+    ViFindList findList = VI_NULL;
+    QList<resourceInfo_t> resources;
+    std::unique_ptr<getResourceInfo_params_t[]> records;
+    // What the probes map over: it must outlive the map, which keeps only its iterators.
+    QList<getResourceInfo_params_t *> sequence;
+};
+
+// The resources VISA lists, with the resource manager and the find list left open for the probes;
+// none when either cannot be had.
+void hx4400fp_mbSelect::findResources(search &found)
+{
+    if (traced::viOpenDefaultRM(&found.resourceManager) < VI_SUCCESS)
+        return;
+    ViUInt32 count = 0;
+    ViChar name[VI_FIND_BUFLEN] = {};
+    if (traced::viFindRsrc(found.resourceManager, "?*INSTR", &found.findList, &count, name)
+        < VI_SUCCESS) {
+        closeVisaObject(found.resourceManager);
+        found.resourceManager = VI_NULL;
+        return;
+    }
+    found.resources = listResources(found.findList, count, name);
+}
+
+// Takes in what the probes learnt, sorts the resources and closes what the search opened.
+void hx4400fp_mbSelect::finishSearch(search &found)
+{
+    if (found.resourceManager == VI_NULL)
+        return;
+    for (qsizetype i = 0; i < found.resources.size(); ++i) {
+        if (found.records[size_t(i)].probed.load(std::memory_order_acquire))
+            found.resources[i] = found.records[size_t(i)].info;
+    }
+    sortByDescriptor(found.resources);
+    closeVisaObject(found.findList);
+    closeVisaObject(found.resourceManager);
+}
+
 hx4400fp_mbSelect::hx4400fp_mbSelect(hx4400fp_genMB *model)
     : QDialog(nullptr, Qt::WindowFlags()), okButton(new QPushButton(QStringLiteral("OK"), this)),
-      tree(new QTreeWidget(this)), cancelButton(new QPushButton(QStringLiteral("Cancel"), this)),
-      session(VI_NULL), model(model)
+      tree(new QTreeView(this)), cancelButton(new QPushButton(QStringLiteral("Cancel"), this)),
+      session(VI_NULL), model(model), carriers(new carrierTreeModel(this))
 {
     okButton->setObjectName(QStringLiteral("okButton"));
     tree->setObjectName(QStringLiteral("tree"));
@@ -161,15 +204,15 @@ hx4400fp_mbSelect::hx4400fp_mbSelect(hx4400fp_genMB *model)
     buttons->addWidget(cancelButton);
     layout->addLayout(buttons);
 
-    tree->setColumnCount(3);
-    tree->setHeaderLabels(
-        {QStringLiteral("System"), QStringLiteral("Log Addr"), QStringLiteral("Module")});
+    tree->setModel(carriers);
+    // Every row is one line high: the view need not measure each of a large bench's rows.
+    tree->setUniformRowHeights(true);
     const int lineHeight = fontMetrics().height();
     tree->setMinimumWidth(24 * lineHeight);
     tree->setMinimumHeight(14 * lineHeight);
     tree->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
 
-    connect(tree, &QTreeWidget::itemDoubleClicked, this, &hx4400fp_mbSelect::dblClick);
+    connect(tree, &QTreeView::doubleClicked, this, &hx4400fp_mbSelect::dblClick);
     connect(okButton, &QPushButton::clicked, this, &hx4400fp_mbSelect::okPressed);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -177,120 +220,82 @@ hx4400fp_mbSelect::hx4400fp_mbSelect(hx4400fp_genMB *model)
     adjustSize();
 }
 
-void hx4400fp_mbSelect::dblClick(QTreeWidgetItem *item)
+void hx4400fp_mbSelect::dblClick(const QModelIndex &index)
 {
-    if (!item || !(item->flags() & Qt::ItemIsSelectable))
+    if (!(index.flags() & Qt::ItemIsSelectable))
         return;
-    tree->setCurrentItem(item);
+    tree->setCurrentIndex(index);
     okPressed();
 }
 
 void hx4400fp_mbSelect::okPressed()
 {
-    const QTreeWidgetItem *item = tree->currentItem();
-    if (!item || !(item->flags() & Qt::ItemIsSelectable)) {
+    const QModelIndex current = tree->currentIndex();
+    if (!(current.flags() & Qt::ItemIsSelectable)) {
         qDebug(
             "%s",
             "Select one available motherboard and then click \"OK\" \nor click \"Cancel\" to quit");
         return;
     }
-    descriptor = item->data(0, Qt::StatusTipRole).toString();
-    model->connectedModel = item->data(1, Qt::StatusTipRole).toInt();
+    descriptor = current.siblingAtColumn(0).data(Qt::StatusTipRole).toString();
+    model->connectedModel = current.siblingAtColumn(1).data(Qt::StatusTipRole).toInt();
     accept();
 }
 
 qint32 hx4400fp_mbSelect::findModules()
 {
-    tree->clear();
-    ViSession resourceManager = VI_NULL;
-    if (traced::viOpenDefaultRM(&resourceManager) < VI_SUCCESS)
-        return 0;
-    ViFindList findList = VI_NULL;
-    ViUInt32 count = 0;
-    ViChar name[VI_FIND_BUFLEN] = {};
-    if (traced::viFindRsrc(resourceManager, "?*INSTR", &findList, &count, name) < VI_SUCCESS) {
-        closeVisaObject(resourceManager);
-        return 0;
-    }
-    qint32 selectable = 0;
-    if (count > 0) {
-        QList<resourceInfo_t> resources = listResources(findList, count, name);
-        probeAll(resourceManager, resources);
-        sortByDescriptor(resources);
-        selectable = fillTree(resources);
-    }
-    closeVisaObject(findList);
-    closeVisaObject(resourceManager);
-    return selectable;
-}
-
-void hx4400fp_mbSelect::probeAll(ViSession resourceManager, QList<resourceInfo_t> &resources)
-{
-    const std::size_t count = std::size_t(resources.size());
-    const auto records = std::make_unique<getResourceInfo_params_t[]>(count);
-    QList<getResourceInfo_params_t *> sequence;
-    for (std::size_t i = 0; i < count; ++i) {
-        records[i].model = model;
-        records[i].rm = resourceManager;
-        records[i].info = resources[qsizetype(i)];
-        records[i].probed.store(false, std::memory_order_release);
-        sequence.append(&records[i]);
-    }
-
-    // One thread per probe up to the cap, and none still winding down from a search before: a
-    // thread busy elsewhere would hold a probe back for a second round.
-    probes.waitForDone();
-    probes.setMaxThreadCount(int(std::min<qsizetype>(sequence.size(), maximumProbeThreads)));
-
+    carriers->clear();
+    search found;
     QProgressDialog progress(this);
     progress.setWindowTitle(QStringLiteral("Tessaro %1").arg(model->modelNumber));
     progress.setLabelText(QStringLiteral("Searching..."));
     progress.setCancelButton(nullptr);
     progress.setMinimumDuration(0);
-    // Only the end of the map closes it: the watcher may report a value against a range not set
-    // yet.
+    // Only the end of the search closes it: the watcher may report a value against a range not
+    // set yet.
     progress.setAutoReset(false);
-    waitWithProgress(progress, QtConcurrent::map(&probes, sequence, getResourceInfo));
+    waitWithProgress(
+        progress, {[&] { return QtConcurrent::run(&probes, [&found] { findResources(found); }); },
+                   [&] { return probeAll(found); },
+                   [&] { return QtConcurrent::run(&probes, [&found] { finishSearch(found); }); }});
+    return fillTree(found.resources);
+}
 
+QFuture<void> hx4400fp_mbSelect::probeAll(search &found)
+{
+    const std::size_t count = std::size_t(found.resources.size());
+    found.records = std::make_unique<getResourceInfo_params_t[]>(count);
+    found.sequence.clear();
     for (std::size_t i = 0; i < count; ++i) {
-        if (records[i].probed.load(std::memory_order_acquire))
-            resources[qsizetype(i)] = records[i].info;
+        getResourceInfo_params_t &record = found.records[i];
+        record.model = model;
+        record.rm = found.resourceManager;
+        record.info = found.resources[qsizetype(i)];
+        record.probed.store(false, std::memory_order_release);
+        found.sequence.append(&record);
     }
+
+    // One thread per probe up to the cap, and none still winding down from a search before: a
+    // thread busy elsewhere would hold a probe back for a second round.
+    probes.waitForDone();
+    probes.setMaxThreadCount(int(std::clamp<qsizetype>(qsizetype(count), 1, maximumProbeThreads)));
+    return QtConcurrent::map(&probes, found.sequence, getResourceInfo);
 }
 
 qint32 hx4400fp_mbSelect::fillTree(const QList<resourceInfo_t> &resources)
 {
-    qint32 selectable = 0;
-    QTreeWidgetItem *group = nullptr;
-    for (const resourceInfo_t &resource : resources) {
-        const QString prefix = resource.descriptor.section(QLatin1Char(':'), 0, 0);
-        if (!group || group->text(0) != prefix)
-            group = addGroup(prefix);
-        if (resource.texts.isEmpty())
-            continue;
-        auto *row = new QTreeWidgetItem(group, resource.texts);
-        row->setData(0, Qt::StatusTipRole, resource.descriptor);
-        row->setData(1, Qt::StatusTipRole, int(resource.modelCode));
-        row->setExpanded(true);
-        if (resource.accepted) {
-            row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-            ++selectable;
-            descriptor = resource.descriptor;
-        } else {
-            row->setFlags(Qt::ItemIsEnabled);
-        }
-    }
+    carriers->setResources(resources);
+    tree->expandAll();
     tree->resizeColumnToContents(0);
     tree->resizeColumnToContents(1);
+    qint32 selectable = 0;
+    for (const resourceInfo_t &resource : resources) {
+        if (resource.accepted && !resource.texts.isEmpty()) {
+            ++selectable;
+            descriptor = resource.descriptor;
+        }
+    }
     return selectable;
-}
-
-QTreeWidgetItem *hx4400fp_mbSelect::addGroup(const QString &prefix)
-{
-    auto *group = new QTreeWidgetItem(tree, QStringList{prefix});
-    group->setExpanded(true);
-    group->setFlags(Qt::ItemIsEnabled);
-    return group;
 }
 
 void hx4400fp_mbSelect::getResourceInfo(getResourceInfo_params_t *params)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QFuture>
 #include <QList>
+#include <QModelIndex>
 #include <QString>
 #include <QThreadPool>
 
@@ -10,8 +12,8 @@
 #include "platform/visa.h"
 
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
+class carrierTreeModel;
 class hx4400fp_genMB;
 
 // Lists the carriers that discovery found and lets the user choose one; it also holds the outcome
@@ -22,7 +24,8 @@ class hx4400fp_mbSelect : public QDialog
 public:
     explicit hx4400fp_mbSelect(hx4400fp_genMB *model);
 
-    // Searches VISA for carriers, probing every resource at once, and refills the tree. Returns
+    // Searches VISA for carriers, probing every resource at once, and refills the tree. The VISA
+    // calls all run on discovery's threads, the first of which may read a large bench. Returns
     // how many rows may be chosen; with at least one, `descriptor` names the last of them.
     virtual qint32 findModules();
 
@@ -31,12 +34,12 @@ public:
     static void getResourceInfo(getResourceInfo_params_t *params);
 
 public slots:
-    void dblClick(QTreeWidgetItem *item);
+    void dblClick(const QModelIndex &index);
     void okPressed();
 
 protected:
     QPushButton *okButton;
-    QTreeWidget *tree;
+    QTreeView *tree;
     QPushButton *cancelButton;
 
 public:
@@ -51,7 +54,12 @@ private:
     // Discovery's own threads: the global pool stays free for painting.
     QThreadPool probes;
 
-    void probeAll(ViSession resourceManager, QList<resourceInfo_t> &resources);
+    carrierTreeModel *carriers;
+
+    // What one search hands from step to step.
+    struct search;
+    static void findResources(search &found);
+    QFuture<void> probeAll(search &found);
+    static void finishSearch(search &found);
     qint32 fillTree(const QList<resourceInfo_t> &resources);
-    QTreeWidgetItem *addGroup(const QString &prefix);
 };

@@ -11,7 +11,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -238,16 +238,18 @@ private slots:
         modalScript script;
         script.thenClick(question4400, QStringLiteral("Auto Find"))
             .then(modalScript::is<hx4400fp_mbSelect>(), [chosen](QWidget *modal) {
-                auto *tree = modal->findChild<QTreeWidget *>();
-                const auto matches = tree->findItems(
+                auto *tree = modal->findChild<QTreeView *>();
+                const QAbstractItemModel *rows = tree->model();
+                const QModelIndexList matches = rows->match(
+                    rows->index(0, 0), Qt::DisplayRole,
                     chosen.isEmpty() ? QStringLiteral("-") : chosen.section(QLatin1Char(':'), 0, 0),
-                    Qt::MatchExactly);
-                for (QTreeWidgetItem *group : matches) {
-                    for (int r = 0; r < group->childCount(); ++r) {
-                        QTreeWidgetItem *row = group->child(r);
-                        if (row->data(0, Qt::StatusTipRole).toString() == chosen) {
-                            tree->setCurrentItem(row);
-                            emit tree->itemDoubleClicked(row, 1);
+                    -1, Qt::MatchExactly);
+                for (const QModelIndex &group : matches) {
+                    for (int r = 0; r < rows->rowCount(group); ++r) {
+                        const QModelIndex row = rows->index(r, 0, group);
+                        if (row.data(Qt::StatusTipRole).toString() == chosen) {
+                            tree->setCurrentIndex(row);
+                            emit tree->doubleClicked(row.siblingAtColumn(1));
                             return;
                         }
                     }

@@ -8,17 +8,19 @@
 #include <QTemporaryFile>
 #include <QThreadPool>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <unistd.h>
 
 #include "framework/connection/hx4400fp_mbSelect.h"
+#include "framework/trace/callText.h"
 #include "generic/hx4400_mb.h"
 #include "lxi/hx8800_mb.h"
 #include "platform/simulator/hxsim.h"
 #include "tests/support/concurrentMapSuppressions.h"
+#include "tests/support/recordedCalls.h"
 
 namespace {
 // What the process writes to standard output meanwhile, from any thread.
@@ -60,30 +62,32 @@ private:
 
 // The tree as lines: "group:flags" for each group, then "  col0|col1|col2|tip0|tip1:flags" for its
 // rows, sorted within the group (rows of one board come in no fixed order). Flags: E enabled,
-// S selectable, X expanded.
-QStringList treeLines(const QTreeWidget *tree)
+// S selectable, X expanded (groups only: a row has nothing to expand).
+QStringList treeLines(const QTreeView *tree)
 {
-    const auto flags = [](const QTreeWidgetItem *item) {
+    const QAbstractItemModel *model = tree->model();
+    const auto flags = [tree](const QModelIndex &index) {
         QString text;
-        if (item->flags() & Qt::ItemIsEnabled)
+        if (index.flags() & Qt::ItemIsEnabled)
             text += QLatin1Char('E');
-        if (item->flags() & Qt::ItemIsSelectable)
+        if (index.flags() & Qt::ItemIsSelectable)
             text += QLatin1Char('S');
-        if (item->isExpanded())
+        if (tree->isExpanded(index))
             text += QLatin1Char('X');
         return text;
     };
     QStringList lines;
-    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
-        const QTreeWidgetItem *group = tree->topLevelItem(g);
-        lines.append(group->text(0) + QLatin1Char(':') + flags(group));
+    for (int g = 0; g < model->rowCount(); ++g) {
+        const QModelIndex group = model->index(g, 0);
+        lines.append(group.data().toString() + QLatin1Char(':') + flags(group));
         QStringList rows;
-        for (int r = 0; r < group->childCount(); ++r) {
-            const QTreeWidgetItem *row = group->child(r);
-            const QVariant code = row->data(1, Qt::StatusTipRole);
+        for (int r = 0; r < model->rowCount(group); ++r) {
+            const QModelIndex row = model->index(r, 0, group);
+            const QVariant code = row.siblingAtColumn(1).data(Qt::StatusTipRole);
             rows.append(QStringLiteral("  %1|%2|%3|%4|%5:")
-                            .arg(row->text(0), row->text(1), row->text(2),
-                                 row->data(0, Qt::StatusTipRole).toString(),
+                            .arg(row.data().toString(), row.siblingAtColumn(1).data().toString(),
+                                 row.siblingAtColumn(2).data().toString(),
+                                 row.data(Qt::StatusTipRole).toString(),
                                  code.typeId() == QMetaType::Int ? code.toString()
                                                                  : QStringLiteral("not an integer"))
                         + flags(row));
@@ -103,6 +107,8 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *progress = qobject_cast<QProgressDialog *>(watched);
+        if (progress && event->type() == QEvent::Show)
+            ++shows;
         if (progress && event->type() == QEvent::Show && title.isEmpty()) {
             title = progress->windowTitle();
             label = progress->labelText();
@@ -122,6 +128,7 @@ public:
     bool modalChild = false;
     bool closedEarly = false;
     qsizetype buttons = -1;
+    int shows = 0;
 };
 
 // Repaints the progress window from a timer while it is up and counts the repaints that were
@@ -169,16 +176,25 @@ private:
     int paints = 0;
 };
 
-QList<const QTreeWidgetItem *> selectableRows(const QTreeWidget *tree)
+QModelIndexList selectableRows(const QTreeView *tree)
 {
-    QList<const QTreeWidgetItem *> rows;
-    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
-        for (int r = 0; r < tree->topLevelItem(g)->childCount(); ++r) {
-            if (tree->topLevelItem(g)->child(r)->flags() & Qt::ItemIsSelectable)
-                rows.append(tree->topLevelItem(g)->child(r));
+    const QAbstractItemModel *model = tree->model();
+    QModelIndexList rows;
+    for (int g = 0; g < model->rowCount(); ++g) {
+        const QModelIndex group = model->index(g, 0);
+        for (int r = 0; r < model->rowCount(group); ++r) {
+            if (model->index(r, 0, group).flags() & Qt::ItemIsSelectable)
+                rows.append(model->index(r, 0, group));
         }
     }
     return rows;
+}
+
+// The rows beneath the first group.
+int firstGroupRows(const hx4400fp_mbSelect &select)
+{
+    const QAbstractItemModel *model = select.findChild<QTreeView *>()->model();
+    return model->rowCount(model->index(0, 0));
 }
 
 QByteArray bench(const QByteArray &resources)
@@ -239,42 +255,42 @@ private slots:
         QTest::newRow("serial ports and a carrier, generic")
             << serialAndSlot5 << 4400 << 1 << "VXI0::1::INSTR"
             << QStringList{"ASRL1:EX", "ASRL2:EX", "VXI0:EX",
-                           "  Slot 5|1|4400 MB|VXI0::1::INSTR|4400:ESX"};
+                           "  Slot 5|1|4400 MB|VXI0::1::INSTR|4400:ES"};
         QTest::newRow("serial ports and a carrier, lxi")
             << serialAndSlot5 << 8800 << 0 << ""
             << QStringList{"ASRL1:EX", "ASRL2:EX", "VXI0:EX",
-                           "  Slot 5|1|4400 MB|VXI0::1::INSTR|4400:EX"};
+                           "  Slot 5|1|4400 MB|VXI0::1::INSTR|4400:E"};
         QTest::newRow("lxi carrier, lxi")
             << bench(lxiCarrier) << 8800 << 1 << "TCPIP0::localhost::inst0::INSTR"
             << QStringList{"TCPIP0:EX",
-                           "  localhost|inst0|8800 LXI|TCPIP0::localhost::inst0::INSTR|8800:ESX"};
+                           "  localhost|inst0|8800 LXI|TCPIP0::localhost::inst0::INSTR|8800:ES"};
         QTest::newRow("lxi carrier, generic")
             << bench(lxiCarrier) << 4400 << 1 << "TCPIP0::localhost::inst0::INSTR"
             << QStringList{"TCPIP0:EX",
-                           "  localhost|inst0|8800 LXI|TCPIP0::localhost::inst0::INSTR|8800:ESX"};
+                           "  localhost|inst0|8800 LXI|TCPIP0::localhost::inst0::INSTR|8800:ES"};
         QTest::newRow("code 2753, generic")
             << bench(code2753) << 4400 << 1 << "VXI0::2::INSTR"
-            << QStringList{"VXI0:EX", "  Slot 6|2|4420 MB|VXI0::2::INSTR|4420:ESX"};
+            << QStringList{"VXI0:EX", "  Slot 6|2|4420 MB|VXI0::2::INSTR|4420:ES"};
         QTest::newRow("code 2753, lxi")
             << bench(code2753) << 8800 << 0 << ""
-            << QStringList{"VXI0:EX", "  Slot 6|2|4420 MB|VXI0::2::INSTR|4420:EX"};
+            << QStringList{"VXI0:EX", "  Slot 6|2|4420 MB|VXI0::2::INSTR|4420:E"};
         QTest::newRow("two carriers in one mainframe")
             << bench(carrierInSlot6 + "," + carrierInSlot5) << 4400 << 2 << "*"
-            << QStringList{"VXI0:EX", "  Slot 5|1|4400 MB|VXI0::1::INSTR|4400:ESX",
-                           "  Slot 6|3|4400 MB|VXI0::3::INSTR|4400:ESX"};
+            << QStringList{"VXI0:EX", "  Slot 5|1|4400 MB|VXI0::1::INSTR|4400:ES",
+                           "  Slot 6|3|4400 MB|VXI0::3::INSTR|4400:ES"};
         QTest::newRow("PXI carrier, no logical address")
             << bench(pxiCarrier) << 4400 << 1 << "PXI0::14-3::INSTR"
-            << QStringList{"PXI0:EX", "  Slot 3|-|4400 MB|PXI0::14-3::INSTR|4400:ESX"};
+            << QStringList{"PXI0:EX", "  Slot 3|-|4400 MB|PXI0::14-3::INSTR|4400:ES"};
         QTest::newRow("no resources") << bench("") << 4400 << 0 << "" << QStringList{};
         QTest::newRow("default bench, generic")
             << QByteArray() << 4400 << 3 << "*"
             << QStringList{"ASRL1:EX",
                            "ASRL2:EX",
                            "TCPIP0:EX",
-                           "  localhost|inst0|8800 LXI|TCPIP0::localhost::inst0::INSTR|8800:ESX",
+                           "  localhost|inst0|8800 LXI|TCPIP0::localhost::inst0::INSTR|8800:ES",
                            "VXI0:EX",
-                           "  Slot 5|1|4400 MB|VXI0::1::INSTR|4400:ESX",
-                           "  Slot 6|2|4420 MB|VXI0::2::INSTR|4420:ESX"};
+                           "  Slot 5|1|4400 MB|VXI0::1::INSTR|4400:ES",
+                           "  Slot 6|2|4420 MB|VXI0::2::INSTR|4420:ES"};
     }
 
     void tree()
@@ -295,22 +311,22 @@ private slots:
         hx4400fp_mbSelect select(model);
 
         QCOMPARE(select.findModules(), selectable);
-        const QTreeWidget *tree = select.findChild<QTreeWidget *>();
+        const QTreeView *tree = select.findChild<QTreeView *>();
         QCOMPARE(treeLines(tree), lines);
         QCOMPARE(hxsim::openObjectCount(), 0);
-        const QList<const QTreeWidgetItem *> chosen = selectableRows(tree);
+        const QModelIndexList chosen = selectableRows(tree);
         QCOMPARE(chosen.size(), selectable);
         if (selectable == 0) {
             QCOMPARE(select.descriptor, QString());
             QCOMPARE(model->connectedModel.load(), 77);
             return;
         }
-        QCOMPARE(select.descriptor, chosen.last()->data(0, Qt::StatusTipRole).toString());
+        QCOMPARE(select.descriptor, chosen.last().data(Qt::StatusTipRole).toString());
         if (descriptor != QLatin1String("*"))
             QCOMPARE(select.descriptor, descriptor);
         QList<int> codes;
-        for (const QTreeWidgetItem *row : chosen)
-            codes.append(row->data(1, Qt::StatusTipRole).toInt());
+        for (const QModelIndex &row : chosen)
+            codes.append(row.siblingAtColumn(1).data(Qt::StatusTipRole).toInt());
         QVERIFY(codes.contains(model->connectedModel.load()));
     }
 
@@ -332,17 +348,17 @@ private slots:
             << QStringList{"ASRL1:EX",
                            "ASRL2:EX",
                            "TCPIP0:EX",
-                           "  localhost|inst0|8800 LXI|TCPIP0::localhost::inst0::INSTR|8800:ESX",
+                           "  localhost|inst0|8800 LXI|TCPIP0::localhost::inst0::INSTR|8800:ES",
                            "VXI0:EX",
-                           "  Slot 6|2|4420 MB|VXI0::2::INSTR|4420:ESX"};
+                           "  Slot 6|2|4420 MB|VXI0::2::INSTR|4420:ES"};
         QTest::newRow("cannot open") << "TCPIP0::localhost::inst0::INSTR"
                                      << "viOpen" << 2
                                      << QStringList{"ASRL1:EX",
                                                     "ASRL2:EX",
                                                     "TCPIP0:EX",
                                                     "VXI0:EX",
-                                                    "  Slot 5|1|4400 MB|VXI0::1::INSTR|4400:ESX",
-                                                    "  Slot 6|2|4420 MB|VXI0::2::INSTR|4420:ESX"};
+                                                    "  Slot 5|1|4400 MB|VXI0::1::INSTR|4400:ES",
+                                                    "  Slot 6|2|4420 MB|VXI0::2::INSTR|4420:ES"};
     }
 
     void visaFailures()
@@ -357,7 +373,7 @@ private slots:
         QCOMPARE(select.findModules(), 3);
         hxsim::forceStatus(descriptor.toStdString(), entry.toStdString(), VI_ERROR_SYSTEM_ERROR);
         QCOMPARE(select.findModules(), selectable);
-        QCOMPARE(treeLines(select.findChild<QTreeWidget *>()), lines);
+        QCOMPARE(treeLines(select.findChild<QTreeView *>()), lines);
         QCOMPARE(hxsim::openObjectCount(), 0);
     }
 
@@ -380,7 +396,7 @@ private slots:
                      "previous viOpen succeeded!\n"),
                  written);
         QCOMPARE(written.count('\n'), 2);
-        QCOMPARE(treeLines(select.findChild<QTreeWidget *>()),
+        QCOMPARE(treeLines(select.findChild<QTreeView *>()),
                  (QStringList{"ASRL1:EX", "ASRL2:EX", "VXI0:EX", "VXI1:EX"}));
     }
 
@@ -426,7 +442,7 @@ private slots:
         for (int search = 1; search <= 20; ++search) {
             hxsim::resetCallCounts();
             QCOMPARE(select.findModules(), resources);
-            QCOMPARE(select.findChild<QTreeWidget *>()->topLevelItem(0)->childCount(), resources);
+            QCOMPARE(firstGroupRows(select), resources);
             QVERIFY2(hxsim::mostConcurrentOpens() == qMin(resources, 128),
                      qPrintable(QStringLiteral("search %1: %2 at once")
                                     .arg(search)
@@ -449,6 +465,34 @@ private slots:
                  qPrintable(QString::number(repainter.repaints)));
     }
 
+    // The first call may read a large bench file: the GUI thread makes none of the search's calls.
+    void noVisaCallOnTheGuiThread_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<int>("calls"); // at least
+        QTest::newRow("whole search") << QString() << 20;
+        QTest::newRow("no resource manager") << "viOpenDefaultRM" << 1;
+        QTest::newRow("search fails") << "viFindRsrc" << 3;
+    }
+
+    void noVisaCallOnTheGuiThread()
+    {
+        QFETCH(QString, failing);
+        QFETCH(int, calls);
+        hxsim::loadDefaultBench();
+        if (!failing.isEmpty())
+            hxsim::forceStatus("", failing.toStdString(), VI_ERROR_SYSTEM_ERROR);
+        hx4400_mb generic;
+        hx4400fp_mbSelect select(&generic);
+        const quint64 before = lastSequence();
+        QCOMPARE(select.findModules(), failing.isEmpty() ? 3 : 0);
+        const std::vector<callRecord_t> made = callsAfter(before);
+        QVERIFY2(made.size() >= size_t(calls), qPrintable(QString::number(made.size())));
+        for (const callRecord_t &call : made)
+            QVERIFY2(call.thread != 0, qPrintable(callText(call)));
+        QCOMPARE(hxsim::openObjectCount(), 0);
+    }
+
     // The progress window is caught as it is shown and closed at once.
     void progressWindow()
     {
@@ -467,8 +511,9 @@ private slots:
         QVERIFY(watch.modalChild);
         QCOMPARE(watch.buttons, 0);
         QVERIFY(watch.closedEarly);
+        QCOMPARE(watch.shows, 1); // it stays closed for the rest of the search
         QVERIFY(elapsed >= 1000); // closing it early does not end the search
-        QCOMPARE(select.findChild<QTreeWidget *>()->topLevelItem(0)->childCount(), 4);
+        QCOMPARE(firstGroupRows(select), 4);
     }
 };
 

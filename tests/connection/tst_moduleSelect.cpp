@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "framework/connection/connectionIcon.h"
 #include "framework/connection/hx4400fp_mbSelect.h"
@@ -13,16 +13,21 @@
 #include "tests/support/modalScript.h"
 
 namespace {
-QTreeWidgetItem *rowOf(QTreeWidget *tree, const QString &descriptor)
+// The row of a descriptor, or the group row of a prefix.
+QModelIndex rowOf(const QTreeView *tree, const QString &descriptor)
 {
-    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
-        QTreeWidgetItem *group = tree->topLevelItem(g);
-        for (int r = 0; r < group->childCount(); ++r) {
-            if (group->child(r)->data(0, Qt::StatusTipRole).toString() == descriptor)
-                return group->child(r);
+    const QAbstractItemModel *model = tree->model();
+    for (int g = 0; g < model->rowCount(); ++g) {
+        const QModelIndex group = model->index(g, 0);
+        if (group.data().toString() == descriptor)
+            return group;
+        for (int r = 0; r < model->rowCount(group); ++r) {
+            const QModelIndex row = model->index(r, 0, group);
+            if (row.data(Qt::StatusTipRole).toString() == descriptor)
+                return row;
         }
     }
-    return nullptr;
+    return {};
 }
 
 const char okHint[] =
@@ -81,13 +86,16 @@ private slots:
         QCOMPARE(select.demoMode, 0);
         QCOMPARE(select.session, ViSession(0));
         QCOMPARE(select.model, static_cast<hx4400fp_genMB *>(&lxi));
-        auto *tree = select.findChild<QTreeWidget *>();
+        auto *tree = select.findChild<QTreeView *>();
         QVERIFY(tree);
-        QCOMPARE(tree->columnCount(), 3);
-        const QTreeWidgetItem *header = tree->headerItem();
-        QCOMPARE(header->text(0), QStringLiteral("System"));
-        QCOMPARE(header->text(1), QStringLiteral("Log Addr"));
-        QCOMPARE(header->text(2), QStringLiteral("Module"));
+        QCOMPARE(tree->model()->columnCount(), 3);
+        QCOMPARE(tree->header()->count(), 3);
+        const auto header = [tree](int section) {
+            return tree->model()->headerData(section, Qt::Horizontal).toString();
+        };
+        QCOMPARE(header(0), QStringLiteral("System"));
+        QCOMPARE(header(1), QStringLiteral("Log Addr"));
+        QCOMPARE(header(2), QStringLiteral("Module"));
         const int lineHeight = select.fontMetrics().height();
         QCOMPARE(tree->minimumWidth(), 24 * lineHeight);
         QCOMPARE(tree->minimumHeight(), 14 * lineHeight);
@@ -95,37 +103,41 @@ private slots:
         QCOMPARE(tree->sizePolicy().verticalPolicy(), QSizePolicy::Minimum);
     }
 
-    // The LXI program on the default bench: the VXI carriers are shown but cannot be chosen.
+    // The LXI program on the default bench: the VXI carriers are shown but cannot be chosen,
+    // whichever column of their row is clicked.
     void onlyAcceptedRowsCanBeChosen_data()
     {
-        QTest::addColumn<QString>("row"); // empty: the VXI0 group row
+        QTest::addColumn<QString>("row"); // a descriptor, or VXI0 for the group row
+        QTest::addColumn<int>("column");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("group row") << QString() << false;
-        QTest::newRow("carrier of another model") << "VXI0::1::INSTR" << false;
-        QTest::newRow("carrier of code 2753") << "VXI0::2::INSTR" << false;
-        QTest::newRow("accepted carrier") << "TCPIP0::localhost::inst0::INSTR" << true;
+        QTest::newRow("group row") << "VXI0" << 0 << false;
+        QTest::newRow("carrier of another model") << "VXI0::1::INSTR" << 0 << false;
+        QTest::newRow("carrier of code 2753") << "VXI0::2::INSTR" << 0 << false;
+        QTest::newRow("carrier of code 2753, module column") << "VXI0::2::INSTR" << 2 << false;
+        QTest::newRow("accepted carrier") << "TCPIP0::localhost::inst0::INSTR" << 0 << true;
+        QTest::newRow("accepted carrier, module column")
+            << "TCPIP0::localhost::inst0::INSTR" << 2 << true;
     }
 
     void onlyAcceptedRowsCanBeChosen()
     {
         QFETCH(QString, row);
+        QFETCH(int, column);
         QFETCH(bool, closes);
         hx4400fp_mbSelect select(&lxi);
         QCOMPARE(select.findModules(), 1);
         lxi.connectedModel = 0;
-        auto *tree = select.findChild<QTreeWidget *>();
-        QTreeWidgetItem *item =
-            row.isEmpty() ? tree->findItems(QStringLiteral("VXI0"), Qt::MatchExactly).value(0)
-                          : rowOf(tree, row);
-        QVERIFY(item);
+        auto *tree = select.findChild<QTreeView *>();
+        const QModelIndex item = rowOf(tree, row).siblingAtColumn(column);
+        QVERIFY(item.isValid());
 
         bool doubleClickClosed = false;
         modalScript script;
         script.then(modalScript::is<hx4400fp_mbSelect>(), [&](QWidget *) {
             if (!closes)
                 QTest::ignoreMessage(QtDebugMsg, okHint);
-            tree->setCurrentItem(item);
-            emit tree->itemDoubleClicked(item, 0);
+            tree->setCurrentIndex(item);
+            emit tree->doubleClicked(item);
             doubleClickClosed = !select.isVisible();
             if (doubleClickClosed)
                 return;
@@ -146,14 +158,14 @@ private slots:
         hx4400_mb generic;
         hx4400fp_mbSelect select(&generic);
         QCOMPARE(select.findModules(), 3);
-        auto *tree = select.findChild<QTreeWidget *>();
+        auto *tree = select.findChild<QTreeView *>();
         modalScript script;
         script.then(modalScript::is<hx4400fp_mbSelect>(), [&](QWidget *) {
-            tree->setCurrentItem(nullptr);
+            tree->setCurrentIndex({});
             QTest::ignoreMessage(QtDebugMsg, okHint);
             select.findChild<QPushButton *>(QStringLiteral("okButton"))->click();
             QVERIFY(select.isVisible());
-            tree->setCurrentItem(rowOf(tree, QStringLiteral("VXI0::2::INSTR")));
+            tree->setCurrentIndex(rowOf(tree, QStringLiteral("VXI0::2::INSTR")));
             select.findChild<QPushButton *>(QStringLiteral("okButton"))->click();
         });
         QCOMPARE(select.exec(), int(QDialog::Accepted));

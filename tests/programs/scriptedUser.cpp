@@ -15,8 +15,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
+#include <QTreeView>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -134,15 +133,26 @@ void reportLoadedLibraries()
         report(QStringLiteral("loaded ") + file);
 }
 
+// Every row of the tree, groups before their rows, in the order shown.
+QModelIndexList treeRows(const QAbstractItemModel *model, const QModelIndex &parent = {})
+{
+    QModelIndexList rows;
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        rows << model->index(r, 0, parent);
+        rows += treeRows(model, rows.last());
+    }
+    return rows;
+}
+
 void chooseResource(QWidget *selection, const QString &descriptor)
 {
-    auto *tree = part<QTreeWidget>(selection, "tree");
+    auto *tree = part<QTreeView>(selection, "tree");
     QStringList found;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        const QString name = (*it)->data(0, Qt::StatusTipRole).toString();
+    for (const QModelIndex &row : treeRows(tree->model())) {
+        const QString name = row.data(Qt::StatusTipRole).toString();
         found << name;
         if (name == descriptor) {
-            tree->setCurrentItem(*it);
+            tree->setCurrentIndex(row);
             report(QStringLiteral("chose ") + descriptor);
             clickNamed(selection, "okButton");
             return;
@@ -197,7 +207,7 @@ void scriptedUser::answer(QWidget *modal)
 {
     if (qobject_cast<QProgressDialog *>(modal))
         return; // discovery or an open at work
-    if (d_stage == Stage::Connecting && modal->findChild<QTreeWidget *>(QStringLiteral("tree"))) {
+    if (d_stage == Stage::Connecting && modal->findChild<QTreeView *>(QStringLiteral("tree"))) {
         chooseResource(modal, d_descriptor);
         return;
     }

@@ -1,9 +1,9 @@
 #include "tests/support/moduleChoice.h"
 
+#include <QAbstractItemModel>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
+#include <QTreeView>
 
 #include "framework/connection/hx4400fp_mbSelect.h"
 #include "tests/support/modalAnswer.h"
@@ -16,11 +16,12 @@ void chooseInSelectionDialog(const QString &descriptor)
             QTimer::singleShot(10, [descriptor] { chooseInSelectionDialog(descriptor); });
             return;
         }
-        auto *tree = select->findChild<QTreeWidget *>(QStringLiteral("tree"));
-        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-            if ((*it)->data(0, Qt::StatusTipRole).toString() == descriptor)
-                tree->setCurrentItem(*it);
-        }
+        auto *tree = select->findChild<QTreeView *>(QStringLiteral("tree"));
+        const QModelIndexList found =
+            tree->model()->match(tree->model()->index(0, 0), Qt::StatusTipRole, descriptor, 1,
+                                 Qt::MatchExactly | Qt::MatchRecursive);
+        if (!found.isEmpty())
+            tree->setCurrentIndex(found.first());
         select->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
     });
 }

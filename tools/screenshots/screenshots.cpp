@@ -20,8 +20,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTreeView>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <cstdio>
 
 #include "framework/carrier/hx4400fp_fcAccess.h"
@@ -295,10 +293,12 @@ void choose(const QWidget *parent, const char *list, const QString &text)
 
 void chooseCarrier(hx4400fp_mbSelect *select, const QString &descriptor)
 {
-    auto *tree = child<QTreeWidget>(select, "tree");
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if ((*it)->data(0, Qt::StatusTipRole).toString() == descriptor)
-            tree->setCurrentItem(*it);
+    auto *tree = child<QTreeView>(select, "tree");
+    const QModelIndexList found =
+        tree->model()->match(tree->model()->index(0, 0), Qt::StatusTipRole, descriptor, 1,
+                             Qt::MatchExactly | Qt::MatchRecursive);
+    if (!found.isEmpty())
+        tree->setCurrentIndex(found.first());
     pressButton(select, "okButton");
 }
 
