@@ -86,11 +86,11 @@ void simBench::replace(simBenchSetup setup)
         d_devices.clear();
         d_carriers.clear();
         d_forced.clear();
-        d_callCounts.clear();
         d_locks.clear();
         d_sessionsChanged.notify_all();
-        d_mostOpensInProgress = d_opensInProgress;
-        d_callCounts.assign((d_setup.resources.size() + 1) * size_t(simEntry::count()), 0);
+        d_mostOpensInProgress = d_opensInProgress.load();
+        d_callCounts = std::vector<std::atomic<int>>((d_setup.resources.size() + 1)
+                                                     * size_t(simEntry::count()));
         forceStatuses(noResource, d_setup.faults);
         for (const simResource &resource : d_setup.resources) {
             const int index = int(d_keys.size());
@@ -184,7 +184,15 @@ ViStatus simBench::forcedStatus(int resource, simEntry entry) const
 
 void simBench::countCall(int resource, simEntry entry)
 {
-    ++d_callCounts[bookkeepingSlot(resource == unlistedResource ? noResource : resource, entry)];
+    d_callCounts[bookkeepingSlot(resource == unlistedResource ? noResource : resource, entry)]
+        .fetch_add(1, std::memory_order_relaxed);
+}
+
+void simBench::countOpenStarted()
+{
+    const int inProgress = d_opensInProgress.fetch_add(1) + 1;
+    int most = d_mostOpensInProgress.load();
+    while (most < inProgress && !d_mostOpensInProgress.compare_exchange_weak(most, inProgress)) { }
 }
 
 ViStatus simBench::rejected(simEntry entry, ViStatus status)
@@ -310,7 +318,7 @@ ViStatus simBench::findNext(ViFindList findList, ViChar *description)
 
 ViStatus simBench::open(ViSession resourceManager, ViConstRsrc name, ViSession *session)
 {
-    std::unique_lock lock(d_mutex);
+    std::shared_lock lookup(d_mutex);
     if (session)
         *session = VI_NULL;
     if (!resourceManagerOf(resourceManager))
@@ -331,10 +339,10 @@ ViStatus simBench::open(ViSession resourceManager, ViConstRsrc name, ViSession *
     const bool busy = resource.busy;
     const int vanishAfterMs = resource.vanishAfterMs;
     const std::uint64_t generation = d_generation;
-    d_mostOpensInProgress = std::max(d_mostOpensInProgress, ++d_opensInProgress);
-    lock.unlock();
+    countOpenStarted();
+    lookup.unlock();
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-    lock.lock();
+    std::lock_guard lock(d_mutex);
     --d_opensInProgress;
     if (generation != d_generation)
         return VI_ERROR_RSRC_NFOUND;
@@ -375,7 +383,7 @@ ViStatus simBench::close(ViObject object)
 
 ViStatus simBench::getAttribute(ViObject object, ViAttr attribute, void *value)
 {
-    std::lock_guard lock(d_mutex);
+    std::shared_lock lock(d_mutex);
     const simSession *session = sessionOf(object);
     if (!session)
         return rejected("viGetAttribute", VI_ERROR_INV_OBJECT);
@@ -506,7 +514,7 @@ ViStatus simBench::setAttribute(ViObject object, ViAttr attribute, ViAttrState s
 // A vanished session still describes the status it answers.
 ViStatus simBench::describeStatus(ViObject object, ViStatus status, ViChar *description)
 {
-    std::lock_guard lock(d_mutex);
+    std::shared_lock lock(d_mutex);
     const simSession *session = sessionOf(object);
     if (!session)
         return rejected("viStatusDesc", VI_ERROR_INV_OBJECT);
@@ -517,7 +525,7 @@ ViStatus simBench::describeStatus(ViObject object, ViStatus status, ViChar *desc
 ViStatus simBench::parseResource(simEntry entry, ViSession resourceManager, ViConstRsrc name,
                                  const simParseOutput &output)
 {
-    std::lock_guard lock(d_mutex);
+    std::shared_lock lock(d_mutex);
     if (!resourceManagerOf(resourceManager))
         return rejected(entry, VI_ERROR_INV_SESSION);
     if (!name)
@@ -819,14 +827,16 @@ int simBench::callCount(std::string_view descriptor, std::string_view entry) con
     std::lock_guard lock(d_mutex);
     const std::optional<simEntry> named = simEntry::named(entry);
     const int resource = descriptor.empty() ? noResource : resourceIndex(descriptor);
-    return named && resource >= noResource ? d_callCounts[bookkeepingSlot(resource, *named)] : 0;
+    return named && resource >= noResource ? d_callCounts[bookkeepingSlot(resource, *named)].load()
+                                           : 0;
 }
 
 void simBench::resetCallCounts()
 {
     std::lock_guard lock(d_mutex);
-    std::fill(d_callCounts.begin(), d_callCounts.end(), 0);
-    d_mostOpensInProgress = d_opensInProgress;
+    for (std::atomic<int> &count : d_callCounts)
+        count.store(0, std::memory_order_relaxed);
+    d_mostOpensInProgress = d_opensInProgress.load();
 }
 
 int simBench::mostConcurrentOpens() const

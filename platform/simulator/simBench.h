@@ -1,11 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,12 +26,15 @@
 #include "platform/simulator/simSession.h"
 
 // The simulated bench behind the VISA and driver entries: its resources and carriers, every open
-// VISA object, forced statuses and call counts. One lock guards it all; handlers run on the
-// dispatcher's thread without it, and viOpen waits out a resource's open delay without it.
+// VISA object, forced statuses and call counts. One reader/writer lock guards it all: the calls
+// that only read (attributes, status texts, parsing names, viOpen's look-up) share it, so that
+// the probes of a discovery read side by side; every other call holds it alone. Handlers run on
+// the dispatcher's thread without it, and viOpen waits out a resource's open delay without it.
 //
 // Calls are counted per resource (its index, -1 for calls that concern none, and for calls on a
 // name the bench lacks, so that a client trying names without end does not grow the counts) and
-// entry, by number: the bookkeeping of a call hashes and allocates nothing. A forced negative
+// entry, by number, in atomic counters that readers sharing the lock bump side by side: the
+// bookkeeping of a call hashes and allocates nothing. A forced negative
 // status is answered instead of doing the call; a forced positive one is answered after doing it,
 // when it succeeded. On a session whose resource has vanished every call but a close answers
 // VI_ERROR_CONN_LOST; one whose resource another session has locked answers VI_ERROR_RSRC_LOCKED to
@@ -123,7 +128,7 @@ private:
     using Removed = std::vector<std::pair<ViObject, std::unique_ptr<simSession>>>;
     // An operation on an instrument session or resource manager, with the bench's lock held in
     // `lock`, which it may wait on.
-    using VisaOp = std::function<ViStatus(simSession &, std::unique_lock<std::mutex> &lock)>;
+    using VisaOp = std::function<ViStatus(simSession &, std::unique_lock<std::shared_mutex> &lock)>;
 
     simBench();
     simSession *sessionOf(ViObject object) const;
@@ -145,6 +150,7 @@ private:
     void forceStatuses(int resource, const std::map<std::string, ViStatus> &faults);
     ViStatus forcedStatus(int resource, simEntry entry) const;
     void countCall(int resource, simEntry entry);
+    void countOpenStarted();
     ViStatus rejected(simEntry entry, ViStatus status);
     ViObject newObject(std::unique_ptr<simSession> session);
     Removed takeTree(ViObject object);
@@ -186,7 +192,7 @@ private:
         return forced > VI_SUCCESS && result >= VI_SUCCESS ? forced : result;
     }
 
-    mutable std::mutex d_mutex;
+    mutable std::shared_mutex d_mutex;
     simBenchSetup d_setup;
     std::vector<std::string> d_keys; // canonical descriptors, per resource
     // Resources by canonical descriptor; the key of a malformed name finds none.
@@ -194,20 +200,20 @@ private:
     std::vector<std::unique_ptr<simCarrier>> d_carriers; // per resource, null for non-carriers
     // Per resource, null but for LXI carriers; told of each response by d_responded.
     std::vector<std::unique_ptr<simIeee488Device>> d_devices;
-    std::condition_variable d_responded;
+    std::condition_variable_any d_responded;
     std::map<ViObject, std::unique_ptr<simSession>> d_sessions;
     std::map<const hx_instrHandle *, std::pair<ViSession, std::unique_ptr<simInstrHandle>>>
         d_attached;
     std::map<const hx_instrHandle *, ViSession> d_recordOwners;
     // By bookkeepingSlot: every entry's count for every resource, and the few forced statuses.
-    std::vector<int> d_callCounts;
+    std::vector<std::atomic<int>> d_callCounts;
     std::unordered_map<size_t, ViStatus> d_forced;
     ViObject d_nextObject = 0x1000;
     std::uint64_t d_generation = 0;
-    int d_opensInProgress = 0;
-    int d_mostOpensInProgress = 0;
+    std::atomic<int> d_opensInProgress{0};
+    std::atomic<int> d_mostOpensInProgress{0};
     simInterruptDispatcher d_dispatcher;
     simLockTable d_locks;
     // Told of events queued, locks released, events disabled and sessions closed.
-    std::condition_variable d_sessionsChanged;
+    std::condition_variable_any d_sessionsChanged;
 };
