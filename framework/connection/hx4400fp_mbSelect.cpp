@@ -9,6 +9,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
@@ -147,6 +148,11 @@ struct hx4400fp_mbSelect::search
     std::unique_ptr<getResourceInfo_params_t[]> records;
     // What the probes map over: it must outlive the map, which keeps only its iterators.
     QList<getResourceInfo_params_t *> sequence;
+    // Each side passes the search on when it takes it up and when it is done with it: the steps
+    // follow each other through the pool and the future, whose locks ThreadSanitizer cannot
+    // see, but it sees this hand-over.
+    std::atomic<int> turns{0};
+    void pass() { turns.fetch_add(1, std::memory_order_acq_rel); }
 };
 
 // The resources VISA lists, with the resource manager and the find list left open for the probes;
@@ -254,15 +260,26 @@ qint32 hx4400fp_mbSelect::findModules()
     // Only the end of the search closes it: the watcher may report a value against a range not
     // set yet.
     progress.setAutoReset(false);
-    waitWithProgress(
-        progress, {[&] { return QtConcurrent::run(&probes, [&found] { findResources(found); }); },
-                   [&] { return probeAll(found); },
-                   [&] { return QtConcurrent::run(&probes, [&found] { finishSearch(found); }); }});
+    waitWithProgress(progress, {[&] { return onProbeThread(found, findResources); },
+                                [&] { return probeAll(found); },
+                                [&] { return onProbeThread(found, finishSearch); }});
+    found.pass();
     return fillTree(found.resources);
+}
+
+QFuture<void> hx4400fp_mbSelect::onProbeThread(search &found, void (*step)(search &))
+{
+    found.pass();
+    return QtConcurrent::run(&probes, [&found, step] {
+        found.pass();
+        step(found);
+        found.pass();
+    });
 }
 
 QFuture<void> hx4400fp_mbSelect::probeAll(search &found)
 {
+    found.pass();
     const std::size_t count = std::size_t(found.resources.size());
     found.records = std::make_unique<getResourceInfo_params_t[]>(count);
     found.sequence.clear();
@@ -286,8 +303,9 @@ qint32 hx4400fp_mbSelect::fillTree(const QList<resourceInfo_t> &resources)
 {
     carriers->setResources(resources);
     tree->expandAll();
-    tree->resizeColumnToContents(0);
-    tree->resizeColumnToContents(1);
+    columnsToFit = true;
+    if (isVisible())
+        fitColumns();
     qint32 selectable = 0;
     for (const resourceInfo_t &resource : resources) {
         if (resource.accepted && !resource.texts.isEmpty()) {
@@ -296,6 +314,20 @@ qint32 hx4400fp_mbSelect::fillTree(const QList<resourceInfo_t> &resources)
         }
     }
     return selectable;
+}
+
+void hx4400fp_mbSelect::fitColumns()
+{
+    tree->resizeColumnToContents(0);
+    tree->resizeColumnToContents(1);
+    columnsToFit = false;
+}
+
+void hx4400fp_mbSelect::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (columnsToFit)
+        fitColumns();
 }
 
 void hx4400fp_mbSelect::getResourceInfo(getResourceInfo_params_t *params)

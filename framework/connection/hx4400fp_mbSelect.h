@@ -38,6 +38,8 @@ public slots:
     void okPressed();
 
 protected:
+    void showEvent(QShowEvent *event) override;
+
     QPushButton *okButton;
     QTreeView *tree;
     QPushButton *cancelButton;
@@ -55,11 +57,17 @@ private:
     QThreadPool probes;
 
     carrierTreeModel *carriers;
+    // Fitting measures a row of text at a time: it waits until the tree is shown, which it never
+    // is when a single carrier is connected at once.
+    bool columnsToFit = false;
 
     // What one search hands from step to step.
     struct search;
     static void findResources(search &found);
+    // Runs a step of the search on the probes' pool.
+    QFuture<void> onProbeThread(search &found, void (*step)(search &));
     QFuture<void> probeAll(search &found);
     static void finishSearch(search &found);
     qint32 fillTree(const QList<resourceInfo_t> &resources);
+    void fitColumns();
 };

@@ -118,6 +118,7 @@ void simBench::replace(simBenchSetup setup)
 
 simSession *simBench::sessionOf(ViObject object) const
 {
+    std::lock_guard table(d_tableMutex);
     const auto found = d_sessions.find(object);
     return found == d_sessions.end() ? nullptr : found->second.get();
 }
@@ -203,6 +204,7 @@ ViStatus simBench::rejected(simEntry entry, ViStatus status)
 
 ViObject simBench::newObject(std::unique_ptr<simSession> session)
 {
+    std::lock_guard table(d_tableMutex);
     const ViObject object = d_nextObject++;
     d_sessions[object] = std::move(session);
     return object;
@@ -342,7 +344,7 @@ ViStatus simBench::open(ViSession resourceManager, ViConstRsrc name, ViSession *
     countOpenStarted();
     lookup.unlock();
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-    std::lock_guard lock(d_mutex);
+    std::shared_lock lock(d_mutex);
     --d_opensInProgress;
     if (generation != d_generation)
         return VI_ERROR_RSRC_NFOUND;
@@ -613,7 +615,7 @@ ViStatus simBench::onInstrument(simEntry entry, ViSession session, const Session
 
 ViStatus simBench::attach(ViSession session, hx_attachRecord *record)
 {
-    std::lock_guard lock(d_mutex);
+    std::shared_lock lock(d_mutex);
     const simSession *instrument = instrumentOf(session);
     if (!instrument)
         return rejected("hx4400_attach", VI_ERROR_INV_SESSION);
@@ -625,6 +627,7 @@ ViStatus simBench::attach(ViSession session, hx_attachRecord *record)
             return hx_ERROR_NOT_A_CARRIER;
         auto handle = std::make_unique<simInstrHandle>(*resource.carrier);
         record->handle = handle->handle();
+        std::lock_guard table(d_tableMutex);
         d_attached[record->handle] = {session, std::move(handle)};
         return VI_SUCCESS;
     });
@@ -632,18 +635,30 @@ ViStatus simBench::attach(ViSession session, hx_attachRecord *record)
 
 ViStatus simBench::detach(hx_attachRecord *record)
 {
-    std::lock_guard lock(d_mutex);
+    std::shared_lock lock(d_mutex);
     if (!record)
         return rejected("hx4400_detach", VI_ERROR_INV_PARAMETER);
-    const auto found = d_attached.find(record->handle);
-    if (found == d_attached.end())
+    const std::optional<ViSession> attachedTo = attachedSession(record->handle);
+    if (!attachedTo)
         return rejected("hx4400_detach", hx_ERROR_INVALID_HANDLE);
-    const simSession *owner = sessionOf(found->second.first);
+    const simSession *owner = sessionOf(*attachedTo);
     return perform(owner ? owner->resource : noResource, "hx4400_detach", owner, [&] {
-        d_attached.erase(found);
+        std::lock_guard table(d_tableMutex);
+        // Another thread may have detached the same record meanwhile.
+        if (d_attached.erase(record->handle) == 0)
+            return hx_ERROR_INVALID_HANDLE;
         record->handle = nullptr;
         return VI_SUCCESS;
     });
+}
+
+std::optional<ViSession> simBench::attachedSession(const hx_instrHandle *handle) const
+{
+    std::lock_guard table(d_tableMutex);
+    const auto found = d_attached.find(handle);
+    if (found == d_attached.end())
+        return std::nullopt;
+    return found->second.first;
 }
 
 ViStatus simBench::initDriver(simEntry entry, ViRsrc name, ViBoolean reset, int requiredModel,

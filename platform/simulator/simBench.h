@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
@@ -26,10 +27,14 @@
 #include "platform/simulator/simSession.h"
 
 // The simulated bench behind the VISA and driver entries: its resources and carriers, every open
-// VISA object, forced statuses and call counts. One reader/writer lock guards it all: the calls
-// that only read (attributes, status texts, parsing names, viOpen's look-up) share it, so that
-// the probes of a discovery read side by side; every other call holds it alone. Handlers run on
-// the dispatcher's thread without it, and viOpen waits out a resource's open delay without it.
+// VISA object, forced statuses and call counts. One reader/writer lock guards it all. The calls
+// that change no object but their own new one share it (attributes, status texts, parsing names,
+// viOpen, attaching and detaching the driver), so that the probes of a discovery go side by side;
+// among them, the table of objects and that of attached records take a short lock of their own
+// for each look-up or entry. Every other call holds the bench's lock alone, and nothing removes
+// an object but under it, so that an object found under the shared lock stays while it is held.
+// Handlers run on the dispatcher's thread without it, and viOpen waits out a resource's open
+// delay without it.
 //
 // Calls are counted per resource (its index, -1 for calls that concern none, and for calls on a
 // name the bench lacks, so that a client trying names without end does not grow the counts) and
@@ -145,6 +150,8 @@ private:
     // name the bench lacks.
     ViStatus findResource(const std::string &key, std::string_view name, int *index) const;
     bool vanished(const simSession &session) const;
+    // The session a driver record is attached to, if it is.
+    std::optional<ViSession> attachedSession(const hx_instrHandle *handle) const;
     // Where the bookkeeping keeps a resource's (or -1: no resource's) figure for an entry.
     size_t bookkeepingSlot(int resource, simEntry entry) const;
     void forceStatuses(int resource, const std::map<std::string, ViStatus> &faults);
@@ -193,6 +200,8 @@ private:
     }
 
     mutable std::shared_mutex d_mutex;
+    // For d_sessions, d_nextObject and d_attached under the shared lock; never held while waiting.
+    mutable std::mutex d_tableMutex;
     simBenchSetup d_setup;
     std::vector<std::string> d_keys; // canonical descriptors, per resource
     // Resources by canonical descriptor; the key of a malformed name finds none.

@@ -153,6 +153,36 @@ private slots:
         QCOMPARE(select.descriptor, QStringLiteral("TCPIP0::localhost::inst0::INSTR"));
     }
 
+    // The columns fit their widest texts once the dialog shows, and again after a search while it
+    // is up.
+    void columnsFitTheirTexts()
+    {
+        hx4400_mb generic;
+        hx4400fp_mbSelect select(&generic);
+        auto *tree = select.findChild<QTreeView *>();
+        // Fitting a fitted column again leaves its width.
+        const auto fitted = [tree] {
+            bool same = true;
+            for (int column : {0, 1}) {
+                const int width = tree->columnWidth(column);
+                tree->resizeColumnToContents(column);
+                same = same && tree->columnWidth(column) == width;
+            }
+            return same;
+        };
+        QCOMPARE(select.findModules(), 3);
+        select.show();
+        QVERIFY(fitted());
+        QVERIFY(hxsim::loadBench(
+            R"({ "resources": [{ "descriptor": "TCPIP0::a-much-longer-host-name::inst0::INSTR",
+            "interface": "TCPIP", "hostname": "a-much-longer-host-name", "deviceName": "inst0",
+            "carrier": { "model": 8800, "slots": 4 } }] })"));
+        const int before = tree->columnWidth(0);
+        QCOMPARE(select.findModules(), 1);
+        QVERIFY(tree->columnWidth(0) > before);
+        QVERIFY(fitted());
+    }
+
     void okWithoutCurrentRowStaysOpen()
     {
         hx4400_mb generic;

@@ -4,8 +4,9 @@
 // it) under ThreadSanitizer. Qt here is not built with the sanitizer: the hand-overs inside its
 // thread pool, its concurrent engine and its painting threads go through locks the sanitizer cannot
 // see, and the memory they pass on is allocated and freed inside Qt. Only reports from inside Qt
-// are silenced; the probes' records and the opening's result have hand-overs of their own that it
-// does see.
+// are silenced, and glibc's time zone state, which a lock of glibc's own guards; the probes'
+// records, the search's steps and the opening's result have hand-overs of their own that it does
+// see.
 #if defined(__SANITIZE_THREAD__)
 extern "C" const char *__tsan_default_suppressions()
 {
@@ -22,6 +23,9 @@ extern "C" const char *__tsan_default_suppressions()
            "race_top:memmove\n"
            "race_top:realloc\n"
            "race_top:operator delete\n"
-           "race:QFutureInterfaceBase::~QFutureInterfaceBase\n";
+           "race:QFutureInterfaceBase::~QFutureInterfaceBase\n"
+           "race_top:QtConcurrent::RunFunctionTaskBase\n"
+           "race_top:qtconcurrentstoredfunctioncall.h\n"
+           "race:tzset_internal\n";
 }
 #endif
