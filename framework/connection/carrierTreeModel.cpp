@@ -21,23 +21,29 @@ QString prefixOf(const QString &descriptor)
 carrierTreeModel::carrierTreeModel(QObject *parent) : QAbstractItemModel(parent)
 { }
 
-void carrierTreeModel::setResources(const QList<resourceInfo_t> &resources)
+carrierTreeModel::groups carrierTreeModel::groupsOf(const QList<resourceInfo_t> &resources)
 {
-    beginResetModel();
-    d_groups.clear();
+    groups tree;
     for (const resourceInfo_t &resource : resources) {
         const QString prefix = prefixOf(resource.descriptor);
-        if (d_groups.isEmpty() || d_groups.last().prefix != prefix)
-            d_groups.append({prefix, {}});
+        if (tree.isEmpty() || tree.last().prefix != prefix)
+            tree.append({prefix, {}});
         if (!resource.texts.isEmpty())
-            d_groups.last().rows.append(resource);
+            tree.last().rows.append(resource);
     }
+    return tree;
+}
+
+void carrierTreeModel::show(groups tree)
+{
+    beginResetModel();
+    d_groups = std::move(tree);
     endResetModel();
 }
 
 void carrierTreeModel::clear()
 {
-    setResources({});
+    show({});
 }
 
 QModelIndex carrierTreeModel::index(int row, int column, const QModelIndex &parent) const

@@ -14,10 +14,19 @@ class carrierTreeModel : public QAbstractItemModel
 {
     Q_OBJECT
 public:
+    struct group
+    {
+        QString prefix;
+        QList<resourceInfo_t> rows;
+    };
+    using groups = QList<group>;
+
     explicit carrierTreeModel(QObject *parent = nullptr);
 
-    // Shows `resources` in their order: a new group begins wherever the prefix changes.
-    void setResources(const QList<resourceInfo_t> &resources);
+    // The tree of `resources` in their order: a new group begins wherever the prefix changes.
+    // Safe on any thread, so that a large bench is grouped off the GUI thread.
+    static groups groupsOf(const QList<resourceInfo_t> &resources);
+    void show(groups tree);
     void clear();
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
@@ -30,17 +39,11 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
-    struct group
-    {
-        QString prefix;
-        QList<resourceInfo_t> rows;
-    };
-
     // Rows carry their group's position + 1 as internal id; groups carry 0.
     static bool isGroup(const QModelIndex &index) { return index.internalId() == 0; }
     const resourceInfo_t &rowAt(const QModelIndex &index) const;
     QVariant groupData(const QModelIndex &index, int role) const;
     QVariant rowData(const QModelIndex &index, int role) const;
 
-    QList<group> d_groups;
+    groups d_groups;
 };

@@ -145,6 +145,7 @@ struct hx4400fp_mbSelect::search
     ViSession resourceManager = VI_NULL;
     ViFindList findList = VI_NULL;
     QList<resourceInfo_t> resources;
+    carrierTreeModel::groups tree;
     std::unique_ptr<getResourceInfo_params_t[]> records;
     // What the probes map over: it must outlive the map, which keeps only its iterators.
     QList<getResourceInfo_params_t *> sequence;
@@ -172,7 +173,8 @@ void hx4400fp_mbSelect::findResources(search &found)
     found.resources = listResources(found.findList, count, name);
 }
 
-// Takes in what the probes learnt, sorts the resources and closes what the search opened.
+// Takes in what the probes learnt, sorts the resources into the tree and closes what the search
+// opened.
 void hx4400fp_mbSelect::finishSearch(search &found)
 {
     if (found.resourceManager == VI_NULL)
@@ -182,6 +184,7 @@ void hx4400fp_mbSelect::finishSearch(search &found)
             found.resources[i] = found.records[size_t(i)].info;
     }
     sortByDescriptor(found.resources);
+    found.tree = carrierTreeModel::groupsOf(found.resources);
     closeVisaObject(found.findList);
     closeVisaObject(found.resourceManager);
 }
@@ -264,7 +267,7 @@ qint32 hx4400fp_mbSelect::findModules()
                                 [&] { return probeAll(found); },
                                 [&] { return onProbeThread(found, finishSearch); }});
     found.pass();
-    return fillTree(found.resources);
+    return fillTree(std::move(found.tree));
 }
 
 QFuture<void> hx4400fp_mbSelect::onProbeThread(search &found, void (*step)(search &))
@@ -299,20 +302,22 @@ QFuture<void> hx4400fp_mbSelect::probeAll(search &found)
     return QtConcurrent::map(&probes, found.sequence, getResourceInfo);
 }
 
-qint32 hx4400fp_mbSelect::fillTree(const QList<resourceInfo_t> &resources)
+qint32 hx4400fp_mbSelect::fillTree(carrierTreeModel::groups groups)
 {
-    carriers->setResources(resources);
+    qint32 selectable = 0;
+    for (const carrierTreeModel::group &group : groups) {
+        for (const resourceInfo_t &row : group.rows) {
+            if (row.accepted) {
+                ++selectable;
+                descriptor = row.descriptor;
+            }
+        }
+    }
+    carriers->show(std::move(groups));
     tree->expandAll();
     columnsToFit = true;
     if (isVisible())
         fitColumns();
-    qint32 selectable = 0;
-    for (const resourceInfo_t &resource : resources) {
-        if (resource.accepted && !resource.texts.isEmpty()) {
-            ++selectable;
-            descriptor = resource.descriptor;
-        }
-    }
     return selectable;
 }
 

@@ -7,13 +7,13 @@
 #include <QString>
 #include <QThreadPool>
 
+#include "framework/connection/carrierTreeModel.h"
 #include "framework/connection/getResourceInfo_params_t.h"
 #include "framework/connection/resourceInfo_t.h"
 #include "platform/visa.h"
 
 class QPushButton;
 class QTreeView;
-class carrierTreeModel;
 class hx4400fp_genMB;
 
 // Lists the carriers that discovery found and lets the user choose one; it also holds the outcome
@@ -68,6 +68,6 @@ private:
     QFuture<void> onProbeThread(search &found, void (*step)(search &));
     QFuture<void> probeAll(search &found);
     static void finishSearch(search &found);
-    qint32 fillTree(const QList<resourceInfo_t> &resources);
+    qint32 fillTree(carrierTreeModel::groups groups);
     void fitColumns();
 };
