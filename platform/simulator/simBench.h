@@ -38,10 +38,10 @@
 //
 // Calls are counted per resource (its index, -1 for calls that concern none, and for calls on a
 // name the bench lacks, so that a client trying names without end does not grow the counts) and
-// entry, by number, in atomic counters that readers sharing the lock bump side by side: the
-// bookkeeping of a call hashes and allocates nothing. A forced negative
-// status is answered instead of doing the call; a forced positive one is answered after doing it,
-// when it succeeded. On a session whose resource has vanished every call but a close answers
+// entry, by number, in atomic counters that calls sharing the lock bump side by side: the
+// bookkeeping of a call hashes and allocates nothing. A forced negative status is answered
+// instead of doing the call; a forced positive one is answered after doing it, when it
+// succeeded. On a session whose resource has vanished every call but a close answers
 // VI_ERROR_CONN_LOST; one whose resource another session has locked answers VI_ERROR_RSRC_LOCKED to
 // every call a lock restricts.
 class simBench

@@ -1,6 +1,7 @@
 // ctest-labels: threads
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -117,6 +118,7 @@ private slots:
     void waitIsNotProlongedByLaterInterrupts();
     void interruptLineChecks();
     void concurrentProbes();
+    void recordDetachedOnce();
     void concurrentDriversAndInterrupts();
 };
 
@@ -285,6 +287,9 @@ void tst_simulatorThreads::concurrentProbes()
             ViSession vi = VI_NULL;
             if (viOpen(rm, descriptor.constData(), VI_NO_LOCK, 0, &vi) != VI_SUCCESS)
                 return;
+            ViUInt16 type = 0;
+            viGetAttribute(vi, VI_ATTR_INTF_TYPE, &type);
+            viGetAttribute(vi, VI_ATTR_SLOT, &type);
             hx_attachRecord record{};
             record.resourceManager = rm;
             if (hx4400_attach(vi, &record) == VI_SUCCESS) {
@@ -297,11 +302,47 @@ void tst_simulatorThreads::concurrentProbes()
     }
     for (std::thread &thread : threads)
         thread.join();
-    for (int i = 0; i < probes; ++i)
+    // Calls made side by side are each counted once.
+    for (int i = 0; i < probes; ++i) {
         QCOMPARE(codes[size_t(i)], 4001 + i);
+        const std::string descriptor = "VXI0::" + std::to_string(i + 1) + "::INSTR";
+        QCOMPARE(hxsim::callCount(descriptor, "viGetAttribute"), 2);
+        QCOMPARE(hxsim::callCount(descriptor, "hx4400_detach"), 1);
+    }
     QCOMPARE(hxsim::mostConcurrentOpens(), probes);
     QCOMPARE(hxsim::openObjectCount(), 1);
     QCOMPARE(viClose(rm), VI_SUCCESS);
+}
+
+// Copies of one record detached at once: one detach succeeds, every other finds it gone.
+void tst_simulatorThreads::recordDetachedOnce()
+{
+    constexpr int copies = 16;
+    QVERIFY(
+        hxsim::loadBench(R"({"resources": [{"descriptor": "VXI0::1::INSTR", "carrier": {}}]})"));
+    ViSession rm = VI_NULL;
+    QCOMPARE(viOpenDefaultRM(&rm), VI_SUCCESS);
+    ViSession vi = VI_NULL;
+    QCOMPARE(viOpen(rm, "VXI0::1::INSTR", VI_NO_LOCK, 0, &vi), VI_SUCCESS);
+    hx_attachRecord attached{};
+    attached.resourceManager = rm;
+    QCOMPARE(hx4400_attach(vi, &attached), VI_SUCCESS);
+    std::latch start(copies);
+    std::vector<ViStatus> statuses(copies, VI_SUCCESS);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < copies; ++i) {
+        threads.emplace_back([&, i] {
+            hx_attachRecord copy = attached;
+            start.arrive_and_wait();
+            statuses[size_t(i)] = hx4400_detach(&copy);
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    QCOMPARE(std::count(statuses.begin(), statuses.end(), VI_SUCCESS), 1);
+    QCOMPARE(std::count(statuses.begin(), statuses.end(), hx_ERROR_INVALID_HANDLE), copies - 1);
+    QCOMPARE(viClose(rm), VI_SUCCESS);
+    QCOMPARE(hxsim::openObjectCount(), 0);
 }
 
 void tst_simulatorThreads::concurrentDriversAndInterrupts()
