@@ -149,11 +149,6 @@ struct hx4400fp_mbSelect::search
     std::unique_ptr<getResourceInfo_params_t[]> records;
     // What the probes map over: it must outlive the map, which keeps only its iterators.
     QList<getResourceInfo_params_t *> sequence;
-    // Each side passes the search on when it takes it up and when it is done with it: the steps
-    // follow each other through the pool and the future, whose locks ThreadSanitizer cannot
-    // see, but it sees this hand-over.
-    std::atomic<int> turns{0};
-    void pass() { turns.fetch_add(1, std::memory_order_acq_rel); }
 };
 
 // The resources VISA lists, with the resource manager and the find list left open for the probes;
@@ -266,23 +261,28 @@ qint32 hx4400fp_mbSelect::findModules()
     waitWithProgress(progress, {[&] { return onProbeThread(found, findResources); },
                                 [&] { return probeAll(found); },
                                 [&] { return onProbeThread(found, finishSearch); }});
-    found.pass();
+    passSearch();
     return fillTree(std::move(found.tree));
+}
+
+void hx4400fp_mbSelect::passSearch()
+{
+    searchTurns.fetch_add(1, std::memory_order_acq_rel);
 }
 
 QFuture<void> hx4400fp_mbSelect::onProbeThread(search &found, void (*step)(search &))
 {
-    found.pass();
-    return QtConcurrent::run(&probes, [&found, step] {
-        found.pass();
+    passSearch();
+    return QtConcurrent::run(&probes, [this, &found, step] {
+        passSearch();
         step(found);
-        found.pass();
+        passSearch();
     });
 }
 
 QFuture<void> hx4400fp_mbSelect::probeAll(search &found)
 {
-    found.pass();
+    passSearch();
     const std::size_t count = std::size_t(found.resources.size());
     found.records = std::make_unique<getResourceInfo_params_t[]>(count);
     found.sequence.clear();

@@ -6,6 +6,7 @@
 #include <QModelIndex>
 #include <QString>
 #include <QThreadPool>
+#include <atomic>
 
 #include "framework/connection/carrierTreeModel.h"
 #include "framework/connection/getResourceInfo_params_t.h"
@@ -53,6 +54,12 @@ public:
     bool resetOnConnect = true;
 
 private:
+    // Each side passes a search on when it takes it up and when it is done with it: the steps
+    // follow each other through the pool and the future, whose locks ThreadSanitizer cannot see,
+    // but it sees this hand-over. It outlives every search, and the pool's threads come after it,
+    // so that its own making needs no hand-over.
+    std::atomic<int> searchTurns{0};
+    void passSearch();
     // Discovery's own threads: the global pool stays free for painting.
     QThreadPool probes;
 
