@@ -98,35 +98,41 @@ void readAll()
     tab.setRegisterMap({map, std::nullopt});
     tab.openRegisters();
     registersWindow *window = tab.registers();
-    window->view()->expandAll();
 
-    // Every register changed since the read before, or none did (as a watch mostly finds them).
-    for (const bool changing : {false, true}) {
-        std::vector<double> windowRuns;
-        std::vector<double> callRuns;
-        std::vector<double> paintRuns;
-        for (int run = 0; run < 21; ++run) {
-            if (changing)
-                for (const cardRegister_t &reg : map.registers)
-                    opened->functionCard->writeReg16(opened->handle, 1, reg.offset,
-                                                     ViUInt16(run * 7 + reg.offset));
-            windowRuns.push_back(milliseconds([&] { window->readAll(); }));
-            paintRuns.push_back(milliseconds([&] { QApplication::processEvents(); }));
-            callRuns.push_back(milliseconds([&] {
-                for (const cardRegister_t &reg : map.registers) {
-                    ViUInt16 value = 0;
-                    record->functionCard->readReg16(record->handle, 1, reg.offset, &value);
-                }
-            }));
+    // Every register changed since the read before, or none did (as a watch mostly finds them);
+    // with the tree as it opens, then with every register's fields shown.
+    const auto measure = [&](const char *tree) {
+        for (const bool changing : {false, true}) {
+            std::vector<double> windowRuns;
+            std::vector<double> callRuns;
+            std::vector<double> paintRuns;
+            for (int run = 0; run < 21; ++run) {
+                if (changing)
+                    for (const cardRegister_t &reg : map.registers)
+                        opened->functionCard->writeReg16(opened->handle, 1, reg.offset,
+                                                         ViUInt16(run * 7 + reg.offset));
+                windowRuns.push_back(milliseconds([&] { window->readAll(); }));
+                paintRuns.push_back(milliseconds([&] { QApplication::processEvents(); }));
+                callRuns.push_back(milliseconds([&] {
+                    for (const cardRegister_t &reg : map.registers) {
+                        ViUInt16 value = 0;
+                        record->functionCard->readReg16(record->handle, 1, reg.offset, &value);
+                    }
+                }));
+            }
+            const double windowMs = median(windowRuns);
+            const double callsMs = median(callRuns);
+            std::printf("Read All of 256 registers, %s, %s: %.3f ms; the 256 record calls alone: "
+                        "%.3f ms; ratio %.2f (limit 2); the repaint after it, once for all: "
+                        "%.3f ms\n",
+                        tree, changing ? "all changed" : "none changed", windowMs, callsMs,
+                        windowMs / callsMs, median(paintRuns));
         }
-        const double windowMs = median(windowRuns);
-        const double callsMs = median(callRuns);
-        std::printf("Read All of 256 registers, %s: %.3f ms; the 256 record calls alone: %.3f "
-                    "ms; ratio %.2f (target at most 2); the repaint after it, once for all: "
-                    "%.3f ms\n",
-                    changing ? "all changed" : "none changed", windowMs, callsMs,
-                    windowMs / callsMs, median(paintRuns));
-    }
+    };
+    measure("tree collapsed");
+    window->view()->expandAll();
+    QApplication::processEvents();
+    measure("tree expanded");
     model.close(vi);
 }
 

@@ -18,7 +18,7 @@ const QColor changedColour(0xB0, 0x00, 0x00);
 registerTreeModel::registerTreeModel(std::shared_ptr<const registerMap_t> map, bool editable,
                                      QObject *parent)
     : QAbstractItemModel(parent), d_map(std::move(map)), d_values(d_map->registers.size()),
-      d_editable(editable)
+      d_editable(editable), d_fieldsSeen(std::size_t(d_map->registers.size()), false)
 { }
 
 void registerTreeModel::setRead(qsizetype index, quint64 value)
@@ -69,7 +69,7 @@ void registerTreeModel::announce(qsizetype index)
 void registerTreeModel::announceFields(qsizetype index)
 {
     const int fields = int(registerAt(index).fields.size());
-    if (fields > 0) {
+    if (fields > 0 && d_fieldsSeen[std::size_t(index)]) {
         const QModelIndex parentRow = indexOfRegister(index);
         emit dataChanged(this->index(0, valueColumn, parentRow),
                          this->index(fields - 1, valueNameColumn, parentRow));
@@ -121,6 +121,7 @@ QModelIndex registerTreeModel::index(int row, int column, const QModelIndex &par
         return row < registerCount() ? createIndex(row, column, registerRowId) : QModelIndex();
     if (parent.internalId() != registerRowId || row >= registerAt(parent.row()).fields.size())
         return {};
+    d_fieldsSeen[std::size_t(parent.row())] = true;
     return createIndex(row, column, quintptr(parent.row()) + 1);
 }
 

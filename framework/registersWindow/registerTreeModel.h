@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <memory>
+#include <vector>
 
 #include "framework/registers/registerMap_t.h"
 #include "framework/registersWindow/registerValues.h"
@@ -35,8 +36,9 @@ public:
     std::optional<quint64> value(qsizetype index) const { return d_values.value(index); }
 
     void setRead(qsizetype index, quint64 value);
-    // Values read one after the other, the views told once after the last, and only of the
-    // registers whose rows changed.
+    // Values read one after the other, the views told once after the last: of the registers'
+    // rows in one range, and of the fields of each register whose rows changed where a view or
+    // proxy ever took an index of them (one that never did holds nothing of them to update).
     void holdAnnouncements();
     void announceHeld();
     void setKnown(qsizetype index, quint64 value);
@@ -81,4 +83,6 @@ private:
     const bool d_editable;
     bool d_holding = false;
     QList<qsizetype> d_held;
+    // Per register, whether an index of one of its fields was ever handed out.
+    mutable std::vector<bool> d_fieldsSeen;
 };

@@ -20,6 +20,7 @@
 #include "framework/registersWindow/registerRules.h"
 #include "framework/registersWindow/registerTexts.h"
 #include "framework/registersWindow/registerTreeModel.h"
+#include "framework/registersWindow/registerTreeView.h"
 #include "framework/shell/driverStatus.h"
 #include "framework/shell/messageBoxes.h"
 #include "framework/trace/csvText.h"
@@ -89,7 +90,7 @@ QPushButton *registersWindow::newButton(const QString &text, const char *name, c
 
 void registersWindow::buildView()
 {
-    d_view = new QTreeView;
+    d_view = new registerTreeView;
     d_view->setObjectName(QStringLiteral("registerTree"));
     d_view->setModel(d_filter);
     d_view->setItemDelegateForColumn(registerTreeModel::valueColumn,
@@ -97,8 +98,6 @@ void registersWindow::buildView()
     d_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     d_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     d_view->setAlternatingRowColors(true);
-    // Rows of one height let the view lay out thousands of registers without measuring them.
-    d_view->setUniformRowHeights(true);
     const int character = d_view->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (int column = 0; column < registerTreeModel::columnTotal; ++column)
         d_view->header()->resizeSection(column, columnCharacters[column] * character);
@@ -252,9 +251,10 @@ void registersWindow::showCurrent()
 // The entry shows the current register's new value, unless the user is typing one.
 void registersWindow::followValues(const QModelIndex &first, const QModelIndex &last)
 {
+    if (registerTreeModel::fieldOf(first) >= 0)
+        return;
     const qsizetype current = currentRegister();
-    if (!first.parent().isValid() && current >= first.row() && current <= last.row()
-        && !d_value->hasFocus())
+    if (current >= first.row() && current <= last.row() && !d_value->hasFocus())
         showCurrent();
 }
 
