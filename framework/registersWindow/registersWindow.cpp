@@ -68,6 +68,7 @@ registersWindow::registersWindow(std::shared_ptr<const registerMap_t> map, regis
             &registersWindow::showCurrent);
     connect(d_model, &registerTreeModel::fieldEdited, this, &registersWindow::writeField);
     connect(d_model, &QAbstractItemModel::dataChanged, this, &registersWindow::followValues);
+    listReadAll();
     if (demo)
         showDemoValues();
     else
@@ -339,34 +340,39 @@ void registersWindow::writeField(qsizetype index, qsizetype field, quint64 value
     reportDriverStatus(status);
 }
 
-void registersWindow::readAll()
+// The map never changes, so which registers Read All reads is worked out once.
+void registersWindow::listReadAll()
 {
-    int read = 0;
-    int leftOut = 0;
-    d_model->holdAnnouncements();
     for (qsizetype index = 0; index < d_model->registerCount(); ++index) {
         const cardRegister_t &reg = d_model->registerAt(index);
         if (!isReadable(reg.access))
             continue;
-        if (readsWithSideEffect(reg)) {
-            ++leftOut;
-            continue;
-        }
+        if (readsWithSideEffect(reg))
+            ++d_leftOutOfReadAll;
+        else
+            d_readAll.push_back(index);
+    }
+}
+
+void registersWindow::readAll()
+{
+    d_model->holdAnnouncements();
+    for (const qsizetype index : d_readAll) {
         const ViStatus status = readRegister(index);
         if (status < VI_SUCCESS) {
             d_model->announceHeld();
-            report(tr("Read All stopped at %1").arg(reg.name));
+            report(tr("Read All stopped at %1").arg(d_model->registerAt(index).name));
             reportDriverStatus(status);
             return;
         }
-        ++read;
     }
     d_model->announceHeld();
-    report(leftOut == 0 ? tr("%1 registers read").arg(read)
-                        : tr("%1 registers read; %2 that change when read were left out "
-                             "(Read reads them)")
-                              .arg(read)
-                              .arg(leftOut));
+    const int read = int(d_readAll.size());
+    report(d_leftOutOfReadAll == 0 ? tr("%1 registers read").arg(read)
+                                   : tr("%1 registers read; %2 that change when read were left out "
+                                        "(Read reads them)")
+                                         .arg(read)
+                                         .arg(d_leftOutOfReadAll));
     if (d_filter->differingOnly())
         showCompare();
 }

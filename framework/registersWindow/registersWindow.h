@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "framework/registers/registerMap_t.h"
 #include "framework/registersWindow/registerPort.h"
@@ -54,6 +55,7 @@ private:
     void buildView();
     void connectDriverControls();
     void showDemoValues();
+    void listReadAll();
     QPushButton *newButton(const QString &text, const char *name, const QString &help);
     QList<qsizetype> selectedRegisters() const;
     qsizetype currentRegister() const;
@@ -87,6 +89,9 @@ private:
     QLabel *d_status = nullptr;
     QTimer *d_watchTimer;
     QList<qsizetype> d_watched;
+    // The registers Read All reads, and the number of readable ones it leaves out.
+    std::vector<qsizetype> d_readAll;
+    int d_leftOutOfReadAll = 0;
     // Set while a poll runs: its box must not let the timer start another.
     bool d_polling = false;
 };

@@ -1,10 +1,12 @@
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -170,6 +172,45 @@ void select(registersWindow &window, const QStringList &names)
 }
 
 constexpr ViStatus failure = hx_INSTR_ERROR_OFFSET + 0x10;
+
+// What a view last painted in each cell it painted: the text, and whether it was bold.
+class paintedCells : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString text(const QString &name, int column) const { return d_cells.value({name, column}); }
+    bool bold(const QString &name, int column) const { return d_bold.value({name, column}); }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem shown = option;
+        initStyleOption(&shown, index);
+        const std::pair key{index.siblingAtColumn(registerTreeModel::nameColumn).data().toString(),
+                            index.column()};
+        d_cells[key] = shown.text;
+        d_bold[key] = shown.font.bold();
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+private:
+    mutable QMap<std::pair<QString, int>, QString> d_cells;
+    mutable QMap<std::pair<QString, int>, bool> d_bold;
+};
+
+// A tree's registers by their names, " +" after each expanded one.
+QStringList listedTree(const QTreeView &view)
+{
+    const QAbstractItemModel *model = view.model();
+    QStringList rows;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QModelIndex reg = model->index(r, 0);
+        const QString name = reg.siblingAtColumn(registerTreeModel::nameColumn).data().toString();
+        rows << (view.isExpanded(reg) ? name + QStringLiteral(" +") : name);
+    }
+    return rows;
+}
 
 } // namespace
 
@@ -541,6 +582,104 @@ private slots:
         QCOMPARE(rows[6].value(1), QStringLiteral("WIDE"));
         QVERIFY(!window->saveCsv(dir.path(), &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // After a Read All that changes every register, each view of the registers repaints the
+    // new register and field values with their change marks: the window's own tree, and other
+    // trees on its model and on its filter, with the fields shown all along or only afterwards.
+    void viewsShowWhatReadAllRead_data()
+    {
+        QTest::addColumn<QString>("viewOf");
+        QTest::addColumn<bool>("expandedBefore");
+        for (const char *viewOf : {"window", "model", "filter"})
+            for (const bool expanded : {true, false})
+                QTest::addRow("%s, fields %s", viewOf, expanded ? "shown" : "shown after")
+                    << QString::fromLatin1(viewOf) << expanded;
+    }
+
+    void viewsShowWhatReadAllRead()
+    {
+        QFETCH(QString, viewOf);
+        QFETCH(bool, expandedBefore);
+        LiveCard card;
+        card.poke(0x10, 0x0013);
+        auto tab = card.tab();
+        registersWindow *window = openedWindow(*tab);
+        window->readAll();
+
+        QTreeView other;
+        QTreeView *view = window->view();
+        if (viewOf != QLatin1String("window")) {
+            other.setModel(viewOf == QLatin1String("model")
+                               ? static_cast<QAbstractItemModel *>(window->model())
+                               : window->filter());
+            other.resize(900, 600);
+            other.show();
+            view = &other;
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        auto *cells = new paintedCells(view);
+        view->setItemDelegate(cells);
+        view->setItemDelegateForColumn(registerTreeModel::valueColumn, cells);
+        const QModelIndex ctrl = view->model()->index(0, 0);
+        if (expandedBefore)
+            view->expand(ctrl);
+        QTRY_COMPARE(cells->text("CTRL", registerTreeModel::valueColumn), QStringLiteral("0x0013"));
+        if (expandedBefore)
+            QTRY_COMPARE(cells->text("MODE", registerTreeModel::valueNameColumn),
+                         QStringLiteral("RUN"));
+
+        card.poke(0x10, 0x0025);
+        window->readAll();
+        if (!expandedBefore)
+            view->expand(ctrl);
+        QTRY_COMPARE(cells->text("CTRL", registerTreeModel::valueColumn), QStringLiteral("0x0025"));
+        QTRY_COMPARE(cells->text("MODE", registerTreeModel::valueNameColumn),
+                     QStringLiteral("TEST"));
+        QCOMPARE(cells->text("MODE", registerTreeModel::valueColumn), QStringLiteral("0x2"));
+        QCOMPARE(cells->text("GAIN", registerTreeModel::valueColumn), QStringLiteral("0x2"));
+        QVERIFY(cells->bold("CTRL", registerTreeModel::valueColumn));
+        QVERIFY(cells->bold("MODE", registerTreeModel::valueNameColumn));
+        QVERIFY(cells->bold("GAIN", registerTreeModel::valueColumn));
+        QVERIFY(!cells->bold("LOCK", registerTreeModel::valueColumn));
+    }
+
+    // The filter drops and brings back registers as a view expects (checked by Qt's model
+    // tester), the registers it keeps staying expanded; while comparing with reset, a Read All or a
+    // Read that makes a register differ, or no longer, lists it or drops it.
+    void filterFollowsTextAndReads()
+    {
+        LiveCard card;
+        card.poke(0x10, 0x0007);
+        auto tab = card.tab();
+        registersWindow *window = openedWindow(*tab);
+        QAbstractItemModelTester tester(window->filter(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QTreeView *view = window->view();
+        view->expand(view->model()->index(2, 0));
+        auto *filterText = window->findChild<QLineEdit *>("filterText");
+        for (const char *text : {"i", "e", "r", "0x001"})
+            filterText->setText(QLatin1String(text));
+        QCOMPARE(listedTree(*view), (QStringList{"CTRL", "STATUS", "IRQ +", "CMD"}));
+        for (const char *text : {"wide", "nothing like it", ""})
+            filterText->setText(QLatin1String(text));
+        QCOMPARE(listedTree(*view), (QStringList{"CTRL", "STATUS", "IRQ", "CMD", "WIDE"}));
+
+        window->readAll();
+        window->compareWithReset(true);
+        QCOMPARE(listedTree(*view), (QStringList{"CTRL", "WIDE"}));
+        card.poke(0x10, 0x0005);
+        card.poke(0x14, 0x0010);
+        window->readAll();
+        QCOMPARE(listedTree(*view), (QStringList{"IRQ", "WIDE"}));
+        QCOMPARE(window->statusText(),
+                 QStringLiteral("2 registers differ from their reset values"));
+        card.poke(0x14, 0x0000);
+        select(*window, {"IRQ"});
+        window->readSelected();
+        QCOMPARE(listedTree(*view), QStringList{"WIDE"});
+        window->compareWithReset(false);
+        QCOMPARE(listedTree(*view), (QStringList{"CTRL", "STATUS", "IRQ", "CMD", "WIDE"}));
     }
 };
 
