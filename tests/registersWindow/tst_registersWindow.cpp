@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
@@ -198,6 +199,18 @@ private:
     mutable QMap<std::pair<QString, int>, QString> d_cells;
     mutable QMap<std::pair<QString, int>, bool> d_bold;
 };
+
+// Whether one of the dataChanged signals in the spy covered the index.
+bool toldOf(const QSignalSpy &changes, const QModelIndex &index)
+{
+    return std::any_of(changes.cbegin(), changes.cend(), [&](const QList<QVariant> &change) {
+        const auto topLeft = change.at(0).value<QModelIndex>();
+        const auto bottomRight = change.at(1).value<QModelIndex>();
+        return topLeft.parent() == index.parent() && topLeft.row() <= index.row()
+               && index.row() <= bottomRight.row() && topLeft.column() <= index.column()
+               && index.column() <= bottomRight.column();
+    });
+}
 
 // A tree's registers by their names, " +" after each expanded one.
 QStringList listedTree(const QTreeView &view)
@@ -602,7 +615,7 @@ private slots:
         QFETCH(QString, viewOf);
         QFETCH(bool, expandedBefore);
         LiveCard card;
-        card.poke(0x10, 0x0013);
+        card.poke(0x14, 0x0013);
         auto tab = card.tab();
         registersWindow *window = openedWindow(*tab);
         window->readAll();
@@ -621,27 +634,32 @@ private slots:
         auto *cells = new paintedCells(view);
         view->setItemDelegate(cells);
         view->setItemDelegateForColumn(registerTreeModel::valueColumn, cells);
-        const QModelIndex ctrl = view->model()->index(0, 0);
+        // Not the first row, whose change of font may make a tree repaint all of itself.
+        const QModelIndex irq = view->model()->index(2, 0);
         if (expandedBefore)
-            view->expand(ctrl);
-        QTRY_COMPARE(cells->text("CTRL", registerTreeModel::valueColumn), QStringLiteral("0x0013"));
+            view->expand(irq);
+        QTRY_COMPARE(cells->text("IRQ", registerTreeModel::valueColumn), QStringLiteral("0x0013"));
         if (expandedBefore)
-            QTRY_COMPARE(cells->text("MODE", registerTreeModel::valueNameColumn),
-                         QStringLiteral("RUN"));
+            QTRY_COMPARE(cells->text("MASK", registerTreeModel::valueColumn),
+                         QStringLiteral("0x1"));
 
-        card.poke(0x10, 0x0025);
+        card.poke(0x14, 0x0021);
+        const QSignalSpy changes(view->model(), &QAbstractItemModel::dataChanged);
         window->readAll();
+        // A tree that shows the fields is told of them, not only of their register.
+        if (expandedBefore)
+            QVERIFY(toldOf(changes, view->model()->index(2, registerTreeModel::valueColumn, irq)));
+        QVERIFY(toldOf(changes, irq.siblingAtColumn(registerTreeModel::valueColumn)));
         if (!expandedBefore)
-            view->expand(ctrl);
-        QTRY_COMPARE(cells->text("CTRL", registerTreeModel::valueColumn), QStringLiteral("0x0025"));
-        QTRY_COMPARE(cells->text("MODE", registerTreeModel::valueNameColumn),
-                     QStringLiteral("TEST"));
-        QCOMPARE(cells->text("MODE", registerTreeModel::valueColumn), QStringLiteral("0x2"));
-        QCOMPARE(cells->text("GAIN", registerTreeModel::valueColumn), QStringLiteral("0x2"));
-        QVERIFY(cells->bold("CTRL", registerTreeModel::valueColumn));
-        QVERIFY(cells->bold("MODE", registerTreeModel::valueNameColumn));
-        QVERIFY(cells->bold("GAIN", registerTreeModel::valueColumn));
-        QVERIFY(!cells->bold("LOCK", registerTreeModel::valueColumn));
+            view->expand(irq);
+        QTRY_COMPARE(cells->text("IRQ", registerTreeModel::valueColumn), QStringLiteral("0x0021"));
+        QTRY_COMPARE(cells->text("MASK", registerTreeModel::valueColumn), QStringLiteral("0x2"));
+        QCOMPARE(cells->text("ERR", registerTreeModel::valueColumn), QStringLiteral("0x0"));
+        QCOMPARE(cells->text("DONE", registerTreeModel::valueColumn), QStringLiteral("0x1"));
+        QVERIFY(cells->bold("IRQ", registerTreeModel::valueColumn));
+        QVERIFY(cells->bold("MASK", registerTreeModel::valueColumn));
+        QVERIFY(cells->bold("ERR", registerTreeModel::valueColumn));
+        QVERIFY(!cells->bold("DONE", registerTreeModel::valueColumn));
     }
 
     // The filter drops and brings back registers as a view expects (checked by Qt's model
