@@ -76,6 +76,8 @@ registersWindow::registersWindow(std::shared_ptr<const registerMap_t> map, regis
     for (QPushButton *button : {d_readButton, d_writeButton, d_readAllButton, d_watchButton})
         noteDemoMode(button, demo);
     showCurrent();
+    // Placed beside the panel the window may shrink, but not below a dozen rows of the tree.
+    d_view->setMinimumHeight(12 * fontMetrics().height());
     resize(std::min(d_view->header()->length() + 4 * fontMetrics().height(), 1100),
            36 * fontMetrics().height());
 }
