@@ -4,7 +4,8 @@
 // it (the connect question answered with "Run In Demo Mode"), and its Call Trace window after a
 // session on the simulator's default bench, its status line after that session, its lost
 // connection state after a read that found the carrier gone, and the session replayed on the bench
-// that times out on register reads.
+// that times out on register reads; then both programs' panels on the default bench and a card tab
+// of the LXI carrier's.
 // Usage: screenshots <docs folder>
 #include <QAbstractButton>
 #include <QApplication>
@@ -39,6 +40,7 @@
 #include "generic/hx4400_mb.h"
 #include "generic/hx4400fp_App.h"
 #include "lxi/hx8800_mb.h"
+#include "lxi/hx8800fp_App.h"
 #include "platform/simulator/hxsim.h"
 
 namespace {
@@ -94,64 +96,6 @@ void pressButton(QWidget *parent, const char *name)
     parent->findChild<QAbstractButton *>(QLatin1String(name))->click();
 }
 
-registerField_t madeField(const char *name, unsigned offset, unsigned width,
-                          const char *description, QList<enumeratedValue_t> values = {})
-{
-    registerField_t field;
-    field.name = QLatin1String(name);
-    field.description = QLatin1String(description);
-    field.bitOffset = offset;
-    field.bitWidth = width;
-    field.values = std::move(values);
-    return field;
-}
-
-cardRegister_t madeRegister(const char *name, quint32 offset, registerAccess access, quint64 reset,
-                            const char *description, QList<registerField_t> fields)
-{
-    cardRegister_t reg;
-    reg.name = QLatin1String(name);
-    reg.description = QLatin1String(description);
-    reg.offset = offset;
-    reg.access = access;
-    reg.reset = reset;
-    reg.fields = std::move(fields);
-    for (registerField_t &field : reg.fields)
-        field.access = access;
-    return reg;
-}
-
-// Stands in for the card's description while the bench has none.
-registerMap_t madeDescription()
-{
-    registerField_t done = madeField("DONE", 0, 1, "Set when a conversion has finished");
-    done.modifiedWrite = modifiedWriteValue::oneToClear;
-    registerField_t overrun = madeField("OVERRUN", 1, 1, "Set when a sample was lost");
-    overrun.modifiedWrite = modifiedWriteValue::oneToClear;
-    registerMap_t map;
-    map.name = QStringLiteral("Digitizer card");
-    map.registers = {
-        madeRegister(
-            "ID", 0x0000, registerAccess::readOnly, 0x1001, "Card identification",
-            {madeField("REV", 0, 4, "Hardware revision"), madeField("TYPE", 4, 12, "Card type")}),
-        madeRegister("CTRL", 0x0010, registerAccess::readWrite, 0x0005, "Acquisition control",
-                     {madeField("ENABLE", 0, 1, "Enables the acquisition"),
-                      madeField("MODE", 1, 2, "Acquisition mode",
-                                {{QStringLiteral("IDLE"), {}, 0},
-                                 {QStringLiteral("SINGLE"), {}, 1},
-                                 {QStringLiteral("CONTINUOUS"), {}, 2}}),
-                      madeField("GAIN", 4, 4, "Input gain step")}),
-        madeRegister("STATUS", 0x0012, registerAccess::readWrite, 0x0000, "Event flags",
-                     {done, overrun}),
-        madeRegister("THRESHOLD", 0x0014, registerAccess::readWrite, 0x0800, "Trigger threshold",
-                     {madeField("LEVEL", 0, 12, "Threshold level in ADC counts")}),
-        madeRegister("CMD", 0x0016, registerAccess::writeOnly, 0x0000, "Command register",
-                     {madeField("START", 0, 1, "Starts an acquisition"),
-                      madeField("ABORT", 1, 1, "Aborts the acquisition")}),
-    };
-    return map;
-}
-
 // Changes the first writable field with named values to another of its names: a write the
 // window marks.
 void changeNamedField(registersWindow *window)
@@ -173,7 +117,32 @@ void changeNamedField(registersWindow *window)
     }
 }
 
-// The card in slot 6 of the default bench's generic carrier, read, with one field changed.
+// The card's Registers window, read, with one field changed.
+void photographRegistersOf(const carrierSession &session, int card, ViUInt16 cardId)
+{
+    const registerMapResult_t found = registerMapFor(cardId);
+    if (!found.map) {
+        std::fprintf(stderr, "no register description of card 0x%X: %s\n", cardId,
+                     found.refusal ? qPrintable(found.refusal->text()) : "none found");
+        written = false;
+        return;
+    }
+    hx4400fp_fcAccess tab(nullptr, session, card, cardId);
+    tab.setRegisterMap(found);
+    tab.openRegisters();
+    registersWindow *window = tab.registers();
+    window->readAll();
+    QTreeView *view = window->view();
+    view->expandAll();
+    changeNamedField(window);
+    view->setCurrentIndex(window->filter()->index(1, 0));
+    window->resize(1100, 560);
+    window->show();
+    QApplication::processEvents();
+    save(window->grab(), QStringLiteral("registers-window.png"));
+}
+
+// The card in slot 6 of the default bench's generic carrier, as its description says.
 void photographRegisters()
 {
     hx4400_mb model;
@@ -186,34 +155,9 @@ void photographRegisters()
         written = false;
         return;
     }
-    {
-        constexpr int card = 6;
-        const ViUInt16 cardId = record->handle->config->cardId[card - 1];
-        registerMapResult_t found = registerMapFor(cardId);
-        if (!found.map) {
-            std::printf("no description of card 0x%X on the bench: the picture shows one made "
-                        "in code\n",
-                        cardId);
-            found = {madeDescription(), std::nullopt};
-            // As the card would hold them after a reset.
-            for (const cardRegister_t &reg : found.map->registers)
-                record->functionCard->writeReg16(record->handle, card, reg.offset,
-                                                 ViUInt16(reg.reset.value_or(0)));
-        }
-        hx4400fp_fcAccess tab(nullptr, carrierSession{vi, record, false}, card, cardId);
-        tab.setRegisterMap(found);
-        tab.openRegisters();
-        registersWindow *window = tab.registers();
-        window->readAll();
-        QTreeView *view = window->view();
-        view->expandAll();
-        changeNamedField(window);
-        view->setCurrentIndex(window->filter()->index(1, 0));
-        window->resize(1100, 560);
-        window->show();
-        QApplication::processEvents();
-        save(window->grab(), QStringLiteral("registers-window.png"));
-    }
+    constexpr int card = 6;
+    photographRegistersOf(carrierSession{vi, record, false}, card,
+                          record->handle->config->cardId[card - 1]);
     model.close(vi);
 }
 
@@ -317,6 +261,61 @@ bool answerSessionBox(QWidget *modal)
         if (clickButton(modal, QLatin1String(answer)))
             return true;
     return false;
+}
+
+// While it lives, answers the boxes a panel opens as it connects.
+class sessionAnswerer
+{
+public:
+    sessionAnswerer()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                answerSessionBox(modal);
+        });
+        timer.start(20);
+    }
+
+private:
+    QTimer timer;
+};
+
+// A program's panel connected to its carrier of the default bench, then handed to `then`, the
+// boxes of both answered.
+template <class Model, class App, class Then>
+void photographPanel(const QString &name, Then then)
+{
+    sessionAnswerer answerer;
+    Model model;
+    App panel(&model);
+    panel.show();
+    QApplication::processEvents();
+    save(panel.grab(), name);
+    then(&panel);
+}
+
+// The LXI carrier's second card after a read of its ID register and a double-width block read.
+void photographCardTab(QWidget *panel)
+{
+    auto *tabs = child<QTabWidget>(panel, "cardTabs");
+    QWidget *card2 = tabs->widget(1);
+    tabs->setCurrentWidget(card2);
+    typeInto(card2, "registerAddress", QStringLiteral("200"));
+    pressButton(card2, "readButton");
+    choose(card2, "fifoMode", QStringLiteral("Double Width"));
+    child<QSpinBox>(card2, "wordCount")->setValue(1024);
+    pressButton(card2, "readBlockButton");
+    child<QSpinBox>(card2, "elementIndex")->setValue(5);
+    QApplication::processEvents();
+    save(tabs->grab(), QStringLiteral("fcAccess.png"));
+}
+
+void photographPanels()
+{
+    photographPanel<hx4400_mb, hx4400fp_App>(QStringLiteral("panel-hx4400fp.png"),
+                                             [](QWidget *) {});
+    photographPanel<hx8800_mb, hx8800fp_App>(QStringLiteral("panel-hx8800fp.png"),
+                                             photographCardTab);
 }
 
 // What the session does on the panel: a register write and read, a read of an empty slot (which
@@ -450,5 +449,10 @@ int main(int argc, char **argv)
     runFrontPanel<hx4400_mb, hx4400fp_App>(programArgc, argv, WindowPlacement::CentreAfterContents);
     QTimer::singleShot(0, playSession);
     runFrontPanel<hx4400_mb, hx4400fp_App>(programArgc, argv, WindowPlacement::CentreAfterContents);
+    {
+        // After the session, whose Call Trace window would list these panels' calls too.
+        QApplication application(argc, argv);
+        photographPanels();
+    }
     return written ? 0 : 1;
 }
