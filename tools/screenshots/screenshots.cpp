@@ -4,8 +4,8 @@
 // it (the connect question answered with "Run In Demo Mode"), and its Call Trace window after a
 // session on the simulator's default bench, its status line after that session, its lost
 // connection state after a read that found the carrier gone, and the session replayed on the bench
-// that times out on register reads; then both programs' panels on the default bench and a card tab
-// of the LXI carrier's.
+// that times out on register reads; then the connect question, both programs' panels on the
+// default bench and a card tab of the LXI carrier's.
 // Usage: screenshots <docs folder>
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <cstdio>
+#include <utility>
 
 #include "framework/carrier/hx4400fp_fcAccess.h"
 #include "framework/carrier/workbench/fifoBuffer.h"
@@ -263,29 +264,35 @@ bool answerSessionBox(QWidget *modal)
     return false;
 }
 
-// While it lives, answers the boxes a panel opens as it connects.
+// While it lives, answers the boxes a panel opens as it connects; photographs the first one
+// (the connect question) when given a picture name.
 class sessionAnswerer
 {
 public:
-    sessionAnswerer()
+    explicit sessionAnswerer(const QString &firstBoxPicture) : firstBoxPicture(firstBoxPicture)
     {
-        QObject::connect(&timer, &QTimer::timeout, [] {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                answerSessionBox(modal);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            if (!this->firstBoxPicture.isEmpty())
+                save(modal->grab(), std::exchange(this->firstBoxPicture, QString()));
+            answerSessionBox(modal);
         });
         timer.start(20);
     }
 
 private:
+    QString firstBoxPicture;
     QTimer timer;
 };
 
 // A program's panel connected to its carrier of the default bench, then handed to `then`, the
 // boxes of both answered.
 template <class Model, class App, class Then>
-void photographPanel(const QString &name, Then then)
+void photographPanel(const QString &name, const QString &questionName, Then then)
 {
-    sessionAnswerer answerer;
+    sessionAnswerer answerer(questionName);
     Model model;
     App panel(&model);
     panel.show();
@@ -313,8 +320,9 @@ void photographCardTab(QWidget *panel)
 void photographPanels()
 {
     photographPanel<hx4400_mb, hx4400fp_App>(QStringLiteral("panel-hx4400fp.png"),
+                                             QStringLiteral("connect-question.png"),
                                              [](QWidget *) {});
-    photographPanel<hx8800_mb, hx8800fp_App>(QStringLiteral("panel-hx8800fp.png"),
+    photographPanel<hx8800_mb, hx8800fp_App>(QStringLiteral("panel-hx8800fp.png"), QString(),
                                              photographCardTab);
 }
 
