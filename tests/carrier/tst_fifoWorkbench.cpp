@@ -19,6 +19,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "framework/carrier/hx4400fp_fcAccess.h"
@@ -804,11 +805,14 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("zoomed");
-        for (const bool zoomed : {false, true}) {
-            QTest::addRow("random%s", zoomed ? ", zoomed" : "")
-                << int(fifoPattern::pseudoRandom) << zoomed;
-            QTest::addRow("ramp%s", zoomed ? ", zoomed" : "") << int(fifoPattern::ramp) << zoomed;
-        }
+        const std::pair<const char *, fifoPattern::Kind> kinds[] = {
+            {"random", fifoPattern::pseudoRandom},
+            {"ramp", fifoPattern::ramp},
+            {"walking ones", fifoPattern::walkingOnes},
+            {"alternating", fifoPattern::alternating}};
+        for (const bool zoomed : {false, true})
+            for (const auto &[name, kind] : kinds)
+                QTest::addRow("%s%s", name, zoomed ? ", zoomed" : "") << int(kind) << zoomed;
     }
     void plotDrawsAFewPointsPerPixelColumn()
     {
@@ -845,6 +849,57 @@ private slots:
         QCOMPARE(full.size(), drawn.size());
         QVERIFY2(differingPixels(full, drawn) <= area.width() * area.height() / 100,
                  qPrintable(QString::number(differingPixels(full, drawn))));
+    }
+
+    // The plot strokes its line with the same pixels as a line series of the chart would, up to
+    // the plot's edges: over all the data and zoomed in on both axes, at sizes that put the plot
+    // area's edges between pixels.
+    void plotStrokesAsTheChartsLineSeries_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("zoomed");
+        for (const QSize size : {QSize(640, 480), QSize(1024, 768)})
+            for (const bool zoomed : {false, true})
+                QTest::addRow("%dx%d%s", size.width(), size.height(), zoomed ? ", zoomed" : "")
+                    << size << zoomed;
+    }
+    void plotStrokesAsTheChartsLineSeries()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, zoomed);
+        constexpr int count = 4096;
+        ownBuffer own(16);
+        fifoWorkbench workbench(&own.buffer, card);
+        workbench.resize(size);
+        workbench.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&workbench));
+        workbench.findChild<QSpinBox *>(QStringLiteral("elementCount"))->setValue(count);
+        fifoPattern random;
+        random.kind = fifoPattern::pseudoRandom;
+        workbench.fill(random, count);
+        fifoPlot *plot = workbench.plot();
+        plot->refresh();
+        if (zoomed) {
+            const QRectF area = plot->chart()->plotArea();
+            plot->chart()->zoomIn(
+                QRectF(area.topLeft() + QPointF(area.width() / 3, area.height() / 4),
+                       QSizeF(area.width() / 8, area.height() / 2)));
+        }
+        QCoreApplication::processEvents();
+        const shownSpans spans = shownBy(plot);
+        const QImage ours = plot->grab().toImage();
+
+        auto *charts = new QLineSeries;
+        plot->chart()->addSeries(charts);
+        charts->setPen(plot->series()->pen());
+        for (QValueAxis *axis : {plot->indexAxis(), plot->valueAxis()})
+            charts->attachAxis(axis);
+        charts->replace(plot->series()->points());
+        plot->series()->replace(QList<QPointF>());
+        QCoreApplication::processEvents();
+        QCOMPARE(shownBy(plot), spans);
+        const QImage theirs = plot->grab().toImage();
+        QCOMPARE(differingPixels(ours, theirs), 0);
     }
 
     // Zooming out, by the chart, a right click or the wheel, and Reset Zoom stop at the data,

@@ -1,8 +1,11 @@
 #include "framework/carrier/workbench/fifoPlot.h"
 
+#include <QGraphicsItem>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScatterSeries>
+#include <QScopedValueRollback>
 #include <QValueAxis>
 #include <QWheelEvent>
 #include <algorithm>
@@ -15,6 +18,7 @@
 namespace {
 
 constexpr int gatheringMs = 100;
+constexpr qreal lineZ = 3.5;
 
 // The smallest step that still moves a number of this size: 64-bit values are finer than a
 // double can tell apart.
@@ -80,6 +84,81 @@ private:
     point d_least, d_greatest, d_last;
 };
 
+// Strokes the series' line on the chart, segment by segment with the series' pen, as the series
+// itself would, but in one call: the chart strokes and outlines each segment on its own, which
+// took most of a redraw.
+class lineItem : public QGraphicsItem
+{
+public:
+    lineItem(QChart *chart, QLineSeries *series, QValueAxis *indexAxis, QValueAxis *valueAxis)
+        : QGraphicsItem(chart), d_chart(chart), d_series(series), d_indexAxis(indexAxis),
+          d_valueAxis(valueAxis)
+    { }
+
+    // The chart's plot area moved or changed its size.
+    void followPlotArea()
+    {
+        prepareGeometryChange();
+        d_size = d_chart->plotArea().size();
+        setPos(d_chart->plotArea().topLeft());
+    }
+
+    QRectF boundingRect() const override
+    {
+        const qreal pen = d_series->pen().widthF();
+        return QRectF(QPointF(0, 0), d_size).adjusted(-pen, -pen, pen, pen);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        const QList<QPointF> points = d_series->points();
+        if (points.size() < 2 || d_size.isEmpty())
+            return;
+        painter->setClipRect(clipRect());
+        painter->setPen(d_series->pen());
+        painter->setBrush(Qt::NoBrush);
+        painter->drawLines(segments(points));
+    }
+
+private:
+    QList<QLineF> segments(const QList<QPointF> &points) const
+    {
+        const qreal indexLow = d_indexAxis->min();
+        const qreal valueLow = d_valueAxis->min();
+        const qreal perIndex = d_size.width() / (d_indexAxis->max() - indexLow);
+        const qreal perValue = d_size.height() / (d_valueAxis->max() - valueLow);
+        const auto at = [&](QPointF p) {
+            return QPointF((p.x() - indexLow) * perIndex,
+                           (p.y() - valueLow) * -perValue + d_size.height());
+        };
+        QList<QLineF> lines;
+        lines.reserve(points.size() - 1);
+        QPointF from = at(points.first());
+        for (qsizetype i = 1; i < points.size(); ++i) {
+            const QPointF to = at(points[i]);
+            lines.append(QLineF(from, to));
+            from = to;
+        }
+        return lines;
+    }
+
+    // The pixels the plot area reaches into and those just past its right and bottom edges, as the
+    // chart clips its own series: the line ends where a series' line would.
+    QRectF clipRect() const
+    {
+        const QRectF area(pos(), d_size);
+        const QRectF pixels(QPointF(std::floor(area.left()), std::floor(area.top())),
+                            QPointF(std::ceil(area.right()) + 1, std::ceil(area.bottom()) + 1));
+        return pixels.translated(-pos());
+    }
+
+    QChart *const d_chart;
+    QLineSeries *const d_series;
+    QValueAxis *const d_indexAxis;
+    QValueAxis *const d_valueAxis;
+    QSizeF d_size;
+};
+
 } // namespace
 
 fifoPlot::fifoPlot(fifoBuffer *buffer, QWidget *parent)
@@ -88,8 +167,12 @@ fifoPlot::fifoPlot(fifoBuffer *buffer, QWidget *parent)
 {
     QChart *plot = chart();
     plot->legend()->hide();
+    // The chart gives the series its theme's pen and the cursor the next colour; the line item
+    // strokes the series, which the chart then need not lay out.
     plot->addSeries(d_series);
     plot->addSeries(d_cursor);
+    plot->removeSeries(d_series);
+    d_series->setParent(this);
     d_indexAxis->setTitleText(tr("Index"));
     d_indexAxis->setLabelFormat(QStringLiteral("%lld"));
     d_valueAxis->setTitleText(tr("Value"));
@@ -105,6 +188,13 @@ fifoPlot::fifoPlot(fifoBuffer *buffer, QWidget *parent)
         connect(axis, &QValueAxis::rangeChanged, this, [this, axis] { keepWithinData(axis); });
     }
     d_cursor->setMarkerSize(8);
+    auto *line = new lineItem(plot, d_series, d_indexAxis, d_valueAxis);
+    // Over the grid and axes as a series is, under the cursor's marker.
+    line->setZValue(lineZ);
+    connect(plot, &QChart::plotAreaChanged, this, [line] { line->followPlotArea(); });
+    connect(d_series, &QXYSeries::pointsReplaced, this, [line] { line->update(); });
+    for (QValueAxis *axis : {d_indexAxis, d_valueAxis})
+        connect(axis, &QValueAxis::rangeChanged, this, [line] { line->update(); });
     setRubberBand(QChartView::RectangleRubberBand);
     setMouseTracking(true);
     resetZoom();
@@ -167,11 +257,15 @@ void fifoPlot::refresh()
     d_indexData = {0, qreal(std::max(1, d_count - 1))};
     d_valueData = {std::max(limits.low, values.low - margin),
                    std::min(limits.high, values.high + margin)};
-    if (d_zoomed) {
-        keepWithinData(d_indexAxis);
-        keepWithinData(d_valueAxis);
-    } else {
-        resetZoom();
+    {
+        // Each axis change would plot the elements again; once at the end is enough.
+        const QScopedValueRollback holding(d_holdingPlot, true);
+        if (d_zoomed) {
+            keepWithinData(d_indexAxis);
+            keepWithinData(d_valueAxis);
+        } else {
+            resetZoom();
+        }
     }
     plotShownElements();
 }
@@ -203,8 +297,7 @@ void fifoPlot::plotShownElements()
     }
     if (first <= last)
         column.appendTo(points);
-    // A refresh that moves the index axis comes here twice; the series lays its line out anew on
-    // each replace.
+    // Unchanged points need no redraw.
     if (points != d_series->points())
         d_series->replace(points);
 }
@@ -256,7 +349,7 @@ void fifoPlot::keepWithinData(QValueAxis *axis)
     else if (range.high > data.high)
         kept = {data.high - length, data.high};
     showSpan(axis, kept);
-    if (axis == d_indexAxis)
+    if (axis == d_indexAxis && !d_holdingPlot)
         plotShownElements();
 }
 

@@ -71,4 +71,6 @@ private:
     span d_valueData{0, 1};
     // Zoomed in by the user: a refresh keeps the shown part, else it shows all the data.
     bool d_zoomed = false;
+    // A refresh changes the axes, then plots once.
+    bool d_holdingPlot = false;
 };

@@ -98,11 +98,12 @@ fifoWorkbench::fifoWorkbench(fifoBuffer *buffer, int card, QWidget *parent)
 
     d_table = new QTableView;
     d_table->setObjectName(QStringLiteral("bufferTable"));
-    d_table->setModel(d_model);
     d_table->verticalHeader()->hide();
-    // Fixed row heights let the view find the visible rows without asking for the others.
+    // Fixed row heights let the view find the visible rows without asking for the others; set
+    // before the model, they are not applied to each of its rows.
     d_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     d_table->verticalHeader()->setDefaultSectionSize(d_table->fontMetrics().height() + 6);
+    d_table->setModel(d_model);
     d_table->horizontalHeader()->setStretchLastSection(true);
     setHelp(d_table, tr("The elements of the buffer at the width of the FIFO access mode\n"
                         "Shaded rows are moved by the next block transfer, red rows\n"
