@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int gatheringMs = 100;
+// The chart draws its grid and axes at 3 and its series at 4.
 constexpr qreal lineZ = 3.5;
 
 // The smallest step that still moves a number of this size: 64-bit values are finer than a
@@ -86,7 +87,8 @@ private:
 
 // Strokes the series' line on the chart, segment by segment with the series' pen, as the series
 // itself would, but in one call: the chart strokes and outlines each segment on its own, which
-// took most of a redraw.
+// took most of a redraw. One polyline instead would be outlined and filled as a whole, with other
+// corners and far slower on noise.
 class lineItem : public QGraphicsItem
 {
 public:
