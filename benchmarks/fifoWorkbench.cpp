@@ -3,8 +3,9 @@
 // lines (target: at most twice its time), the Call Trace window's CSV of as many calls against such
 // a loop too, the table's refresh after a Read Block (the model's change signal and the repaint
 // of the visible rows), opening the workbench up to its first paint and the plot's redraw after
-// a block, against the targets of 50 ms and 16 ms and against the same with one element plotted;
-// and the refusal of a CSV file of 16 MiB of line breaks, which stops at its first line.
+// a block, against the targets of 50 ms and 16 ms (which every repetition is to meet: the slowest
+// is printed too) and against the same with one element plotted; and the refusal of a CSV file of
+// 16 MiB of line breaks, which stops at its first line.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -338,10 +339,23 @@ class RecordingReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &run : runs)
-            d_milliseconds[run.benchmark_name()] =
+        for (const Run &run : runs) {
+            const double ms =
                 run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            d_milliseconds[run.benchmark_name()] = ms;
+            if (run.run_type == Run::RT_Iteration) {
+                double &slowest = d_slowest[run.benchmark_name()];
+                slowest = std::max(slowest, ms);
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
+    }
+
+    // The slowest of the repetitions, or the one run.
+    double slowest(const std::string &name) const
+    {
+        const auto found = d_slowest.find(name);
+        return found != d_slowest.end() ? found->second : 0;
     }
 
     // The median when the runs were repeated, else the one run.
@@ -357,21 +371,25 @@ public:
 
 private:
     std::map<std::string, double> d_milliseconds;
+    std::map<std::string, double> d_slowest;
 };
 
 void printRatios(const RecordingReporter &reporter)
 {
     std::printf("\nThe plot of 65536 elements, against one element plotted and the target:\n");
-    std::printf("%-24s %10s %12s %10s %10s\n", "", "ms", "/1 element", "target ms", "/target");
+    std::printf("%-24s %10s %10s %12s %10s %16s\n", "", "ms", "slowest ms", "/1 element",
+                "target ms", "slowest/target");
     for (const auto &[name, text, target] :
          {std::tuple{"openWorkbench", "opening the workbench", 50.0},
           std::tuple{"plotRedrawAfterBlock", "redraw after a block", 16.0}}) {
-        const double full = reporter.milliseconds(std::string(name) + "/elements:65536");
+        const std::string fullName = std::string(name) + "/elements:65536";
+        const double full = reporter.milliseconds(fullName);
         const double one = reporter.milliseconds(std::string(name) + "/elements:1");
         if (full <= 0 || one <= 0)
             continue;
-        std::printf("%-24s %10.2f %12.2f %10.0f %10.2f\n", text, full, full / one, target,
-                    full / target);
+        const double slowest = reporter.slowest(fullName);
+        std::printf("%-24s %10.2f %10.2f %12.2f %10.0f %16.2f\n", text, full, slowest, full / one,
+                    target, slowest / target);
     }
     std::printf("\nCSV of %d elements against the plain loop (target: at most 2.0)\n", elements);
     std::printf("%-6s %8s %8s\n", "bits", "save", "load");
