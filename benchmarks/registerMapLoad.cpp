@@ -1,19 +1,22 @@
 // Loading a register description of 4096 registers with 16 fields each (32-bit registers of
-// 2-bit fields, each with a description, an access and a reset value, as exports write them):
-// reading the file and turning it into the card's register map, median and range of 21 runs,
-// against the 100 ms allowed for the load and the filling of the Registers window's tree
-// together (the tree is not filled here), and against QXmlStreamReader alone going through the
-// same text, the least any reader of it costs.
-#include <QCoreApplication>
+// 2-bit fields, each with a description, an access and a reset value, as exports write them) and
+// filling the Registers window's tree from it, up to the first picture of the window: reading the
+// file and turning it into the card's register map, then the tree, median and range of 21 runs,
+// against the 100 ms allowed for the two together; and QXmlStreamReader alone going through the
+// same text on one thread, the least a sequential reader of it costs.
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "framework/registers/registerMapFile.h"
+#include "framework/registersWindow/registersWindow.h"
 
 namespace {
 
@@ -40,6 +43,13 @@ double medianOf(std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+void printTimes(const char *what, const std::vector<double> &times)
+{
+    std::printf("%s: median %.1f ms (%.1f to %.1f ms, %d runs)\n", what, medianOf(times),
+                *std::min_element(times.begin(), times.end()),
+                *std::max_element(times.begin(), times.end()), int(times.size()));
 }
 
 QByteArray description()
@@ -71,7 +81,9 @@ QByteArray description()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("1001.xml"));
     QFile file(path);
@@ -80,34 +92,43 @@ int main(int argc, char **argv)
         return 1;
     file.close();
 
-    std::vector<double> times;
+    std::vector<double> loadTimes;
+    std::vector<double> fillTimes;
+    std::vector<double> sums;
     std::vector<double> tokenTimes;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        const registerMapResult_t result = readRegisterMap(path);
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        registerMapResult_t result = readRegisterMap(path);
+        loadTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (!result.map || result.map->registers.size() != registerCount) {
             std::fprintf(stderr, "registerMapLoad: the description was not read: %s\n",
                          result.refusal ? qPrintable(result.refusal->text()) : "no map");
             return 1;
         }
         timer.restart();
+        {
+            registersWindow window(std::make_shared<const registerMap_t>(*std::move(result.map)),
+                                   {}, 1, false);
+            window.show();
+            window.grab();
+            fillTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        sums.push_back(loadTimes.back() + fillTimes.back());
+        timer.restart();
         QXmlStreamReader tokens(xml);
         while (!tokens.atEnd())
             tokens.readNext();
         tokenTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    const double median = medianOf(times);
-    const double tokens = medianOf(tokenTimes);
-    std::printf("registerMapLoad: %d registers x %d fields, %.1f MiB of IP-XACT\n", registerCount,
-                fieldsPerRegister, double(xml.size()) / (1024 * 1024));
-    std::printf("load alone (read the file, parse, check): median %.1f ms (%.1f to %.1f ms, %d "
-                "runs), %.2f of the %.0f ms allowed for load plus tree fill\n",
-                median, *std::min_element(times.begin(), times.end()),
-                *std::max_element(times.begin(), times.end()), runs, median / limitMs, limitMs);
-    std::printf("QXmlStreamReader alone through the same text: median %.1f ms; the load takes "
-                "%.2f times that\n",
-                tokens, median / tokens);
+    std::printf("registerMapLoad: %d registers x %d fields, %.1f MiB of IP-XACT, %d threads\n",
+                registerCount, fieldsPerRegister, double(xml.size()) / (1024 * 1024),
+                QThread::idealThreadCount());
+    printTimes("load (read the file, parse, check)", loadTimes);
+    printTimes("tree fill (the Registers window up to its first picture)", fillTimes);
+    printTimes("load plus tree fill", sums);
+    std::printf("limit for load plus tree fill: %.0f ms; the slowest run took %.2f of it\n",
+                limitMs, *std::max_element(sums.begin(), sums.end()) / limitMs);
+    printTimes("QXmlStreamReader alone through the same text, one thread", tokenTimes);
     return 0;
 }

@@ -26,6 +26,8 @@ registerMapResult_t readRegisterMap(const QString &path)
 
 registerMapResult_t parseRegisterMap(const QByteArray &xml, const QString &file)
 {
+    if (std::optional<registerMap_t> map = registerMapReader::readInParallel(xml, file))
+        return {*std::move(map), std::nullopt};
     return registerMapReader(xml, file).read();
 }
 

@@ -1,10 +1,14 @@
 #include "framework/registers/registerMapReader.h"
 
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <numeric>
 #include <utility>
+#include <vector>
 
 #include "framework/registers/ipxactNumber.h"
+#include "framework/registers/registerLayout_t.h"
 
 namespace {
 
@@ -68,24 +72,117 @@ registerMapReader::registerMapReader(const QByteArray &xml, const QString &file)
 
 registerMapResult_t registerMapReader::read()
 {
+    if (readDocument())
+        checkOverlaps();
+    if (d_refusal)
+        return {std::nullopt, d_refusal};
+    return {finishedMap(), std::nullopt};
+}
+
+// The registers are split into runs of about equal size, a few for each thread, each run parsed
+// wrapped in the root's tags so that its names bind as in the document.
+std::optional<registerMap_t> registerMapReader::readInParallel(const QByteArray &xml,
+                                                               const QString &file)
+{
+    const std::optional<registerLayout_t> layout = registerLayoutOf(xml);
+    if (!layout)
+        return std::nullopt;
+    registerMapReader skeleton(layout->skeleton, file);
+    skeleton.d_skeletonRegisters.emplace();
+    if (!skeleton.readDocument()
+        || skeleton.d_skeletonRegisters->size() != layout->registers.size())
+        return std::nullopt;
+
+    struct run_t
+    {
+        qsizetype first;
+        qsizetype count;
+    };
+    constexpr qsizetype leastRunBytes = 256 * 1024;
+    const qsizetype runCount =
+        std::clamp<qsizetype>(xml.size() / leastRunBytes, 1, QThread::idealThreadCount() * 4);
+    std::vector<run_t> runs;
+    const qsizetype runBytes = xml.size() / runCount + 1;
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < layout->registers.size(); ++i) {
+        if (runs.empty() || bytes >= runBytes) {
+            runs.push_back({i, 0});
+            bytes = 0;
+        }
+        ++runs.back().count;
+        bytes += qsizetype(layout->registers.at(i).size());
+    }
+    const auto readRun = [&](const run_t &run) -> std::optional<QList<placedRegister_t>> {
+        QByteArray wrapped = layout->rootStartTag;
+        for (qsizetype i = run.first; i < run.first + run.count; ++i) {
+            const std::string_view text = layout->registers.at(i);
+            if (text.find("xmlns") != std::string_view::npos)
+                return std::nullopt;
+            wrapped.append(text.data(), qsizetype(text.size()));
+        }
+        wrapped.append(layout->rootEndTag);
+        registerMapReader reader(wrapped, file);
+        if (!reader.readRegistersAlone(skeleton.d_skeletonRegisters->mid(run.first, run.count)))
+            return std::nullopt;
+        return std::move(reader.d_registers);
+    };
+    const std::vector<std::optional<QList<placedRegister_t>>> read =
+        runs.size() == 1
+            ? std::vector{readRun(runs.front())}
+            : QtConcurrent::blockingMapped<std::vector<std::optional<QList<placedRegister_t>>>>(
+                runs, readRun);
+    for (const std::optional<QList<placedRegister_t>> &registers : read) {
+        if (!registers)
+            return std::nullopt;
+        skeleton.d_registers.append(*registers);
+    }
+    skeleton.checkOverlaps();
+    if (skeleton.d_refusal)
+        return std::nullopt;
+    return skeleton.finishedMap();
+}
+
+// The component, then what follows it, which must be well-formed too; false once refused.
+bool registerMapReader::readDocument()
+{
     readComponent();
-    // What follows the component must be well-formed too.
+    return readToEnd();
+}
+
+bool registerMapReader::readToEnd()
+{
     while (!d_xml.atEnd())
         d_xml.readNext();
     if (!d_refusal && d_xml.hasError())
         d_refusal = registerMapRefusal_t{d_file, d_xml.lineNumber(), d_xml.columnNumber() + 1,
                                          d_xml.errorString()};
-    if (!d_refusal)
-        checkOverlaps();
-    if (d_refusal)
-        return {std::nullopt, d_refusal};
+    return !d_refusal;
+}
+
+registerMap_t registerMapReader::finishedMap()
+{
     for (const placedRegister_t &placed : std::as_const(d_registers))
         d_map.registers.append(placed.entry);
     std::stable_sort(
         d_map.registers.begin(), d_map.registers.end(),
         [](const cardRegister_t &a, const cardRegister_t &b) { return a.offset < b.offset; });
     d_map.file = d_file;
-    return {d_map, std::nullopt};
+    return d_map;
+}
+
+// A run of registers alone in a root element, each read with its block's context.
+bool registerMapReader::readRegistersAlone(const QList<registerContext_t> &contexts)
+{
+    if (!nextChild())
+        return false;
+    for (const registerContext_t &context : contexts) {
+        if (!nextChild() || !is(u"register"))
+            return false;
+        readRegister(context.base, context.access);
+        if (stopped())
+            return false;
+    }
+    return !nextChild() && readToEnd();
 }
 
 // To the next child element of the current one; false at the current one's end, or once reading
@@ -214,6 +311,9 @@ void registerMapReader::readAddressBlock()
             base = number().value_or(0);
         } else if (is(u"access")) {
             access = keyword(accessNames).value_or(access);
+        } else if (is(u"register") && d_skeletonRegisters) {
+            d_skeletonRegisters->append({base, access});
+            d_xml.skipCurrentElement();
         } else if (is(u"register")) {
             readRegister(base, access);
         } else if (is(u"registerFile")) {

@@ -20,6 +20,10 @@ public:
 
     registerMapResult_t read();
 
+    // The same map as read() gives, its registers parsed apart on the thread pool; nothing where
+    // the description is refused or its layout leaves any doubt: read() then gives the answer.
+    static std::optional<registerMap_t> readInParallel(const QByteArray &xml, const QString &file);
+
 private:
     using position_t = qint64; // where an element's start tag ends, in characters
     struct placedField_t
@@ -35,7 +39,17 @@ private:
         cardRegister_t entry;
         position_t at;
     };
+    // What a register takes from its address block.
+    struct registerContext_t
+    {
+        quint64 base;
+        registerAccess access;
+    };
 
+    bool readDocument();
+    bool readToEnd();
+    registerMap_t finishedMap();
+    bool readRegistersAlone(const QList<registerContext_t> &contexts);
     bool nextChild();
     bool is(QStringView localName) const;
     QString text();
@@ -65,4 +79,6 @@ private:
     std::optional<registerMapRefusal_t> d_refusal;
     registerMap_t d_map;
     QList<placedRegister_t> d_registers; // in file order
+    // Set when reading a skeleton: its empty registers' contexts, to read them apart.
+    std::optional<QList<registerContext_t>> d_skeletonRegisters;
 };

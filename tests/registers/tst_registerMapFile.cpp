@@ -1,3 +1,4 @@
+// ctest-labels: threads
 // Register descriptions: what is read of each element, where a card's description is found,
 // and each refusal with the line and column of the element at fault.
 #include <QDir>
@@ -7,7 +8,9 @@
 #include <QTest>
 
 #include "framework/registers/ipxactNumber.h"
+#include "framework/registers/registerAccessText.h"
 #include "framework/registers/registerMapFile.h"
+#include "framework/registers/registerMapReader.h"
 
 namespace {
 
@@ -81,6 +84,51 @@ QByteArray describing(const QByteArray &name)
     return component(block(reg(name, "0x10", "16")));
 }
 
+// Everything a map holds, one line a register or field, to compare two readings of a file.
+QString everything(const registerMap_t &map)
+{
+    const auto reset = [](const std::optional<quint64> &value) {
+        return value ? QString::number(*value, 16) : QStringLiteral("none");
+    };
+    QStringList lines{map.name, map.description, map.file};
+    for (const cardRegister_t &entry : map.registers) {
+        lines << QStringLiteral("register %1 [%2] at %3, %4 bits, %5, reset %6 of %7")
+                     .arg(entry.name, entry.description)
+                     .arg(entry.offset, 0, 16)
+                     .arg(entry.size)
+                     .arg(accessName(entry.access), reset(entry.reset))
+                     .arg(entry.resetMask, 0, 16);
+        for (const registerField_t &field : entry.fields) {
+            QStringList values;
+            for (const enumeratedValue_t &value : field.values)
+                values << QStringLiteral("%1 [%2] %3")
+                              .arg(value.name, value.description)
+                              .arg(value.value);
+            lines << QStringLiteral("  field %1 [%2] %3+%4, %5, %6, %7, reset %8: %9")
+                         .arg(field.name, field.description)
+                         .arg(field.bitOffset)
+                         .arg(field.bitWidth)
+                         .arg(accessName(field.access), modifiedWriteName(field.modifiedWrite),
+                              readActionName(field.readAction), reset(field.reset),
+                              values.join(u", "));
+        }
+    }
+    return lines.join(u'\n');
+}
+
+QByteArray manyRegisters(int count)
+{
+    QByteArray registers;
+    for (int r = 0; r < count; ++r)
+        registers +=
+            reg("R" + QByteArray::number(r), QByteArray::number(2 * r), "32",
+                field("LOW", "0", "16",
+                      "<ipxact:resets><ipxact:reset><ipxact:value>" + QByteArray::number(r)
+                          + "</ipxact:value></ipxact:reset></ipxact:resets>")
+                    + field("HIGH", "16", "16", "<ipxact:access>read-only</ipxact:access>"));
+    return registers;
+}
+
 } // namespace
 
 class tst_registerMapFile : public QObject
@@ -110,6 +158,8 @@ private slots:
     void numbers();
     void refusals_data();
     void refusals();
+    void parallelReadingMatchesSequential_data();
+    void parallelReadingMatchesSequential();
     void unreadableFile();
     void fileNames_data();
     void fileNames();
@@ -388,10 +438,102 @@ void tst_registerMapFile::refusals()
         parseRegisterMap(marked.xml, QStringLiteral("/maps/1001.xml"));
     QVERIFY(!result.map);
     QVERIFY(result.refusal);
+    QVERIFY(!registerMapReader::readInParallel(marked.xml, QStringLiteral("/maps/1001.xml")));
     QCOMPARE(result.refusal->reason, reason);
     QCOMPARE(
         result.refusal->text(),
         QStringLiteral("/maps/1001.xml:%1:%2: %3").arg(marked.line).arg(marked.column).arg(reason));
+}
+
+// The registers parsed apart give the map the file read in one go gives; where the lexical pass
+// cannot be sure of the file's layout, the parallel reading gives nothing and the file is read in
+// one go.
+void tst_registerMapFile::parallelReadingMatchesSequential_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<bool>("inParallel");
+    const QByteArray ctrl = reg("CTRL", "0x10", "16", field("GO", "0", "1"));
+    QTest::newRow("blocks of their own base and access") << component(
+        block(ctrl, "0x100")
+        + block("<ipxact:access>read-only</ipxact:access>" + reg("A", "2", "32")
+                + "<ipxact:baseAddress>0x40</ipxact:baseAddress>" + reg("B", "2", "16")))
+                                                         << true;
+    QTest::newRow("many registers, parsed in several runs")
+        << component(block(manyRegisters(3000))) << true;
+    QTest::newRow("end tag in a comment")
+        << component(block(reg("A", "0", "16", "<!-- </ipxact:register> -->") + ctrl)) << true;
+    QTest::newRow("markup in CDATA")
+        << component(block(reg("A", "0", "16",
+                               "<ipxact:description><![CDATA[<ipxact:register> & ]]>"
+                               "</ipxact:description>")
+                           + ctrl))
+        << true;
+    QTest::newRow("processing instruction")
+        << component(block(reg("A", "0", "16", "<?tool </ipxact:register>?>") + ctrl)) << true;
+    QTest::newRow("'>' and '/>' in an attribute")
+        << component(block("<ipxact:register id=\"a/>b>\"><ipxact:name>A</ipxact:name>"
+                           "<ipxact:addressOffset>0</ipxact:addressOffset>"
+                           "<ipxact:size>16</ipxact:size></ipxact:register>"
+                           + ctrl))
+        << true;
+    QTest::newRow("register nested in a register's extensions")
+        << component(block(reg("A", "0", "16",
+                               "<ipxact:vendorExtensions><ipxact:register><ipxact:name>X"
+                               "</ipxact:name></ipxact:register><ipxact:register/>"
+                               "</ipxact:vendorExtensions>")
+                           + ctrl))
+        << true;
+    QTest::newRow("register outside an address block") << component(
+        block(ctrl) + "<ipxact:register><ipxact:name>X</ipxact:name></ipxact:register>")
+                                                       << true;
+    QTest::newRow("default namespace")
+        << QByteArray("<component xmlns=\"http://www.accellera.org/XMLSchema/IPXACT/1685-2014\">"
+                      "<memoryMaps><memoryMap><addressBlock><register><name>A</name>"
+                      "<addressOffset>4</addressOffset><size>16</size></register>"
+                      "</addressBlock></memoryMap></memoryMaps></component>")
+        << true;
+    QTest::newRow("prefix bound in a register")
+        << component(block(reg("A", "0", "16",
+                               "<ipxact:field xmlns:ipxact=\"urn:other\"><ipxact:name>F"
+                               "</ipxact:name></ipxact:field>")
+                           + ctrl))
+        << false;
+    QTest::newRow("prefix bound below the root") << component(
+        "<ipxact:addressBlock xmlns:ipxact=\"urn:other\">" + ctrl + "</ipxact:addressBlock>")
+                                                 << false;
+    QTest::newRow("entity declared")
+        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE c [<!ENTITY n \"A\">]>\n"
+                      + component(block(reg("&n;", "0", "16"))).mid(head.indexOf('\n') + 1))
+        << false;
+    QTest::newRow("Latin-1") << QByteArray(
+        component(block(reg("\xC4", "0", "16")))
+            .replace("encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\""))
+                             << false;
+    QTest::newRow("register left open")
+        << QByteArray(head + "<ipxact:memoryMaps><ipxact:memoryMap><ipxact:addressBlock>"
+                      + "<ipxact:register><ipxact:name>A</ipxact:name>")
+        << false;
+    QTest::newRow("empty register") << component(block("<ipxact:register/>")) << false;
+}
+
+void tst_registerMapFile::parallelReadingMatchesSequential()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(bool, inParallel);
+    const QString file = QStringLiteral("1001.xml");
+    const registerMapResult_t sequential = registerMapReader(xml, file).read();
+    const std::optional<registerMap_t> parallel = registerMapReader::readInParallel(xml, file);
+    QCOMPARE(parallel.has_value(), inParallel);
+    if (parallel) {
+        QVERIFY(sequential.map);
+        QCOMPARE(everything(*parallel), everything(*sequential.map));
+    }
+    const registerMapResult_t parsed = parseRegisterMap(xml, file);
+    QCOMPARE(parsed.map.has_value(), sequential.map.has_value());
+    QCOMPARE(parsed.refusal ? parsed.refusal->text() : QString(),
+             sequential.refusal ? sequential.refusal->text() : QString());
+    if (parsed.map)
+        QCOMPARE(everything(*parsed.map), everything(*sequential.map));
 }
 
 void tst_registerMapFile::unreadableFile()

@@ -1,0 +1,239 @@
+#include "framework/registers/registerLayout_t.h"
+
+#include <QStringList>
+#include <QXmlStreamReader>
+#include <array>
+
+namespace {
+
+using std::string_view;
+
+constexpr string_view ipxactNamespace = "http://www.accellera.org/XMLSchema/IPXACT/1685-2014";
+constexpr size_t npos = string_view::npos;
+
+bool isNameEnd(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '>';
+}
+
+// The prefixes the root binds to the IP-XACT namespace ("" for the default one), or nothing when
+// the document does not open like a UTF-8 one. The parser is given the text a piece at a time:
+// given it all, it would decode it all.
+std::optional<QList<QByteArray>> ipxactPrefixes(const QByteArray &xml)
+{
+    if (xml.left(4).contains('\0') || xml.startsWith("\xFE\xFF") || xml.startsWith("\xFF\xFE"))
+        return std::nullopt;
+    constexpr qsizetype piece = 16 * 1024;
+    QXmlStreamReader reader;
+    qsizetype given = 0;
+    while (reader.readNext() != QXmlStreamReader::StartElement) {
+        if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && given < xml.size()) {
+            reader.addData(xml.mid(given, piece));
+            given += piece;
+        } else if (reader.hasError() || reader.tokenType() == QXmlStreamReader::DTD
+                   || reader.tokenType() == QXmlStreamReader::EndDocument) {
+            return std::nullopt;
+        }
+    }
+    const QString encoding = reader.documentEncoding().toString();
+    if (!encoding.isEmpty() && encoding.compare(u"UTF-8", Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    QList<QByteArray> prefixes;
+    for (const QXmlStreamNamespaceDeclaration &declared : reader.namespaceDeclarations()) {
+        if (declared.namespaceUri()
+            == QLatin1String(ipxactNamespace.data(), ipxactNamespace.size()))
+            prefixes.append(declared.prefix().toUtf8());
+    }
+    return prefixes;
+}
+
+class lexer_t
+{
+public:
+    lexer_t(const QByteArray &xml, QList<QByteArray> prefixes)
+        : d_text(xml.constData(), size_t(xml.size())), d_prefixes(std::move(prefixes))
+    { }
+
+    std::optional<registerLayout_t> layout();
+
+private:
+    // Past the end of the markup that opens at `at` when it is a comment, CDATA section or
+    // processing instruction; `at` itself when it is none; npos when it is one left open or a
+    // declaration (<!DOCTYPE ...>) the pass does not follow.
+    size_t pastSpecial(size_t at) const
+    {
+        const string_view rest = d_text.substr(at);
+        const auto past = [&](string_view open, string_view close) {
+            const size_t end = d_text.find(close, at + open.size());
+            return end == npos ? npos : end + close.size();
+        };
+        if (rest.starts_with("<!--"))
+            return past("<!--", "-->");
+        if (rest.starts_with("<![CDATA["))
+            return past("<![CDATA[", "]]>");
+        if (rest.starts_with("<?"))
+            return past("<?", "?>");
+        if (rest.starts_with("<!"))
+            return npos;
+        return at;
+    }
+
+    // Past the '>' of the tag opening at `at`; a '>' may stand in a quoted attribute value.
+    size_t pastTag(size_t at) const
+    {
+        char quote = 0;
+        for (size_t i = at + 1; i < d_text.size(); ++i) {
+            const char c = d_text[i];
+            if (quote)
+                quote = c == quote ? 0 : quote;
+            else if (c == '"' || c == '\'')
+                quote = c;
+            else if (c == '>')
+                return i + 1;
+        }
+        return npos;
+    }
+
+    string_view nameAt(size_t at) const
+    {
+        size_t end = at;
+        while (end < d_text.size() && !isNameEnd(d_text[end]))
+            ++end;
+        return d_text.substr(at, end - at);
+    }
+
+    bool isIpxact(string_view qualified, string_view local) const
+    {
+        const size_t colon = qualified.find(':');
+        const string_view prefix = colon == npos ? string_view{} : qualified.substr(0, colon);
+        const string_view name = colon == npos ? qualified : qualified.substr(colon + 1);
+        if (name != local)
+            return false;
+        for (const QByteArray &bound : d_prefixes) {
+            if (prefix == string_view(bound.constData(), size_t(bound.size())))
+                return true;
+        }
+        return false;
+    }
+
+    bool opensRegister(string_view name) const
+    {
+        static constexpr std::array<string_view, 4> path = {"component", "memoryMaps", "memoryMap",
+                                                            "addressBlock"};
+        if (size_t(d_open.size()) != path.size() || !isIpxact(name, "register"))
+            return false;
+        for (size_t i = 0; i < path.size(); ++i) {
+            if (!isIpxact(d_open.at(qsizetype(i)), path[i]))
+                return false;
+        }
+        return true;
+    }
+
+    size_t pastElement(size_t contentAt, string_view name) const;
+
+    string_view d_text;
+    QList<QByteArray> d_prefixes;
+    QList<string_view> d_open; // the elements the pass is in, outside registers
+};
+
+// Past the end tag of the element `name` whose content starts at `contentAt`: inside it only
+// elements of the same name count, their nesting checked by the parser that reads it.
+size_t lexer_t::pastElement(size_t contentAt, string_view name) const
+{
+    int depth = 1;
+    size_t at = contentAt;
+    while ((at = d_text.find('<', at)) != npos) {
+        if (const size_t past = pastSpecial(at); past != at) {
+            at = past;
+            continue;
+        }
+        const bool closing = d_text.substr(at + 1).starts_with('/');
+        const size_t nameAt = at + 1 + (closing ? 1 : 0);
+        if (d_text.substr(nameAt, name.size()) != name || nameAt + name.size() >= d_text.size()
+            || !isNameEnd(d_text[nameAt + name.size()])) {
+            ++at;
+            continue;
+        }
+        const size_t past = pastTag(at);
+        if (past == npos)
+            return npos;
+        if (closing && --depth == 0)
+            return past;
+        if (!closing && d_text[past - 2] != '/')
+            ++depth;
+        at = past;
+    }
+    return npos;
+}
+
+std::optional<registerLayout_t> lexer_t::layout()
+{
+    registerLayout_t layout;
+    size_t copied = 0;
+    size_t at = 0;
+    bool rootSeen = false;
+    while ((at = d_text.find('<', at)) != npos) {
+        const size_t special = pastSpecial(at);
+        if (special == npos)
+            return std::nullopt;
+        if (special != at) {
+            at = special;
+            continue;
+        }
+        const size_t past = pastTag(at);
+        if (past == npos)
+            return std::nullopt;
+        if (d_text[at + 1] == '/') {
+            if (d_open.isEmpty() || nameAt(at + 2) != d_open.last())
+                return std::nullopt;
+            d_open.removeLast();
+            if (d_open.isEmpty())
+                layout.rootEndTag = QByteArray(d_text.data() + at, qsizetype(past - at));
+            at = past;
+            continue;
+        }
+        const string_view name = nameAt(at + 1);
+        const bool empty = d_text[past - 2] == '/';
+        if (d_open.isEmpty()) {
+            if (rootSeen || empty)
+                return std::nullopt;
+            rootSeen = true;
+            layout.rootStartTag = QByteArray(d_text.data() + at, qsizetype(past - at));
+        }
+        if (opensRegister(name)) {
+            const size_t end = empty ? past : pastElement(past, name);
+            if (end == npos)
+                return std::nullopt;
+            layout.registers.append(d_text.substr(at, end - at));
+            layout.skeleton.append(d_text.data() + copied, qsizetype(at - copied));
+            layout.skeleton.append('<').append(name.data(), qsizetype(name.size())).append("/>");
+            copied = end;
+            at = end;
+            continue;
+        }
+        if (!empty)
+            d_open.append(name);
+        at = past;
+    }
+    if (!rootSeen || !d_open.isEmpty())
+        return std::nullopt;
+    layout.skeleton.append(d_text.data() + copied, qsizetype(d_text.size() - copied));
+    return layout;
+}
+
+} // namespace
+
+std::optional<registerLayout_t> registerLayoutOf(const QByteArray &xml)
+{
+    const std::optional<QList<QByteArray>> prefixes = ipxactPrefixes(xml);
+    if (!prefixes)
+        return std::nullopt;
+    std::optional<registerLayout_t> layout = lexer_t(xml, *prefixes).layout();
+    // Namespaces declared below the root would bind differently in the registers parsed apart.
+    if (layout
+        && layout->skeleton.indexOf("xmlns", layout->skeleton.indexOf(layout->rootStartTag)
+                                                 + layout->rootStartTag.size())
+               >= 0)
+        return std::nullopt;
+    return layout;
+}
