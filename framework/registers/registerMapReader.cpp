@@ -126,15 +126,15 @@ std::optional<registerMap_t> registerMapReader::readInParallel(const QByteArray 
             return std::nullopt;
         return std::move(reader.d_registers);
     };
-    const std::vector<std::optional<QList<placedRegister_t>>> read =
+    std::vector<std::optional<QList<placedRegister_t>>> read =
         runs.size() == 1
             ? std::vector{readRun(runs.front())}
             : QtConcurrent::blockingMapped<std::vector<std::optional<QList<placedRegister_t>>>>(
                 runs, readRun);
-    for (const std::optional<QList<placedRegister_t>> &registers : read) {
+    for (std::optional<QList<placedRegister_t>> &registers : read) {
         if (!registers)
             return std::nullopt;
-        skeleton.d_registers.append(*registers);
+        skeleton.d_registers.append(*std::move(registers));
     }
     skeleton.checkOverlaps();
     if (skeleton.d_refusal)
@@ -161,13 +161,17 @@ bool registerMapReader::readToEnd()
 
 registerMap_t registerMapReader::finishedMap()
 {
-    for (const placedRegister_t &placed : std::as_const(d_registers))
-        d_map.registers.append(placed.entry);
-    std::stable_sort(
-        d_map.registers.begin(), d_map.registers.end(),
-        [](const cardRegister_t &a, const cardRegister_t &b) { return a.offset < b.offset; });
+    d_map.registers.reserve(d_registers.size());
+    for (placedRegister_t &placed : d_registers)
+        d_map.registers.append(std::move(placed.entry));
+    const auto byOffset = [](const cardRegister_t &a, const cardRegister_t &b) {
+        return a.offset < b.offset;
+    };
+    // Most files list them in offset order already.
+    if (!std::is_sorted(d_map.registers.cbegin(), d_map.registers.cend(), byOffset))
+        std::stable_sort(d_map.registers.begin(), d_map.registers.end(), byOffset);
     d_map.file = d_file;
-    return d_map;
+    return std::move(d_map);
 }
 
 // A run of registers alone in a root element, each read with its block's context.
@@ -382,10 +386,11 @@ void registerMapReader::readRegister(quint64 base, registerAccess blockAccess)
     checkFieldsOf(placed, fields);
     if (stopped())
         return;
-    for (const placedField_t &field : std::as_const(fields))
-        entry.fields.append(field.field);
     composeReset(entry, fields);
-    d_registers.append(placed);
+    entry.fields.reserve(fields.size());
+    for (placedField_t &field : fields)
+        entry.fields.append(std::move(field.field));
+    d_registers.append(std::move(placed));
 }
 
 std::optional<registerMapReader::placedField_t>
