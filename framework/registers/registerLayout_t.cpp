@@ -57,8 +57,15 @@ public:
     std::optional<registerLayout_t> layout();
 
 private:
-    // Past the end of the markup that opens at `at` when it is a comment, CDATA section or
-    // processing instruction; `at` itself when it is none; npos when it is one left open or a
+    // Whether the markup opening at `at` is a comment, CDATA section, processing instruction or
+    // declaration rather than a tag.
+    bool opensSpecial(size_t at) const
+    {
+        const char next = at + 1 < d_text.size() ? d_text[at + 1] : '\0';
+        return next == '!' || next == '?';
+    }
+
+    // Past the end of the special markup opening at `at`; npos when it is left open or is a
     // declaration (<!DOCTYPE ...>) the pass does not follow.
     size_t pastSpecial(size_t at) const
     {
@@ -73,9 +80,7 @@ private:
             return past("<![CDATA[", "]]>");
         if (rest.starts_with("<?"))
             return past("<?", "?>");
-        if (rest.starts_with("<!"))
-            return npos;
-        return at;
+        return npos;
     }
 
     // Past the '>' of the tag opening at `at`; a '>' may stand in a quoted attribute value.
@@ -143,8 +148,8 @@ size_t lexer_t::pastElement(size_t contentAt, string_view name) const
     int depth = 1;
     size_t at = contentAt;
     while ((at = d_text.find('<', at)) != npos) {
-        if (const size_t past = pastSpecial(at); past != at) {
-            at = past;
+        if (opensSpecial(at)) {
+            at = pastSpecial(at); // npos ends the search
             continue;
         }
         const bool closing = d_text.substr(at + 1).starts_with('/');
@@ -173,11 +178,9 @@ std::optional<registerLayout_t> lexer_t::layout()
     size_t at = 0;
     bool rootSeen = false;
     while ((at = d_text.find('<', at)) != npos) {
-        const size_t special = pastSpecial(at);
-        if (special == npos)
-            return std::nullopt;
-        if (special != at) {
-            at = special;
+        if (opensSpecial(at)) {
+            if ((at = pastSpecial(at)) == npos)
+                return std::nullopt;
             continue;
         }
         const size_t past = pastTag(at);

@@ -1,4 +1,3 @@
-// ctest-labels: threads
 // Register descriptions: what is read of each element, where a card's description is found,
 // and each refusal with the line and column of the element at fault.
 #include <QDir>
