@@ -64,6 +64,32 @@ unsigned wordsOf(const cardRegister_t &entry)
     return entry.size / addressUnitBits;
 }
 
+struct run_t
+{
+    qsizetype first;
+    qsizetype count;
+};
+
+// Runs of about equal size, a few for each thread; a small description is one run.
+std::vector<run_t> runsOf(const QList<std::string_view> &registers, qsizetype documentBytes)
+{
+    constexpr qsizetype leastRunBytes = 256 * 1024;
+    const qsizetype runCount =
+        std::clamp<qsizetype>(documentBytes / leastRunBytes, 1, QThread::idealThreadCount() * 4);
+    const qsizetype runBytes = documentBytes / runCount + 1;
+    std::vector<run_t> runs;
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < registers.size(); ++i) {
+        if (runs.empty() || bytes >= runBytes) {
+            runs.push_back({i, 0});
+            bytes = 0;
+        }
+        ++runs.back().count;
+        bytes += qsizetype(registers.at(i).size());
+    }
+    return runs;
+}
+
 } // namespace
 
 registerMapReader::registerMapReader(const QByteArray &xml, const QString &file)
@@ -79,8 +105,8 @@ registerMapResult_t registerMapReader::read()
     return {finishedMap(), std::nullopt};
 }
 
-// The registers are split into runs of about equal size, a few for each thread, each run parsed
-// wrapped in the root's tags so that its names bind as in the document.
+// Each run of registers is parsed wrapped in the root's tags, so that its names bind as in the
+// document.
 std::optional<registerMap_t> registerMapReader::readInParallel(const QByteArray &xml,
                                                                const QString &file)
 {
@@ -93,25 +119,7 @@ std::optional<registerMap_t> registerMapReader::readInParallel(const QByteArray 
         || skeleton.d_skeletonRegisters->size() != layout->registers.size())
         return std::nullopt;
 
-    struct run_t
-    {
-        qsizetype first;
-        qsizetype count;
-    };
-    constexpr qsizetype leastRunBytes = 256 * 1024;
-    const qsizetype runCount =
-        std::clamp<qsizetype>(xml.size() / leastRunBytes, 1, QThread::idealThreadCount() * 4);
-    std::vector<run_t> runs;
-    const qsizetype runBytes = xml.size() / runCount + 1;
-    qsizetype bytes = 0;
-    for (qsizetype i = 0; i < layout->registers.size(); ++i) {
-        if (runs.empty() || bytes >= runBytes) {
-            runs.push_back({i, 0});
-            bytes = 0;
-        }
-        ++runs.back().count;
-        bytes += qsizetype(layout->registers.at(i).size());
-    }
+    const std::vector<run_t> runs = runsOf(layout->registers, xml.size());
     const auto readRun = [&](const run_t &run) -> std::optional<QList<placedRegister_t>> {
         QByteArray wrapped = layout->rootStartTag;
         for (qsizetype i = run.first; i < run.first + run.count; ++i) {
