@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -25,6 +24,40 @@
 
 namespace {
 constexpr int maximumProbeThreads = 128;
+
+// Discovery's own threads, kept from search to search so that no search waits for 128 threads to
+// start; the global pool stays free for painting. The steps before and after the probes run on a
+// pool of their own: a step's thread still winding down would otherwise take a probe's place and
+// hold that probe back for a second round.
+struct discoveryThreads
+{
+    // Each side passes a search on when it takes it up and when it is done with it: the steps
+    // follow each other through the pools and the futures, whose locks ThreadSanitizer cannot
+    // see, but it sees this hand-over. It is made before the pools' threads, so that its own
+    // making needs no hand-over.
+    std::atomic<int> searchTurns{0};
+    QThreadPool steps;
+    QThreadPool probes;
+
+    discoveryThreads()
+    {
+        steps.setMaxThreadCount(1);
+        steps.setExpiryTimeout(-1);
+        probes.setMaxThreadCount(maximumProbeThreads);
+        probes.setExpiryTimeout(-1);
+    }
+};
+
+discoveryThreads &threads()
+{
+    static discoveryThreads owner;
+    return owner;
+}
+
+void passSearch()
+{
+    threads().searchTurns.fetch_add(1, std::memory_order_acq_rel);
+}
 
 QString readableText(const ViChar *buffer, std::size_t size)
 {
@@ -258,22 +291,17 @@ qint32 hx4400fp_mbSelect::findModules()
     // Only the end of the search closes it: the watcher may report a value against a range not
     // set yet.
     progress.setAutoReset(false);
-    waitWithProgress(progress, {[&] { return onProbeThread(found, findResources); },
+    waitWithProgress(progress, {[&] { return onStepThread(found, findResources); },
                                 [&] { return probeAll(found); },
-                                [&] { return onProbeThread(found, finishSearch); }});
+                                [&] { return onStepThread(found, finishSearch); }});
     passSearch();
     return fillTree(std::move(found.tree));
 }
 
-void hx4400fp_mbSelect::passSearch()
-{
-    searchTurns.fetch_add(1, std::memory_order_acq_rel);
-}
-
-QFuture<void> hx4400fp_mbSelect::onProbeThread(search &found, void (*step)(search &))
+QFuture<void> hx4400fp_mbSelect::onStepThread(search &found, void (*step)(search &))
 {
     passSearch();
-    return QtConcurrent::run(&probes, [this, &found, step] {
+    return QtConcurrent::run(&threads().steps, [&found, step] {
         passSearch();
         step(found);
         passSearch();
@@ -294,12 +322,7 @@ QFuture<void> hx4400fp_mbSelect::probeAll(search &found)
         record.probed.store(false, std::memory_order_release);
         found.sequence.append(&record);
     }
-
-    // One thread per probe up to the cap, and none still winding down from a search before: a
-    // thread busy elsewhere would hold a probe back for a second round.
-    probes.waitForDone();
-    probes.setMaxThreadCount(int(std::clamp<qsizetype>(qsizetype(count), 1, maximumProbeThreads)));
-    return QtConcurrent::map(&probes, found.sequence, getResourceInfo);
+    return QtConcurrent::map(&threads().probes, found.sequence, getResourceInfo);
 }
 
 qint32 hx4400fp_mbSelect::fillTree(carrierTreeModel::groups groups)

@@ -5,8 +5,6 @@
 #include <QList>
 #include <QModelIndex>
 #include <QString>
-#include <QThreadPool>
-#include <atomic>
 
 #include "framework/connection/carrierTreeModel.h"
 #include "framework/connection/getResourceInfo_params_t.h"
@@ -54,15 +52,6 @@ public:
     bool resetOnConnect = true;
 
 private:
-    // Each side passes a search on when it takes it up and when it is done with it: the steps
-    // follow each other through the pool and the future, whose locks ThreadSanitizer cannot see,
-    // but it sees this hand-over. It outlives every search, and the pool's threads come after it,
-    // so that its own making needs no hand-over.
-    std::atomic<int> searchTurns{0};
-    void passSearch();
-    // Discovery's own threads: the global pool stays free for painting.
-    QThreadPool probes;
-
     carrierTreeModel *carriers;
     // Fitting measures a row of text at a time: it waits until the tree is shown, which it never
     // is when a single carrier is connected at once.
@@ -71,8 +60,8 @@ private:
     // What one search hands from step to step.
     struct search;
     static void findResources(search &found);
-    // Runs a step of the search on the probes' pool.
-    QFuture<void> onProbeThread(search &found, void (*step)(search &));
+    // Runs a step of the search on discovery's step thread.
+    QFuture<void> onStepThread(search &found, void (*step)(search &));
     QFuture<void> probeAll(search &found);
     static void finishSearch(search &found);
     qint32 fillTree(carrierTreeModel::groups groups);
