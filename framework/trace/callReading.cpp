@@ -45,36 +45,12 @@ public:
     {
         if (!d_rest.starts_with("0x"))
             return std::nullopt;
-        quint64 value = 0;
-        const auto [end, fault] =
-            std::from_chars(d_rest.data() + 2, d_rest.data() + d_rest.size(), value, 16);
-        if (fault != std::errc() || end == d_rest.data() + 2)
-            return std::nullopt;
-        d_rest.remove_prefix(std::size_t(end - d_rest.data()));
-        return value;
+        return number<quint64>(2, 16);
     }
 
-    std::optional<qint64> decimal()
-    {
-        qint64 value = 0;
-        const auto [end, fault] =
-            std::from_chars(d_rest.data(), d_rest.data() + d_rest.size(), value);
-        if (fault != std::errc())
-            return std::nullopt;
-        d_rest.remove_prefix(std::size_t(end - d_rest.data()));
-        return value;
-    }
+    std::optional<qint64> decimal() { return number<qint64>(0); }
 
-    std::optional<double> real()
-    {
-        double value = 0;
-        const auto [end, fault] =
-            std::from_chars(d_rest.data(), d_rest.data() + d_rest.size(), value);
-        if (fault != std::errc())
-            return std::nullopt;
-        d_rest.remove_prefix(std::size_t(end - d_rest.data()));
-        return value;
-    }
+    std::optional<double> real() { return number<double>(0); }
 
     // What stands before the next separator: ", ", ")" or the end.
     std::string_view token()
@@ -104,6 +80,20 @@ public:
     }
 
 private:
+    // The number written after the first `skip` characters, in from_chars' own form.
+    template <class Number, class... Base>
+    std::optional<Number> number(std::size_t skip, Base... base)
+    {
+        Number value{};
+        const char *const from = d_rest.data() + skip;
+        const auto [end, fault] =
+            std::from_chars(from, d_rest.data() + d_rest.size(), value, base...);
+        if (fault != std::errc() || end == from)
+            return std::nullopt;
+        d_rest.remove_prefix(std::size_t(end - d_rest.data()));
+        return value;
+    }
+
     std::string_view d_rest;
     std::array<int, 2> d_closingsPassed;
     int d_texts = 0;

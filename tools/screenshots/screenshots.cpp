@@ -143,19 +143,31 @@ void photographRegistersOf(const carrierSession &session, int card, ViUInt16 car
     save(window->grab(), QStringLiteral("registers-window.png"));
 }
 
+// The carrier's session and its record, or VI_NULL (said on standard error) when it cannot be
+// opened.
+template <class Model>
+ViSession openCarrier(Model &model, const char *descriptor, hx_carrierRecord **record)
+{
+    QByteArray name(descriptor);
+    ViSession vi = VI_NULL;
+    if (model.init(name.data(), VI_FALSE, VI_TRUE, &vi) == VI_SUCCESS) {
+        if (viGetAttribute(vi, VI_ATTR_USER_DATA, record) == VI_SUCCESS)
+            return vi;
+        model.close(vi);
+    }
+    std::fprintf(stderr, "cannot open %s\n", descriptor);
+    written = false;
+    return VI_NULL;
+}
+
 // The card in slot 6 of the default bench's generic carrier, as its description says.
 void photographRegisters()
 {
     hx4400_mb model;
-    QByteArray name("VXI0::1::INSTR");
-    ViSession vi = VI_NULL;
     hx_carrierRecord *record = nullptr;
-    if (model.init(name.data(), VI_FALSE, VI_TRUE, &vi) != VI_SUCCESS
-        || viGetAttribute(vi, VI_ATTR_USER_DATA, &record) != VI_SUCCESS) {
-        std::fprintf(stderr, "cannot open %s\n", name.constData());
-        written = false;
+    const ViSession vi = openCarrier(model, "VXI0::1::INSTR", &record);
+    if (vi == VI_NULL)
         return;
-    }
     constexpr int card = 6;
     photographRegistersOf(carrierSession{vi, record, false}, card,
                           record->handle->config->cardId[card - 1]);
@@ -167,15 +179,10 @@ void photographRegisters()
 void photographWorkbench()
 {
     hx8800_mb model;
-    QByteArray name("TCPIP0::localhost::inst0::INSTR");
-    ViSession vi = VI_NULL;
     hx_carrierRecord *record = nullptr;
-    if (model.init(name.data(), VI_FALSE, VI_TRUE, &vi) != VI_SUCCESS
-        || viGetAttribute(vi, VI_ATTR_USER_DATA, &record) != VI_SUCCESS) {
-        std::fprintf(stderr, "cannot open %s\n", name.constData());
-        written = false;
+    const ViSession vi = openCarrier(model, "TCPIP0::localhost::inst0::INSTR", &record);
+    if (vi == VI_NULL)
         return;
-    }
     {
         hx4400fp_fcAccess tab(nullptr, carrierSession{vi, record, false}, 1, 0x0B01);
         auto *mode = tab.findChild<QComboBox *>(QStringLiteral("fifoMode"));
