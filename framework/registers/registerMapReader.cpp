@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/registers/ipxactNumber.h"
+#include "framework/registers/registerAccessText.h"
 #include "framework/registers/registerLayout_t.h"
 
 namespace {
@@ -17,29 +18,6 @@ const QString ipxactNamespace =
 
 // The carrier's card registers are 16-bit words at consecutive addresses.
 constexpr unsigned addressUnitBits = 16;
-
-const std::pair<const char *, registerAccess> accessNames[] = {
-    {"read-write", registerAccess::readWrite},
-    {"read-only", registerAccess::readOnly},
-    {"write-only", registerAccess::writeOnly},
-    {"read-writeOnce", registerAccess::readWriteOnce},
-    {"writeOnce", registerAccess::writeOnce}};
-
-const std::pair<const char *, modifiedWriteValue> modifiedWriteNames[] = {
-    {"oneToClear", modifiedWriteValue::oneToClear},
-    {"oneToSet", modifiedWriteValue::oneToSet},
-    {"oneToToggle", modifiedWriteValue::oneToToggle},
-    {"zeroToClear", modifiedWriteValue::zeroToClear},
-    {"zeroToSet", modifiedWriteValue::zeroToSet},
-    {"zeroToToggle", modifiedWriteValue::zeroToToggle},
-    {"clear", modifiedWriteValue::clear},
-    {"set", modifiedWriteValue::set},
-    {"modify", modifiedWriteValue::modify}};
-
-const std::pair<const char *, readActionValue> readActionNames[] = {
-    {"clear", readActionValue::clear},
-    {"set", readActionValue::set},
-    {"modify", readActionValue::modify}};
 
 QString hex(quint64 value)
 {

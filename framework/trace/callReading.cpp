@@ -176,6 +176,17 @@ std::optional<quint64> readNamedOr(callScanner &s, const char *fallback,
     return number ? std::optional<quint64>(quint64(*number)) : std::nullopt;
 }
 
+// The next token as `lookup` numbers it, taken only when the lookup knows it.
+template <class Lookup>
+std::optional<quint64> takeNamed(callScanner &s, Lookup lookup)
+{
+    callScanner probe = s;
+    const std::optional<quint64> found = lookup(probe.token());
+    if (found)
+        s = probe;
+    return found;
+}
+
 std::optional<quint64> readDecimal(callScanner &s)
 {
     const auto number = s.decimal();
@@ -197,12 +208,7 @@ std::optional<quint64> groupNamed(std::string_view name)
 
 std::optional<quint64> readGroup(callScanner &s)
 {
-    callScanner probe = s;
-    if (const auto group = groupNamed(probe.token())) {
-        s = probe;
-        return group;
-    }
-    return readNamedOr(s, "group", std::nullopt);
+    return readNamedOr(s, "group", takeNamed(s, groupNamed));
 }
 
 std::optional<quint64> readLine(callScanner &s, quint64 group)
@@ -220,15 +226,15 @@ std::optional<quint64> readLine(callScanner &s, quint64 group)
 
 std::optional<quint64> readSourceLine(callScanner &s, quint64 group)
 {
-    if (group == quint64(hx_CLOCK_GROUP)) {
-        callScanner probe = s;
-        const std::string_view name = probe.token();
+    const auto clockLineNamed = [](std::string_view name) -> std::optional<quint64> {
         for (int line = 0; line < hx_CLOCK_LINES; ++line)
-            if (name == hx_clockLineNames[line]) {
-                s = probe;
+            if (name == hx_clockLineNames[line])
                 return quint64(line);
-            }
-    }
+        return std::nullopt;
+    };
+    if (group == quint64(hx_CLOCK_GROUP))
+        if (const auto line = takeNamed(s, clockLineNamed))
+            return line;
     if (group == quint64(hx_ALARM_GROUP))
         return readNamedOr(s, "Alarm", std::nullopt);
     return readLine(s, group);
@@ -292,11 +298,8 @@ std::optional<quint64> readRegisterAddress(callScanner &s)
 
 std::optional<quint64> readAttribute(callScanner &s)
 {
-    callScanner probe = s;
-    if (const auto attribute = attributeNamed(probe.token())) {
-        s = probe;
+    if (const auto attribute = takeNamed(s, attributeNamed))
         return attribute;
-    }
     if (!s.take("attribute "))
         return std::nullopt;
     return s.hex();
