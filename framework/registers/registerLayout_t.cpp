@@ -4,11 +4,12 @@
 #include <QXmlStreamReader>
 #include <array>
 
+#include "framework/registers/ipxactNamespace.h"
+
 namespace {
 
 using std::string_view;
 
-constexpr string_view ipxactNamespace = "http://www.accellera.org/XMLSchema/IPXACT/1685-2014";
 constexpr size_t npos = string_view::npos;
 
 bool isNameEnd(char c)
@@ -16,13 +17,12 @@ bool isNameEnd(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '>';
 }
 
-// The prefixes the root binds to the IP-XACT namespace ("" for the default one), or nothing when
-// the document does not open like a UTF-8 one. The parser is given the text a piece at a time:
-// given it all, it would decode it all.
-std::optional<QList<QByteArray>> ipxactPrefixes(const QByteArray &xml)
+// The prefixes the root binds, or false when the document does not open like a UTF-8 one. The
+// parser is given the text a piece at a time: given it all, it would decode it all.
+bool readPrefixes(const QByteArray &xml, registerLayout_t &layout)
 {
     if (xml.left(4).contains('\0') || xml.startsWith("\xFE\xFF") || xml.startsWith("\xFF\xFE"))
-        return std::nullopt;
+        return false;
     constexpr qsizetype piece = 16 * 1024;
     QXmlStreamReader reader;
     qsizetype given = 0;
@@ -32,29 +32,27 @@ std::optional<QList<QByteArray>> ipxactPrefixes(const QByteArray &xml)
             given += piece;
         } else if (reader.hasError() || reader.tokenType() == QXmlStreamReader::DTD
                    || reader.tokenType() == QXmlStreamReader::EndDocument) {
-            return std::nullopt;
+            return false;
         }
     }
     const QString encoding = reader.documentEncoding().toString();
     if (!encoding.isEmpty() && encoding.compare(u"UTF-8", Qt::CaseInsensitive) != 0)
-        return std::nullopt;
-    QList<QByteArray> prefixes;
-    for (const QXmlStreamNamespaceDeclaration &declared : reader.namespaceDeclarations()) {
-        if (declared.namespaceUri()
-            == QLatin1String(ipxactNamespace.data(), ipxactNamespace.size()))
-            prefixes.append(declared.prefix().toUtf8());
-    }
-    return prefixes;
+        return false;
+    for (const QXmlStreamNamespaceDeclaration &declared : reader.namespaceDeclarations())
+        (declared.namespaceUri() == ipxactNamespace ? layout.ipxactPrefixes : layout.otherPrefixes)
+            .append(declared.prefix().toUtf8());
+    return true;
 }
 
 class lexer_t
 {
 public:
-    lexer_t(const QByteArray &xml, QList<QByteArray> prefixes)
-        : d_text(xml.constData(), size_t(xml.size())), d_prefixes(std::move(prefixes))
+    lexer_t(const QByteArray &xml, const QList<QByteArray> &prefixes)
+        : d_text(xml.constData(), size_t(xml.size())), d_prefixes(prefixes)
     { }
 
-    std::optional<registerLayout_t> layout();
+    // Completes the layout; false where it cannot.
+    bool layOut(registerLayout_t &layout);
 
 private:
     // Whether the markup opening at `at` is a comment, CDATA section, processing instruction or
@@ -137,7 +135,7 @@ private:
     size_t pastElement(size_t contentAt, string_view name) const;
 
     string_view d_text;
-    QList<QByteArray> d_prefixes;
+    const QList<QByteArray> &d_prefixes;
     QList<string_view> d_open; // the elements the pass is in, outside registers
 };
 
@@ -154,8 +152,8 @@ size_t lexer_t::pastElement(size_t contentAt, string_view name) const
         }
         const bool closing = d_text.substr(at + 1).starts_with('/');
         const size_t nameAt = at + 1 + (closing ? 1 : 0);
-        if (d_text.substr(nameAt, name.size()) != name || nameAt + name.size() >= d_text.size()
-            || !isNameEnd(d_text[nameAt + name.size()])) {
+        if (nameAt + name.size() >= d_text.size() || !isNameEnd(d_text[nameAt + name.size()])
+            || d_text.substr(nameAt, name.size()) != name) {
             ++at;
             continue;
         }
@@ -171,24 +169,23 @@ size_t lexer_t::pastElement(size_t contentAt, string_view name) const
     return npos;
 }
 
-std::optional<registerLayout_t> lexer_t::layout()
+bool lexer_t::layOut(registerLayout_t &layout)
 {
-    registerLayout_t layout;
     size_t copied = 0;
     size_t at = 0;
     bool rootSeen = false;
     while ((at = d_text.find('<', at)) != npos) {
         if (opensSpecial(at)) {
             if ((at = pastSpecial(at)) == npos)
-                return std::nullopt;
+                return false;
             continue;
         }
         const size_t past = pastTag(at);
         if (past == npos)
-            return std::nullopt;
+            return false;
         if (d_text[at + 1] == '/') {
             if (d_open.isEmpty() || nameAt(at + 2) != d_open.last())
-                return std::nullopt;
+                return false;
             d_open.removeLast();
             if (d_open.isEmpty())
                 layout.rootEndTag = QByteArray(d_text.data() + at, qsizetype(past - at));
@@ -199,14 +196,14 @@ std::optional<registerLayout_t> lexer_t::layout()
         const bool empty = d_text[past - 2] == '/';
         if (d_open.isEmpty()) {
             if (rootSeen || empty)
-                return std::nullopt;
+                return false;
             rootSeen = true;
             layout.rootStartTag = QByteArray(d_text.data() + at, qsizetype(past - at));
         }
         if (opensRegister(name)) {
             const size_t end = empty ? past : pastElement(past, name);
             if (end == npos)
-                return std::nullopt;
+                return false;
             layout.registers.append(d_text.substr(at, end - at));
             layout.skeleton.append(d_text.data() + copied, qsizetype(at - copied));
             layout.skeleton.append('<').append(name.data(), qsizetype(name.size())).append("/>");
@@ -219,24 +216,22 @@ std::optional<registerLayout_t> lexer_t::layout()
         at = past;
     }
     if (!rootSeen || !d_open.isEmpty())
-        return std::nullopt;
+        return false;
     layout.skeleton.append(d_text.data() + copied, qsizetype(d_text.size() - copied));
-    return layout;
+    return true;
 }
 
 } // namespace
 
 std::optional<registerLayout_t> registerLayoutOf(const QByteArray &xml)
 {
-    const std::optional<QList<QByteArray>> prefixes = ipxactPrefixes(xml);
-    if (!prefixes)
+    registerLayout_t layout;
+    if (!readPrefixes(xml, layout) || !lexer_t(xml, layout.ipxactPrefixes).layOut(layout))
         return std::nullopt;
-    std::optional<registerLayout_t> layout = lexer_t(xml, *prefixes).layout();
     // Namespaces declared below the root would bind differently in the registers parsed apart.
-    if (layout
-        && layout->skeleton.indexOf("xmlns", layout->skeleton.indexOf(layout->rootStartTag)
-                                                 + layout->rootStartTag.size())
-               >= 0)
+    if (layout.skeleton.indexOf("xmlns", layout.skeleton.indexOf(layout.rootStartTag)
+                                             + layout.rootStartTag.size())
+        >= 0)
         return std::nullopt;
     return layout;
 }

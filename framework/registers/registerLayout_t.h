@@ -15,6 +15,9 @@ struct registerLayout_t
     QByteArray rootEndTag;
     QByteArray skeleton;
     QList<std::string_view> registers; // into the document read, in file order
+    // The prefixes the root binds to the IP-XACT namespace ("" for the default one), and to others.
+    QList<QByteArray> ipxactPrefixes;
+    QList<QByteArray> otherPrefixes;
 };
 
 // Nothing where the pass cannot be sure to find what an XML parser would: an encoding other than

@@ -7,14 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "framework/registers/ipxactNamespace.h"
 #include "framework/registers/ipxactNumber.h"
+#include "framework/registers/plainXmlCursor.h"
 #include "framework/registers/registerAccessText.h"
 #include "framework/registers/registerLayout_t.h"
 
 namespace {
-
-const QString ipxactNamespace =
-    QStringLiteral("http://www.accellera.org/XMLSchema/IPXACT/1685-2014");
 
 // The carrier's card registers are 16-bit words at consecutive addresses.
 constexpr unsigned addressUnitBits = 16;
@@ -71,7 +70,7 @@ std::vector<run_t> runsOf(const QList<std::string_view> &registers, qsizetype do
 } // namespace
 
 registerMapReader::registerMapReader(const QByteArray &xml, const QString &file)
-    : d_document(xml), d_xml(xml), d_file(file)
+    : d_document(xml), d_stream(xml), d_file(file)
 { }
 
 registerMapResult_t registerMapReader::read()
@@ -98,7 +97,14 @@ std::optional<registerMap_t> registerMapReader::readInParallel(const QByteArray 
         return std::nullopt;
 
     const std::vector<run_t> runs = runsOf(layout->registers, xml.size());
+    // A run is read plainly where it can be, and by QXmlStreamReader wrapped in the root's tags,
+    // so that its names bind as in the document, where it cannot.
     const auto readRun = [&](const run_t &run) -> std::optional<QList<placedRegister_t>> {
+        const QList<registerContext_t> contexts =
+            skeleton.d_skeletonRegisters->mid(run.first, run.count);
+        registerMapReader plain({}, file);
+        if (plain.readRegistersPlainly(*layout, run.first, contexts))
+            return std::move(plain.d_registers);
         QByteArray wrapped = layout->rootStartTag;
         for (qsizetype i = run.first; i < run.first + run.count; ++i) {
             const std::string_view text = layout->registers.at(i);
@@ -108,7 +114,7 @@ std::optional<registerMap_t> registerMapReader::readInParallel(const QByteArray 
         }
         wrapped.append(layout->rootEndTag);
         registerMapReader reader(wrapped, file);
-        if (!reader.readRegistersAlone(skeleton.d_skeletonRegisters->mid(run.first, run.count)))
+        if (!reader.readRegistersAlone(contexts))
             return std::nullopt;
         return std::move(reader.d_registers);
     };
@@ -137,11 +143,12 @@ bool registerMapReader::readDocument()
 
 bool registerMapReader::readToEnd()
 {
-    while (!d_xml.atEnd())
-        d_xml.readNext();
-    if (!d_refusal && d_xml.hasError())
-        d_refusal = registerMapRefusal_t{d_file, d_xml.lineNumber(), d_xml.columnNumber() + 1,
-                                         d_xml.errorString()};
+    QXmlStreamReader &xml = d_stream.reader();
+    while (!xml.atEnd())
+        xml.readNext();
+    if (!d_refusal && xml.hasError())
+        d_refusal = registerMapRefusal_t{d_file, xml.lineNumber(), xml.columnNumber() + 1,
+                                         xml.errorString()};
     return !d_refusal;
 }
 
@@ -160,62 +167,63 @@ registerMap_t registerMapReader::finishedMap()
     return std::move(d_map);
 }
 
+// Registers of the layout from `first` on, each read by a plain cursor of its own.
+bool registerMapReader::readRegistersPlainly(const registerLayout_t &layout, qsizetype first,
+                                             const QList<registerContext_t> &contexts)
+{
+    for (qsizetype i = 0; i < contexts.size(); ++i) {
+        plainXmlCursor cursor(layout.registers.at(first + i), layout.ipxactPrefixes,
+                              layout.otherPrefixes);
+        d_xml = &cursor;
+        const bool read = readRegisterAlone(contexts.at(i)) && !nextChild() && cursor.atEnd();
+        d_xml = &d_stream;
+        if (!read)
+            return false;
+    }
+    return true;
+}
+
 // A run of registers alone in a root element, each read with its block's context.
 bool registerMapReader::readRegistersAlone(const QList<registerContext_t> &contexts)
 {
     if (!nextChild())
         return false;
     for (const registerContext_t &context : contexts) {
-        if (!nextChild() || !is(u"register"))
-            return false;
-        readRegister(context.base, context.access);
-        if (stopped())
+        if (!readRegisterAlone(context))
             return false;
     }
     return !nextChild() && readToEnd();
 }
 
-// To the next child element of the current one; false at the current one's end, or once reading
-// has stopped. Where the child's start tag ends is kept for a refusal to point at.
-bool registerMapReader::nextChild()
+bool registerMapReader::readRegisterAlone(const registerContext_t &context)
 {
-    while (!d_xml.atEnd()) {
-        switch (d_xml.readNext()) {
-        case QXmlStreamReader::StartElement: d_elementStart = d_xml.characterOffset(); return true;
-        case QXmlStreamReader::EndElement: return false;
-        default: break;
-        }
-    }
-    return false;
-}
-
-bool registerMapReader::is(QStringView localName) const
-{
-    return d_xml.name() == localName && d_xml.namespaceUri() == ipxactNamespace;
+    if (!nextChild() || !is(u"register"))
+        return false;
+    readRegister(context.base, context.access);
+    return !stopped();
 }
 
 QString registerMapReader::text()
 {
-    return d_xml.readElementText().simplified();
+    return d_xml->text();
 }
 
 std::optional<quint64> registerMapReader::number()
 {
-    const position_t at = d_elementStart;
+    const position_t at = d_xml->elementEnd();
     const QString written = text();
     const std::optional<quint64> value = ipxactNumber(written);
     // Read to its end tag, the reader names the element still.
     if (!value && !stopped())
-        refuse(
-            at,
-            QStringLiteral("The %1 \"%2\" is not a number.").arg(d_xml.name().toString(), written));
+        refuse(at,
+               QStringLiteral("The %1 \"%2\" is not a number.").arg(d_xml->localName(), written));
     return value;
 }
 
 template <typename Value, size_t N>
 std::optional<Value> registerMapReader::keyword(const std::pair<const char *, Value> (&names)[N])
 {
-    const position_t at = d_elementStart;
+    const position_t at = d_xml->elementEnd();
     const QString written = text();
     for (const auto &[name, value] : names) {
         if (written == QLatin1String(name))
@@ -223,7 +231,7 @@ std::optional<Value> registerMapReader::keyword(const std::pair<const char *, Va
     }
     if (!stopped())
         refuse(at, QStringLiteral("The %1 \"%2\" is not one the description format knows.")
-                       .arg(d_xml.name().toString(), written));
+                       .arg(d_xml->localName(), written));
     return std::nullopt;
 }
 
@@ -237,7 +245,7 @@ void registerMapReader::refuse(position_t at, const QString &reason)
     const qint64 line = before.first(tag).count(u'\n') + 1;
     const qint64 column = tag - before.lastIndexOf(u'\n', tag);
     d_refusal = registerMapRefusal_t{d_file, line, column, reason};
-    d_xml.raiseError(reason);
+    d_xml->stop(reason);
 }
 
 void registerMapReader::readComponent()
@@ -245,10 +253,10 @@ void registerMapReader::readComponent()
     if (!nextChild())
         return;
     if (!is(u"component")) {
-        refuse(d_elementStart, QStringLiteral("The file holds no IP-XACT 2014 component (%1 in "
-                                              "the namespace %2) but a %3 element.")
-                                   .arg(QStringLiteral("component"), ipxactNamespace,
-                                        d_xml.qualifiedName().toString()));
+        refuse(d_xml->elementEnd(),
+               QStringLiteral("The file holds no IP-XACT 2014 component (%1 in "
+                              "the namespace %2) but a %3 element.")
+                   .arg(QStringLiteral("component"), ipxactNamespace, d_xml->qualifiedName()));
         return;
     }
     while (nextChild()) {
@@ -259,7 +267,7 @@ void registerMapReader::readComponent()
         else if (is(u"memoryMaps"))
             readMemoryMaps();
         else
-            d_xml.skipCurrentElement();
+            d_xml->skipElement();
     }
 }
 
@@ -269,7 +277,7 @@ void registerMapReader::readMemoryMaps()
         if (is(u"memoryMap"))
             readMemoryMap();
         else
-            d_xml.skipCurrentElement();
+            d_xml->skipElement();
     }
 }
 
@@ -279,14 +287,14 @@ void registerMapReader::readMemoryMap()
         if (is(u"addressBlock")) {
             readAddressBlock();
         } else if (is(u"addressUnitBits")) {
-            const position_t at = d_elementStart;
+            const position_t at = d_xml->elementEnd();
             const std::optional<quint64> bits = number();
             if (bits && *bits != addressUnitBits)
                 refuse(at, QStringLiteral("The address unit is %1 bits: the card's registers are "
                                           "addressed in 16-bit words.")
                                .arg(*bits));
         } else {
-            d_xml.skipCurrentElement();
+            d_xml->skipElement();
         }
     }
 }
@@ -303,14 +311,14 @@ void registerMapReader::readAddressBlock()
             access = keyword(accessNames).value_or(access);
         } else if (is(u"register") && d_skeletonRegisters) {
             d_skeletonRegisters->append({base, access});
-            d_xml.skipCurrentElement();
+            d_xml->skipElement();
         } else if (is(u"register")) {
             readRegister(base, access);
         } else if (is(u"registerFile")) {
-            refuse(d_elementStart, QStringLiteral("Register files are not read: list the "
-                                                  "registers in the address block itself."));
+            refuse(d_xml->elementEnd(), QStringLiteral("Register files are not read: list the "
+                                                       "registers in the address block itself."));
         } else {
-            d_xml.skipCurrentElement();
+            d_xml->skipElement();
         }
     }
 }
@@ -318,7 +326,7 @@ void registerMapReader::readAddressBlock()
 // A register's size and access come before its fields.
 void registerMapReader::readRegister(quint64 base, registerAccess blockAccess)
 {
-    placedRegister_t placed{{}, d_elementStart};
+    placedRegister_t placed{{}, d_xml->elementEnd()};
     cardRegister_t &entry = placed.entry;
     entry.access = blockAccess;
     std::optional<quint64> offset;
@@ -333,7 +341,7 @@ void registerMapReader::readRegister(quint64 base, registerAccess blockAccess)
         } else if (is(u"addressOffset")) {
             offset = number();
         } else if (is(u"size")) {
-            sizeAt = d_elementStart;
+            sizeAt = d_xml->elementEnd();
             size = number();
         } else if (is(u"access")) {
             entry.access = keyword(accessNames).value_or(entry.access);
@@ -341,10 +349,11 @@ void registerMapReader::readRegister(quint64 base, registerAccess blockAccess)
             if (std::optional<placedField_t> field = readField(entry.access))
                 fields.append(*std::move(field));
         } else if (is(u"dim")) {
-            refuse(d_elementStart, QStringLiteral("Register arrays (dim) are not read: list each "
-                                                  "register of the array."));
+            refuse(d_xml->elementEnd(),
+                   QStringLiteral("Register arrays (dim) are not read: list each "
+                                  "register of the array."));
         } else {
-            d_xml.skipCurrentElement();
+            d_xml->skipElement();
         }
     }
     if (stopped())
@@ -383,7 +392,7 @@ std::optional<registerMapReader::placedField_t>
 registerMapReader::readField(registerAccess registerAccess)
 {
     placedField_t placed;
-    placed.at = d_elementStart;
+    placed.at = d_xml->elementEnd();
     registerField_t &field = placed.field;
     field.access = registerAccess;
     std::optional<quint64> offset;
@@ -408,7 +417,7 @@ registerMapReader::readField(registerAccess registerAccess)
         else if (is(u"readAction"))
             field.readAction = keyword(readActionNames).value_or(field.readAction);
         else
-            d_xml.skipCurrentElement();
+            d_xml->skipElement();
     }
     if (stopped())
         return std::nullopt;
@@ -434,18 +443,18 @@ registerMapReader::readField(registerAccess registerAccess)
 void registerMapReader::readResets(placedField_t &field)
 {
     while (nextChild()) {
-        if (!is(u"reset") || d_xml.attributes().hasAttribute(QStringLiteral("resetTypeRef"))) {
-            d_xml.skipCurrentElement();
+        if (!is(u"reset") || d_xml->hasAttribute(QLatin1StringView("resetTypeRef"))) {
+            d_xml->skipElement();
             continue;
         }
-        field.resetAt = d_elementStart;
+        field.resetAt = d_xml->elementEnd();
         while (nextChild()) {
             if (is(u"value"))
                 field.field.reset = number();
             else if (is(u"mask"))
                 field.resetMask = number();
             else
-                d_xml.skipCurrentElement();
+                d_xml->skipElement();
         }
     }
 }
@@ -454,10 +463,10 @@ void registerMapReader::readEnumeratedValues(placedField_t &field)
 {
     while (nextChild()) {
         if (!is(u"enumeratedValue")) {
-            d_xml.skipCurrentElement();
+            d_xml->skipElement();
             continue;
         }
-        field.valuesAt.append(d_elementStart);
+        field.valuesAt.append(d_xml->elementEnd());
         enumeratedValue_t value;
         while (nextChild()) {
             if (is(u"name"))
@@ -467,7 +476,7 @@ void registerMapReader::readEnumeratedValues(placedField_t &field)
             else if (is(u"value"))
                 value.value = number().value_or(0);
             else
-                d_xml.skipCurrentElement();
+                d_xml->skipElement();
         }
         field.field.values.append(value);
     }

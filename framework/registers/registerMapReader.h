@@ -3,11 +3,14 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QXmlStreamReader>
 #include <QtGlobal>
 #include <optional>
+#include <string_view>
 
 #include "framework/registers/registerMapFile.h"
+#include "framework/registers/xmlStreamCursor.h"
+
+struct registerLayout_t;
 
 // Reads one register description, the register subset of an IP-XACT 2014 component (memory
 // maps, address blocks, registers, fields and their enumerated values), and refuses it at the
@@ -49,15 +52,18 @@ private:
     bool readDocument();
     bool readToEnd();
     registerMap_t finishedMap();
+    bool readRegistersPlainly(const registerLayout_t &layout, qsizetype first,
+                              const QList<registerContext_t> &contexts);
     bool readRegistersAlone(const QList<registerContext_t> &contexts);
-    bool nextChild();
-    bool is(QStringView localName) const;
+    bool readRegisterAlone(const registerContext_t &context);
+    bool nextChild() { return d_xml->nextChild(); }
+    bool is(QStringView localName) const { return d_xml->is(localName); }
     QString text();
     std::optional<quint64> number();
     template <typename Value, size_t N>
     std::optional<Value> keyword(const std::pair<const char *, Value> (&names)[N]);
     void refuse(position_t at, const QString &reason);
-    bool stopped() const { return d_xml.hasError(); }
+    bool stopped() const { return d_xml->stopped(); }
 
     void readComponent();
     void readMemoryMaps();
@@ -73,9 +79,10 @@ private:
     void checkOverlaps();
 
     const QByteArray d_document;
-    QXmlStreamReader d_xml;
+    xmlStreamCursor d_stream;
+    // Where the reading stands: in the stream, or in a register read plainly.
+    xmlElementCursor *d_xml = &d_stream;
     QString d_file;
-    position_t d_elementStart;
     std::optional<registerMapRefusal_t> d_refusal;
     registerMap_t d_map;
     QList<placedRegister_t> d_registers; // in file order

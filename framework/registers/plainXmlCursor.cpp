@@ -1,0 +1,409 @@
+#include "framework/registers/plainXmlCursor.h"
+
+#include <QStringDecoder>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using std::string_view;
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+enum nameClass : unsigned char { notInName, inName, startsName };
+
+constexpr std::array<nameClass, 256> nameClasses = [] {
+    std::array<nameClass, 256> classes{};
+    for (int c = 0; c < 256; ++c) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+        classes[size_t(c)] = letter                                           ? startsName
+                             : (c >= '0' && c <= '9') || c == '-' || c == '.' ? inName
+                                                                              : notInName;
+    }
+    return classes;
+}();
+
+bool isNameStart(char c)
+{
+    return nameClasses[static_cast<unsigned char>(c)] == startsName;
+}
+
+bool isNameChar(char c)
+{
+    return nameClasses[static_cast<unsigned char>(c)] != notInName;
+}
+
+bool isXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
+           || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Whether QString::simplified would give the text as it is.
+bool isSimplified(QStringView text)
+{
+    if (text.isEmpty())
+        return true;
+    if (text.front() == u' ' || text.back() == u' ')
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c > u' ' && c < 0x80)
+            continue;
+        if (c != u' ' || text[i + 1] == u' ')
+            return false;
+    }
+    return true;
+}
+
+bool sameName(string_view name, QLatin1StringView other)
+{
+    return name == string_view(other.data(), size_t(other.size()));
+}
+
+// The character an entity or character reference (the text between '&' and ';') stands for;
+// 0 for none XML allows.
+char32_t referenced(string_view reference)
+{
+    if (reference == "lt")
+        return '<';
+    if (reference == "gt")
+        return '>';
+    if (reference == "amp")
+        return '&';
+    if (reference == "quot")
+        return '"';
+    if (reference == "apos")
+        return '\'';
+    if (!reference.starts_with('#') || reference.size() < 2)
+        return 0;
+    const bool hex = reference[1] == 'x';
+    const string_view digits = reference.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 8)
+        return 0;
+    char32_t code = 0;
+    for (const char c : digits) {
+        const int digit = c >= '0' && c <= '9'          ? c - '0'
+                          : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                        : -1;
+        if (digit < 0)
+            return 0;
+        code = code * (hex ? 16 : 10) + char32_t(digit);
+    }
+    return isXmlChar(code) ? code : 0;
+}
+
+// Whether the text, which holds bytes beyond ASCII, is UTF-8 of characters XML allows.
+bool isXmlUtf8(string_view text, QString *decoded)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString characters = decoder(QByteArrayView(text.data(), qsizetype(text.size())));
+    if (decoder.hasError())
+        return false;
+    for (const QChar c : std::as_const(characters)) {
+        if (c.unicode() >= 0xFFFE)
+            return false;
+    }
+    if (decoded)
+        decoded->append(characters);
+    return true;
+}
+
+void appendUtf8(string_view text, QString *to)
+{
+    if (to && !text.empty())
+        to->append(QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+} // namespace
+
+plainXmlCursor::plainXmlCursor(string_view element, const QList<QByteArray> &ipxactPrefixes,
+                               const QList<QByteArray> &otherPrefixes)
+    : d_text(element), d_ipxactPrefixes(ipxactPrefixes), d_otherPrefixes(otherPrefixes)
+{ }
+
+bool plainXmlCursor::atEnd() const
+{
+    return !d_doubted && d_open.isEmpty() && d_rootRead && d_at == d_text.size();
+}
+
+bool plainXmlCursor::doubt()
+{
+    d_doubted = true;
+    return false;
+}
+
+bool plainXmlCursor::nextChild()
+{
+    if (d_doubted)
+        return false;
+    if (d_selfClosed) {
+        d_selfClosed = false;
+        d_open.removeLast();
+        return false;
+    }
+    while (true) {
+        const size_t open = tagFrom(d_at);
+        const string_view text = d_text.substr(d_at, open - d_at);
+        if (d_open.isEmpty() ? !text.empty() : !readText(text, nullptr))
+            return doubt();
+        if (open == string_view::npos) {
+            d_at = d_text.size();
+            return d_open.isEmpty() ? false : doubt();
+        }
+        d_at = open;
+        const char next = open + 1 < d_text.size() ? d_text[open + 1] : '\0';
+        if (next == '!') {
+            if (!skipComment())
+                return doubt();
+        } else if (next == '?') {
+            return doubt();
+        } else if (next == '/') {
+            return readEndTag() ? false : doubt();
+        } else {
+            return readStartTag() || doubt();
+        }
+    }
+}
+
+bool plainXmlCursor::readStartTag()
+{
+    if (d_open.isEmpty() && d_rootRead)
+        return false;
+    ++d_at;
+    const string_view name = nameAt();
+    if (name.empty())
+        return false;
+    const size_t colon = name.find(':');
+    const string_view prefix = colon == string_view::npos ? string_view{} : name.substr(0, colon);
+    const bool ipxact = bound(prefix, d_ipxactPrefixes);
+    if (!ipxact && !prefix.empty() && !bound(prefix, d_otherPrefixes))
+        return false;
+    if (!readAttributes())
+        return false;
+    d_open.append({name, colon == string_view::npos ? name : name.substr(colon + 1), ipxact});
+    d_rootRead = true;
+    return true;
+}
+
+bool plainXmlCursor::readEndTag()
+{
+    if (d_open.isEmpty())
+        return false;
+    const string_view name = d_open.last().name;
+    d_at += 2;
+    if (d_text.substr(d_at, name.size()) != name)
+        return false;
+    d_at += name.size();
+    skipSpace();
+    if (d_at >= d_text.size() || d_text[d_at] != '>')
+        return false;
+    ++d_at;
+    d_open.removeLast();
+    return true;
+}
+
+// Attributes of plain names (no namespace declarations), their values free of references.
+bool plainXmlCursor::readAttributes()
+{
+    d_attributes.clear();
+    while (true) {
+        const size_t before = d_at;
+        skipSpace();
+        if (d_at >= d_text.size())
+            return false;
+        if (d_text[d_at] == '>' || d_text.substr(d_at).starts_with("/>")) {
+            d_selfClosed = d_text[d_at] == '/';
+            d_at += d_selfClosed ? 2 : 1;
+            return true;
+        }
+        const string_view name = d_at > before ? nameAt() : string_view{};
+        if (name.empty() || name.find(':') != string_view::npos || name == "xmlns"
+            || std::find(d_attributes.cbegin(), d_attributes.cend(), name) != d_attributes.cend())
+            return false;
+        d_attributes.append(name);
+        skipSpace();
+        if (d_at >= d_text.size() || d_text[d_at] != '=')
+            return false;
+        ++d_at;
+        skipSpace();
+        const char quote = d_at < d_text.size() ? d_text[d_at] : '\0';
+        const size_t end =
+            quote == '"' || quote == '\'' ? d_text.find(quote, d_at + 1) : string_view::npos;
+        if (end == string_view::npos)
+            return false;
+        const string_view value = d_text.substr(d_at + 1, end - d_at - 1);
+        if (value.find_first_of("<&") != string_view::npos || !readText(value, nullptr))
+            return false;
+        d_at = end + 1;
+    }
+}
+
+// A comment of ASCII text.
+bool plainXmlCursor::skipComment()
+{
+    if (!d_text.substr(d_at).starts_with("<!--"))
+        return false;
+    const size_t end = d_text.find("--", d_at + 4);
+    if (end == string_view::npos || end + 2 >= d_text.size() || d_text[end + 2] != '>')
+        return false;
+    for (size_t i = d_at + 4; i < end; ++i) {
+        const auto c = static_cast<unsigned char>(d_text[i]);
+        if (c >= 0x80 || (c < 0x20 && !isSpace(char(c))))
+            return false;
+    }
+    d_at = end + 3;
+    return true;
+}
+
+// Checks character data, and appends what it stands for to `to` where given.
+bool plainXmlCursor::readText(string_view text, QString *to)
+{
+    bool beyondAscii = false;
+    size_t copied = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            beyondAscii = true;
+        } else if (c == ']') {
+            if (text.substr(i).starts_with("]]>"))
+                return false;
+        } else if (c == '&') {
+            const size_t end = text.find(';', i + 1);
+            const char32_t character =
+                end == string_view::npos ? 0 : referenced(text.substr(i + 1, end - i - 1));
+            if (character == 0)
+                return false;
+            if (beyondAscii && !isXmlUtf8(text.substr(copied, i - copied), to))
+                return false;
+            if (!beyondAscii)
+                appendUtf8(text.substr(copied, i - copied), to);
+            if (to)
+                to->append(QStringView(QChar::fromUcs4(character)));
+            beyondAscii = false;
+            copied = end + 1;
+            i = end;
+        } else if (c < 0x20 && !isSpace(char(c))) {
+            return false;
+        }
+    }
+    if (beyondAscii)
+        return isXmlUtf8(text.substr(copied), to);
+    appendUtf8(text.substr(copied), to);
+    return true;
+}
+
+// An ASCII name with at most one colon, inside it; a second one ends it where no name may end.
+string_view plainXmlCursor::nameAt()
+{
+    const size_t start = d_at;
+    if (d_at >= d_text.size() || !isNameStart(d_text[d_at]))
+        return {};
+    size_t colon = string_view::npos;
+    for (++d_at; d_at < d_text.size(); ++d_at) {
+        const char c = d_text[d_at];
+        if (c == ':' && colon == string_view::npos)
+            colon = d_at;
+        else if (!isNameChar(c))
+            break;
+    }
+    if (colon != string_view::npos && (colon + 1 == d_at || !isNameStart(d_text[colon + 1])))
+        return {};
+    return d_text.substr(start, d_at - start);
+}
+
+bool plainXmlCursor::bound(string_view prefix, const QList<QByteArray> &prefixes) const
+{
+    for (const QByteArray &declared : prefixes) {
+        if (prefix == string_view(declared.constData(), size_t(declared.size())))
+            return true;
+    }
+    return false;
+}
+
+// The next '<' from `at` on, where elements mostly follow one another with nothing between them.
+size_t plainXmlCursor::tagFrom(size_t at) const
+{
+    return at < d_text.size() && d_text[at] == '<' ? at : d_text.find('<', at);
+}
+
+void plainXmlCursor::skipSpace()
+{
+    while (d_at < d_text.size() && isSpace(d_text[d_at]))
+        ++d_at;
+}
+
+bool plainXmlCursor::is(QStringView localName) const
+{
+    if (d_open.isEmpty() || !d_open.last().ipxact)
+        return false;
+    const string_view local = d_open.last().local;
+    if (qsizetype(local.size()) != localName.size())
+        return false;
+    for (size_t i = 0; i < local.size(); ++i) {
+        if (localName[qsizetype(i)] != QLatin1Char(local[i]))
+            return false;
+    }
+    return true;
+}
+
+QString plainXmlCursor::localName() const
+{
+    const string_view local = d_open.isEmpty() ? string_view{} : d_open.last().local;
+    return QString::fromLatin1(local.data(), qsizetype(local.size()));
+}
+
+QString plainXmlCursor::qualifiedName() const
+{
+    const string_view name = d_open.isEmpty() ? string_view{} : d_open.last().name;
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+bool plainXmlCursor::hasAttribute(QLatin1StringView qualifiedName) const
+{
+    return std::any_of(d_attributes.cbegin(), d_attributes.cend(),
+                       [&](string_view name) { return sameName(name, qualifiedName); });
+}
+
+// As QXmlStreamReader reads an element's text: comments are passed over, and a child element is
+// an error (here: left to it).
+QString plainXmlCursor::text()
+{
+    if (d_doubted)
+        return {};
+    if (d_selfClosed) {
+        d_selfClosed = false;
+        d_open.removeLast();
+        return {};
+    }
+    QString text;
+    while (true) {
+        const size_t open = tagFrom(d_at);
+        if (open == string_view::npos || !readText(d_text.substr(d_at, open - d_at), &text)) {
+            doubt();
+            return {};
+        }
+        d_at = open;
+        if (d_text.substr(open).starts_with("<!--")) {
+            if (!skipComment()) {
+                doubt();
+                return {};
+            }
+            continue;
+        }
+        if (d_text.substr(open).starts_with("</") && readEndTag())
+            return isSimplified(text) ? text : std::move(text).simplified();
+        doubt();
+        return {};
+    }
+}
+
+void plainXmlCursor::skipElement()
+{
+    while (nextChild())
+        skipElement();
+}
