@@ -4,13 +4,16 @@
 
 namespace {
 
+// Digits are ASCII: setting bit 5 makes an upper-case letter lower-case, and no other character
+// a letter from a to f.
 int digitOf(QChar c)
 {
-    const char16_t u = c.toLower().unicode();
+    const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9')
         return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return 10 + (u - u'a');
+    const char16_t lower = u | 0x20;
+    if (lower >= u'a' && lower <= u'f')
+        return 10 + (lower - u'a');
     return -1;
 }
 

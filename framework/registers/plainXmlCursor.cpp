@@ -13,27 +13,42 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-enum nameClass : unsigned char { notInName, inName, startsName };
+// What a byte may be, looked up rather than worked out at each of millions of characters.
+enum characterClass : unsigned char { notInName = 0, inName = 1, startsName = 2, plainText = 4 };
 
-constexpr std::array<nameClass, 256> nameClasses = [] {
-    std::array<nameClass, 256> classes{};
+constexpr std::array<unsigned char, 256> characterClasses = [] {
+    std::array<unsigned char, 256> classes{};
     for (int c = 0; c < 256; ++c) {
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-        classes[size_t(c)] = letter                                           ? startsName
-                             : (c >= '0' && c <= '9') || c == '-' || c == '.' ? inName
-                                                                              : notInName;
+        const bool name = letter || (c >= '0' && c <= '9') || c == '-' || c == '.';
+        // What character data holds as it is: ASCII from the space on but for '&', '<' and ']'.
+        const bool plain = c >= 0x20 && c < 0x80 && c != '&' && c != '<' && c != ']';
+        classes[size_t(c)] = (letter ? startsName
+                              : name ? inName
+                                     : notInName)
+                             | (plain ? plainText : 0);
     }
     return classes;
 }();
 
+unsigned char classOf(char c)
+{
+    return characterClasses[static_cast<unsigned char>(c)];
+}
+
+bool isPlainCharacter(char c)
+{
+    return classOf(c) & plainText;
+}
+
 bool isNameStart(char c)
 {
-    return nameClasses[static_cast<unsigned char>(c)] == startsName;
+    return classOf(c) & startsName;
 }
 
 bool isNameChar(char c)
 {
-    return nameClasses[static_cast<unsigned char>(c)] != notInName;
+    return classOf(c) & (startsName | inName);
 }
 
 bool isXmlChar(char32_t c)
@@ -113,10 +128,15 @@ bool isXmlUtf8(string_view text, QString *decoded)
     return true;
 }
 
-void appendUtf8(string_view text, QString *to)
+// A piece of character data free of references, checked as UTF-8 where it holds bytes beyond
+// ASCII, appended to `to` where given.
+bool appendPiece(string_view text, bool beyondAscii, QString *to)
 {
+    if (beyondAscii)
+        return isXmlUtf8(text, to);
     if (to && !text.empty())
-        to->append(QString::fromUtf8(text.data(), qsizetype(text.size())));
+        to->append(QLatin1StringView(text.data(), qsizetype(text.size())));
+    return true;
 }
 
 } // namespace
@@ -128,7 +148,7 @@ plainXmlCursor::plainXmlCursor(string_view element, const QList<QByteArray> &ipx
 
 bool plainXmlCursor::atEnd() const
 {
-    return !d_doubted && d_open.isEmpty() && d_rootRead && d_at == d_text.size();
+    return !d_doubted && d_open.empty() && d_rootRead && d_at == d_text.size();
 }
 
 bool plainXmlCursor::doubt()
@@ -143,17 +163,17 @@ bool plainXmlCursor::nextChild()
         return false;
     if (d_selfClosed) {
         d_selfClosed = false;
-        d_open.removeLast();
+        d_open.pop_back();
         return false;
     }
     while (true) {
         const size_t open = tagFrom(d_at);
         const string_view text = d_text.substr(d_at, open - d_at);
-        if (d_open.isEmpty() ? !text.empty() : !readText(text, nullptr))
+        if (d_open.empty() ? !text.empty() : !readCharacters(text, nullptr))
             return doubt();
         if (open == string_view::npos) {
             d_at = d_text.size();
-            return d_open.isEmpty() ? false : doubt();
+            return d_open.empty() ? false : doubt();
         }
         d_at = open;
         const char next = open + 1 < d_text.size() ? d_text[open + 1] : '\0';
@@ -172,7 +192,7 @@ bool plainXmlCursor::nextChild()
 
 bool plainXmlCursor::readStartTag()
 {
-    if (d_open.isEmpty() && d_rootRead)
+    if (d_open.empty() && d_rootRead)
         return false;
     ++d_at;
     const string_view name = nameAt();
@@ -185,16 +205,16 @@ bool plainXmlCursor::readStartTag()
         return false;
     if (!readAttributes())
         return false;
-    d_open.append({name, colon == string_view::npos ? name : name.substr(colon + 1), ipxact});
+    d_open.push_back({name, colon == string_view::npos ? name : name.substr(colon + 1), ipxact});
     d_rootRead = true;
     return true;
 }
 
 bool plainXmlCursor::readEndTag()
 {
-    if (d_open.isEmpty())
+    if (d_open.empty())
         return false;
-    const string_view name = d_open.last().name;
+    const string_view name = d_open.back().name;
     d_at += 2;
     if (d_text.substr(d_at, name.size()) != name)
         return false;
@@ -203,7 +223,7 @@ bool plainXmlCursor::readEndTag()
     if (d_at >= d_text.size() || d_text[d_at] != '>')
         return false;
     ++d_at;
-    d_open.removeLast();
+    d_open.pop_back();
     return true;
 }
 
@@ -225,7 +245,7 @@ bool plainXmlCursor::readAttributes()
         if (name.empty() || name.find(':') != string_view::npos || name == "xmlns"
             || std::find(d_attributes.cbegin(), d_attributes.cend(), name) != d_attributes.cend())
             return false;
-        d_attributes.append(name);
+        d_attributes.push_back(name);
         skipSpace();
         if (d_at >= d_text.size() || d_text[d_at] != '=')
             return false;
@@ -237,7 +257,7 @@ bool plainXmlCursor::readAttributes()
         if (end == string_view::npos)
             return false;
         const string_view value = d_text.substr(d_at + 1, end - d_at - 1);
-        if (value.find_first_of("<&") != string_view::npos || !readText(value, nullptr))
+        if (value.find_first_of("<&") != string_view::npos || !readCharacters(value, nullptr))
             return false;
         d_at = end + 1;
     }
@@ -261,11 +281,14 @@ bool plainXmlCursor::skipComment()
 }
 
 // Checks character data, and appends what it stands for to `to` where given.
-bool plainXmlCursor::readText(string_view text, QString *to)
+bool plainXmlCursor::readCharacters(string_view text, QString *to)
 {
     bool beyondAscii = false;
     size_t copied = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
+    const size_t size = text.size();
+    for (size_t i = 0; i < size; ++i) {
+        if (isPlainCharacter(text[i]))
+            continue;
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
             beyondAscii = true;
@@ -276,53 +299,48 @@ bool plainXmlCursor::readText(string_view text, QString *to)
             const size_t end = text.find(';', i + 1);
             const char32_t character =
                 end == string_view::npos ? 0 : referenced(text.substr(i + 1, end - i - 1));
-            if (character == 0)
+            if (character == 0 || !appendPiece(text.substr(copied, i - copied), beyondAscii, to))
                 return false;
-            if (beyondAscii && !isXmlUtf8(text.substr(copied, i - copied), to))
-                return false;
-            if (!beyondAscii)
-                appendUtf8(text.substr(copied, i - copied), to);
             if (to)
                 to->append(QStringView(QChar::fromUcs4(character)));
             beyondAscii = false;
             copied = end + 1;
             i = end;
-        } else if (c < 0x20 && !isSpace(char(c))) {
+        } else if (!isSpace(char(c))) {
             return false;
         }
     }
-    if (beyondAscii)
-        return isXmlUtf8(text.substr(copied), to);
-    appendUtf8(text.substr(copied), to);
-    return true;
+    return appendPiece(text.substr(copied), beyondAscii, to);
 }
 
 // An ASCII name with at most one colon, inside it; a second one ends it where no name may end.
 string_view plainXmlCursor::nameAt()
 {
-    const size_t start = d_at;
-    if (d_at >= d_text.size() || !isNameStart(d_text[d_at]))
+    const char *const start = d_text.data() + d_at;
+    const char *const end = d_text.data() + d_text.size();
+    if (start == end || !isNameStart(*start))
         return {};
-    size_t colon = string_view::npos;
-    for (++d_at; d_at < d_text.size(); ++d_at) {
-        const char c = d_text[d_at];
-        if (c == ':' && colon == string_view::npos)
-            colon = d_at;
-        else if (!isNameChar(c))
+    const char *colon = nullptr;
+    const char *past = start + 1;
+    for (; past != end; ++past) {
+        if (isNameChar(*past))
+            continue;
+        if (*past != ':' || colon)
             break;
+        colon = past;
     }
-    if (colon != string_view::npos && (colon + 1 == d_at || !isNameStart(d_text[colon + 1])))
+    if (colon && (colon + 1 == past || !isNameStart(colon[1])))
         return {};
-    return d_text.substr(start, d_at - start);
+    d_at += size_t(past - start);
+    return {start, size_t(past - start)};
 }
 
 bool plainXmlCursor::bound(string_view prefix, const QList<QByteArray> &prefixes) const
 {
-    for (const QByteArray &declared : prefixes) {
-        if (prefix == string_view(declared.constData(), size_t(declared.size())))
-            return true;
-    }
-    return false;
+    return std::any_of(prefixes.cbegin(), prefixes.cend(), [&](const QByteArray &declared) {
+        return size_t(declared.size()) == prefix.size()
+               && std::equal(prefix.cbegin(), prefix.cend(), declared.cbegin());
+    });
 }
 
 // The next '<' from `at` on, where elements mostly follow one another with nothing between them.
@@ -339,9 +357,9 @@ void plainXmlCursor::skipSpace()
 
 bool plainXmlCursor::is(QStringView localName) const
 {
-    if (d_open.isEmpty() || !d_open.last().ipxact)
+    if (d_open.empty() || !d_open.back().ipxact)
         return false;
-    const string_view local = d_open.last().local;
+    const string_view local = d_open.back().local;
     if (qsizetype(local.size()) != localName.size())
         return false;
     for (size_t i = 0; i < local.size(); ++i) {
@@ -353,13 +371,13 @@ bool plainXmlCursor::is(QStringView localName) const
 
 QString plainXmlCursor::localName() const
 {
-    const string_view local = d_open.isEmpty() ? string_view{} : d_open.last().local;
+    const string_view local = d_open.empty() ? string_view{} : d_open.back().local;
     return QString::fromLatin1(local.data(), qsizetype(local.size()));
 }
 
 QString plainXmlCursor::qualifiedName() const
 {
-    const string_view name = d_open.isEmpty() ? string_view{} : d_open.last().name;
+    const string_view name = d_open.empty() ? string_view{} : d_open.back().name;
     return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
@@ -371,34 +389,37 @@ bool plainXmlCursor::hasAttribute(QLatin1StringView qualifiedName) const
 
 // As QXmlStreamReader reads an element's text: comments are passed over, and a child element is
 // an error (here: left to it).
-QString plainXmlCursor::text()
+void plainXmlCursor::readText(QString &text)
 {
+    text.resize(0);
     if (d_doubted)
-        return {};
+        return;
     if (d_selfClosed) {
         d_selfClosed = false;
-        d_open.removeLast();
-        return {};
+        d_open.pop_back();
+        return;
     }
-    QString text;
     while (true) {
         const size_t open = tagFrom(d_at);
-        if (open == string_view::npos || !readText(d_text.substr(d_at, open - d_at), &text)) {
+        if (open == string_view::npos || !readCharacters(d_text.substr(d_at, open - d_at), &text)) {
             doubt();
-            return {};
+            return;
         }
         d_at = open;
         if (d_text.substr(open).starts_with("<!--")) {
             if (!skipComment()) {
                 doubt();
-                return {};
+                return;
             }
             continue;
         }
-        if (d_text.substr(open).starts_with("</") && readEndTag())
-            return isSimplified(text) ? text : std::move(text).simplified();
-        doubt();
-        return {};
+        if (!d_text.substr(open).starts_with("</") || !readEndTag()) {
+            doubt();
+            return;
+        }
+        if (!isSimplified(text))
+            text = std::move(text).simplified();
+        return;
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QVarLengthArray>
 #include <string_view>
+#include <vector>
 
 #include "framework/registers/xmlElementCursor.h"
 
@@ -30,7 +30,7 @@ public:
     QString qualifiedName() const override;
     bool hasAttribute(QLatin1StringView qualifiedName) const override;
     qint64 elementEnd() const override { return qint64(d_at); }
-    QString text() override;
+    void readText(QString &text) override;
     void skipElement() override;
     bool stopped() const override { return d_doubted; }
     void stop(const QString &) override { d_doubted = true; }
@@ -48,7 +48,7 @@ private:
     bool readEndTag();
     bool readAttributes();
     bool skipComment();
-    bool readText(std::string_view text, QString *to);
+    bool readCharacters(std::string_view text, QString *to);
     std::string_view nameAt();
     bool bound(std::string_view prefix, const QList<QByteArray> &prefixes) const;
     size_t tagFrom(size_t at) const;
@@ -58,8 +58,8 @@ private:
     size_t d_at = 0;
     const QList<QByteArray> &d_ipxactPrefixes;
     const QList<QByteArray> &d_otherPrefixes;
-    QVarLengthArray<element_t, 8> d_open;
-    QVarLengthArray<std::string_view, 4> d_attributes; // of the current element
+    std::vector<element_t> d_open;
+    std::vector<std::string_view> d_attributes; // of the current element
     bool d_selfClosed = false; // the current element is <name/>: its end is read already
     bool d_rootRead = false;
     bool d_doubted = false;

@@ -5,8 +5,59 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentMap>
+#include <algorithm>
+#include <optional>
 
 #include "framework/registers/registerMapReader.h"
+
+namespace {
+
+// Much of reading a large file is the kernel's faulting in the pages it copies to, one after the
+// other: touched first from every core, they are in place when the copy comes.
+void pageIn(QByteArray &bytes)
+{
+    constexpr qsizetype piece = qsizetype(1) << 20;
+    constexpr qsizetype page = 4096;
+    QList<qsizetype> starts;
+    for (qsizetype start = 0; start < bytes.size(); start += piece)
+        starts.append(start);
+    char *const data = bytes.data();
+    const qsizetype size = bytes.size();
+    QtConcurrent::blockingMap(starts, [data, size](qsizetype start) {
+        for (qsizetype at = start; at < std::min(size, start + piece); at += page)
+            data[at] = 0;
+    });
+}
+
+// All of the file, in one read where it is large; nothing where reading fails.
+std::optional<QByteArray> wholeFile(QFile &file)
+{
+    constexpr qint64 pagedInFrom = qint64(4) << 20;
+    const qint64 size = file.size();
+    QByteArray bytes;
+    if (size >= pagedInFrom) {
+        bytes = QByteArray(qsizetype(size), Qt::Uninitialized);
+        pageIn(bytes);
+        const qint64 read = file.read(bytes.data(), size);
+        if (read < 0)
+            return std::nullopt;
+        bytes.resize(qsizetype(read));
+    }
+    bytes += file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+registerMapRefusal_t unreadable(const QFile &file)
+{
+    return registerMapRefusal_t{
+        file.fileName(), 0, 0,
+        QStringLiteral("The file cannot be read: %1.").arg(file.errorString())};
+}
+
+} // namespace
 
 QString registerMapRefusal_t::text() const
 {
@@ -17,11 +68,11 @@ registerMapResult_t readRegisterMap(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt,
-                registerMapRefusal_t{
-                    path, 0, 0,
-                    QStringLiteral("The file cannot be read: %1.").arg(file.errorString())}};
-    return parseRegisterMap(file.readAll(), path);
+        return {std::nullopt, unreadable(file)};
+    const std::optional<QByteArray> xml = wholeFile(file);
+    if (!xml)
+        return {std::nullopt, unreadable(file)};
+    return parseRegisterMap(*xml, path);
 }
 
 registerMapResult_t parseRegisterMap(const QByteArray &xml, const QString &file)

@@ -208,10 +208,17 @@ QString registerMapReader::text()
     return d_xml->text();
 }
 
+// Words are read again and again into one string, which keeps its room.
+const QString &registerMapReader::readWord()
+{
+    d_xml->readText(d_word);
+    return d_word;
+}
+
 std::optional<quint64> registerMapReader::number()
 {
     const position_t at = d_xml->elementEnd();
-    const QString written = text();
+    const QString &written = readWord();
     const std::optional<quint64> value = ipxactNumber(written);
     // Read to its end tag, the reader names the element still.
     if (!value && !stopped())
@@ -224,7 +231,7 @@ template <typename Value, size_t N>
 std::optional<Value> registerMapReader::keyword(const std::pair<const char *, Value> (&names)[N])
 {
     const position_t at = d_xml->elementEnd();
-    const QString written = text();
+    const QString &written = readWord();
     for (const auto &[name, value] : names) {
         if (written == QLatin1String(name))
             return value;
@@ -332,7 +339,8 @@ void registerMapReader::readRegister(quint64 base, registerAccess blockAccess)
     std::optional<quint64> offset;
     std::optional<quint64> size;
     position_t sizeAt = 0;
-    QList<placedField_t> fields;
+    QList<placedField_t> &fields = d_fields;
+    fields.clear();
     while (nextChild()) {
         if (is(u"name")) {
             entry.name = text();

@@ -59,6 +59,7 @@ private:
     bool nextChild() { return d_xml->nextChild(); }
     bool is(QStringView localName) const { return d_xml->is(localName); }
     QString text();
+    const QString &readWord();
     std::optional<quint64> number();
     template <typename Value, size_t N>
     std::optional<Value> keyword(const std::pair<const char *, Value> (&names)[N]);
@@ -86,6 +87,8 @@ private:
     std::optional<registerMapRefusal_t> d_refusal;
     registerMap_t d_map;
     QList<placedRegister_t> d_registers; // in file order
+    QString d_word;
+    QList<placedField_t> d_fields; // of the register being read, kept for their room
     // Set when reading a skeleton: its empty registers' contexts, to read them apart.
     std::optional<QList<registerContext_t>> d_skeletonRegisters;
 };

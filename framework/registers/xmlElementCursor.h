@@ -23,8 +23,15 @@ public:
     virtual bool hasAttribute(QLatin1StringView qualifiedName) const = 0;
     // Where the current element's start tag ends, in characters from the start of the text.
     virtual qint64 elementEnd() const = 0;
-    // The current element's text, its white space simplified, read up to its end tag.
-    virtual QString text() = 0;
+    // The current element's text, its white space simplified, read up to its end tag: into
+    // `text`, whose room is used again, or as a string of its own.
+    virtual void readText(QString &text) = 0;
+    QString text()
+    {
+        QString read;
+        readText(read);
+        return read;
+    }
     // Past the current element's end tag.
     virtual void skipElement() = 0;
 

@@ -19,7 +19,7 @@ public:
     QString qualifiedName() const override { return d_xml.qualifiedName().toString(); }
     bool hasAttribute(QLatin1StringView qualifiedName) const override;
     qint64 elementEnd() const override { return d_elementEnd; }
-    QString text() override { return d_xml.readElementText().simplified(); }
+    void readText(QString &text) override { text = d_xml.readElementText().simplified(); }
     void skipElement() override { d_xml.skipCurrentElement(); }
     bool stopped() const override { return d_xml.hasError(); }
     void stop(const QString &reason) override { d_xml.raiseError(reason); }
