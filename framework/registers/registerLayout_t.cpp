@@ -2,7 +2,9 @@
 
 #include <QStringList>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <array>
+#include <functional>
 
 #include "framework/registers/ipxactNamespace.h"
 
@@ -132,32 +134,63 @@ private:
         return true;
     }
 
+    size_t nextSpecial(size_t from) const;
     size_t pastElement(size_t contentAt, string_view name) const;
 
     string_view d_text;
     const QList<QByteArray> &d_prefixes;
+    mutable std::optional<size_t> d_nextSpecial;
     QList<string_view> d_open; // the elements the pass is in, outside registers
 };
 
+// The next comment, CDATA section, processing instruction or declaration from `from` on, found
+// by its '!' or '?', which are rare in a description where '<' is everywhere. The pass goes
+// forward only, so the one found last stands until it is passed.
+size_t lexer_t::nextSpecial(size_t from) const
+{
+    if (d_nextSpecial && *d_nextSpecial >= from)
+        return *d_nextSpecial;
+    size_t next = npos;
+    for (const char mark : {'!', '?'}) {
+        for (size_t at = d_text.find(mark, from + 1); at != npos && at < next;
+             at = d_text.find(mark, at + 1)) {
+            if (d_text[at - 1] == '<') {
+                next = at - 1;
+                break;
+            }
+        }
+    }
+    d_nextSpecial = next;
+    return next;
+}
+
 // Past the end tag of the element `name` whose content starts at `contentAt`: inside it only
-// elements of the same name count, their nesting checked by the parser that reads it.
+// elements of the same name count, their nesting checked by the parser that reads it. The name
+// is searched for, not each '<'.
 size_t lexer_t::pastElement(size_t contentAt, string_view name) const
 {
+    const std::boyer_moore_horspool_searcher named(name.cbegin(), name.cend());
     int depth = 1;
     size_t at = contentAt;
-    while ((at = d_text.find('<', at)) != npos) {
-        if (opensSpecial(at)) {
-            at = pastSpecial(at); // npos ends the search
+    while (true) {
+        const size_t special = nextSpecial(at);
+        const size_t found = size_t(
+            std::search(d_text.cbegin() + ptrdiff_t(at), d_text.cend(), named) - d_text.cbegin());
+        if (special < found) {
+            if ((at = pastSpecial(special)) == npos)
+                return npos;
             continue;
         }
-        const bool closing = d_text.substr(at + 1).starts_with('/');
-        const size_t nameAt = at + 1 + (closing ? 1 : 0);
-        if (nameAt + name.size() >= d_text.size() || !isNameEnd(d_text[nameAt + name.size()])
-            || d_text.substr(nameAt, name.size()) != name) {
-            ++at;
+        if (found == d_text.size())
+            return npos;
+        const bool opening = found >= 1 && d_text[found - 1] == '<';
+        const bool closing = found >= 2 && d_text[found - 1] == '/' && d_text[found - 2] == '<';
+        const size_t after = found + name.size();
+        if ((!opening && !closing) || after >= d_text.size() || !isNameEnd(d_text[after])) {
+            at = found + 1;
             continue;
         }
-        const size_t past = pastTag(at);
+        const size_t past = pastTag(found - (closing ? 2 : 1));
         if (past == npos)
             return npos;
         if (closing && --depth == 0)
@@ -166,7 +199,6 @@ size_t lexer_t::pastElement(size_t contentAt, string_view name) const
             ++depth;
         at = past;
     }
-    return npos;
 }
 
 bool lexer_t::layOut(registerLayout_t &layout)
