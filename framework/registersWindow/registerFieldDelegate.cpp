@@ -1,6 +1,5 @@
 #include "framework/registersWindow/registerFieldDelegate.h"
 
-#include <QAbstractProxyModel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -8,27 +7,16 @@
 #include "framework/registersWindow/registerTexts.h"
 #include "framework/registersWindow/registerTreeModel.h"
 
-namespace {
-
-QModelIndex sourceIndex(const QModelIndex &index)
-{
-    const auto *proxy = qobject_cast<const QAbstractProxyModel *>(index.model());
-    return proxy ? proxy->mapToSource(index) : index;
-}
-
-} // namespace
-
 registerFieldDelegate::registerFieldDelegate(const registerTreeModel *model, QObject *parent)
     : QStyledItemDelegate(parent), d_model(model)
 { }
 
 const registerField_t *registerFieldDelegate::fieldAt(const QModelIndex &index) const
 {
-    const QModelIndex source = sourceIndex(index);
-    const qsizetype field = registerTreeModel::fieldOf(source);
+    const qsizetype field = registerTreeModel::fieldOf(index);
     if (field < 0)
         return nullptr;
-    return &d_model->registerAt(registerTreeModel::registerOf(source)).fields[field];
+    return &d_model->registerAt(registerTreeModel::registerOf(index)).fields[field];
 }
 
 QWidget *registerFieldDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,

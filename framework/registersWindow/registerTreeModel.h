@@ -37,8 +37,8 @@ public:
 
     void setRead(qsizetype index, quint64 value);
     // Values read one after the other, the views told once after the last: of the registers'
-    // rows in one range, and of the fields of each register whose rows changed where a view or
-    // proxy ever took an index of them (one that never did holds nothing of them to update).
+    // rows in one range, and of the fields of each register whose rows changed where a view ever
+    // took an index of them (one that never did holds nothing of them to update).
     void holdAnnouncements();
     void announceHeld();
     void setKnown(qsizetype index, quint64 value);

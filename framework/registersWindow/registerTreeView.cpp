@@ -1,11 +1,22 @@
 #include "framework/registersWindow/registerTreeView.h"
 
 #include <QAccessible>
+#include <QHeaderView>
 
 registerTreeView::registerTreeView(QWidget *parent) : QTreeView(parent)
 {
     // Rows of one height also let the view lay out thousands of registers without measuring them.
     setUniformRowHeights(true);
+}
+
+// The header shows the titles only and fits no column to its contents, so a change of values is
+// nothing to it; told of each, it would look at every changed column's resize mode.
+void registerTreeView::setModel(QAbstractItemModel *model)
+{
+    QTreeView::setModel(model);
+    if (model)
+        disconnect(model, SIGNAL(dataChanged(QModelIndex, QModelIndex, QList<int>)), header(),
+                   SLOT(dataChanged(QModelIndex, QModelIndex, QList<int>)));
 }
 
 // An open editor takes the new value, and an assistive tool hears of each changed item, only on

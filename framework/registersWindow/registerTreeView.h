@@ -13,6 +13,8 @@ class registerTreeView : public QTreeView
 public:
     explicit registerTreeView(QWidget *parent = nullptr);
 
+    void setModel(QAbstractItemModel *model) override;
+
 protected:
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                      const QList<int> &roles = QList<int>()) override;

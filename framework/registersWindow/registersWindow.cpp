@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 
 #include "framework/registersWindow/registerFieldDelegate.h"
-#include "framework/registersWindow/registerFilterModel.h"
 #include "framework/registersWindow/registerRules.h"
 #include "framework/registersWindow/registerTexts.h"
 #include "framework/registersWindow/registerTreeModel.h"
@@ -45,8 +44,7 @@ QStringList rowTexts(const QModelIndex &row)
 registersWindow::registersWindow(std::shared_ptr<const registerMap_t> map, registerPort port,
                                  int card, bool demo, QWidget *parent)
     : QWidget(parent, Qt::Window), d_map(std::move(map)), d_port(std::move(port)), d_demo(demo),
-      d_model(new registerTreeModel(d_map, !demo, this)),
-      d_filter(new registerFilterModel(d_model, this)), d_watchTimer(new QTimer(this))
+      d_model(new registerTreeModel(d_map, !demo, this)), d_watchTimer(new QTimer(this))
 {
     const QString title = tr("Registers of Function Card %1").arg(card);
     setWindowTitle(d_map->name.isEmpty() ? title : title + QStringLiteral(": ") + d_map->name);
@@ -95,7 +93,7 @@ void registersWindow::buildView()
 {
     d_view = new registerTreeView;
     d_view->setObjectName(QStringLiteral("registerTree"));
-    d_view->setModel(d_filter);
+    d_view->setModel(d_model);
     d_view->setItemDelegateForColumn(registerTreeModel::valueColumn,
                                      new registerFieldDelegate(d_model, d_view));
     d_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -119,7 +117,7 @@ QLayout *registersWindow::buildFilterRow()
     d_filterText->setPlaceholderText(tr("name or offset"));
     setHelp(d_filterText, tr("Lists only the registers whose name, offset\n"
                              "or fields' names hold this text"));
-    connect(d_filterText, &QLineEdit::textChanged, d_filter, &registerFilterModel::setText);
+    connect(d_filterText, &QLineEdit::textChanged, this, &registersWindow::filterBy);
 
     d_compareButton = newButton(tr("Compare with Reset"), "compareButton",
                                 tr("Lists only the registers whose value read last\n"
@@ -223,11 +221,36 @@ void registersWindow::report(const QString &text)
     d_status->setText(text);
 }
 
+void registersWindow::filterBy(const QString &text)
+{
+    d_filter.setText(text);
+    applyFilter(0, d_model->registerCount() - 1);
+}
+
+// Only the rows whose state changes are touched: each costs the tree a look-up in its hidden rows.
+// The value entry follows the current register into or out of the list.
+void registersWindow::applyFilter(qsizetype first, qsizetype last)
+{
+    const qsizetype current = currentRegister();
+    for (qsizetype index = first; index <= last; ++index)
+        if (const bool hide = !d_filter.accepts(*d_model, index); hide != !isListed(index))
+            d_view->setRowHidden(int(index), {}, hide);
+    if (currentRegister() != current)
+        showCurrent();
+}
+
+bool registersWindow::isListed(qsizetype index) const
+{
+    return !d_view->isRowHidden(int(index), {});
+}
+
+// A selected row the filter hides is not the user's to act on.
 QList<qsizetype> registersWindow::selectedRegisters() const
 {
     QList<qsizetype> registers;
     for (const QModelIndex &row : d_view->selectionModel()->selectedRows())
-        registers.append(registerTreeModel::registerOf(d_filter->mapToSource(row)));
+        if (const qsizetype index = registerTreeModel::registerOf(row); isListed(index))
+            registers.append(index);
     std::sort(registers.begin(), registers.end());
     registers.erase(std::unique(registers.begin(), registers.end()), registers.end());
     return registers;
@@ -235,7 +258,8 @@ QList<qsizetype> registersWindow::selectedRegisters() const
 
 qsizetype registersWindow::currentRegister() const
 {
-    return registerTreeModel::registerOf(d_filter->mapToSource(d_view->currentIndex()));
+    const qsizetype index = registerTreeModel::registerOf(d_view->currentIndex());
+    return index >= 0 && isListed(index) ? index : -1;
 }
 
 // The value entry follows the current register; Read and Write only what it allows.
@@ -251,11 +275,14 @@ void registersWindow::showCurrent()
                                                  : QString());
 }
 
-// The entry shows the current register's new value, unless the user is typing one.
+// The compare with reset lists the registers read as they are now; the entry shows the current
+// register's new value, unless the user is typing one.
 void registersWindow::followValues(const QModelIndex &first, const QModelIndex &last)
 {
     if (registerTreeModel::fieldOf(first) >= 0)
         return;
+    if (d_filter.differingOnly())
+        applyFilter(first.row(), last.row());
     const qsizetype current = currentRegister();
     if (current >= first.row() && current <= last.row() && !d_value->hasFocus())
         showCurrent();
@@ -375,7 +402,7 @@ void registersWindow::readAll()
                                         "(Read reads them)")
                                          .arg(read)
                                          .arg(d_leftOutOfReadAll));
-    if (d_filter->differingOnly())
+    if (d_filter.differingOnly())
         showCompare();
 }
 
@@ -431,7 +458,8 @@ void registersWindow::poll()
 
 void registersWindow::compareWithReset(bool on)
 {
-    d_filter->setDifferingOnly(on);
+    d_filter.setDifferingOnly(on);
+    applyFilter(0, d_model->registerCount() - 1);
     if (on)
         showCompare();
     else
@@ -463,13 +491,15 @@ QString registersWindow::listedCsv() const
 {
     QStringList titles;
     for (int column = 0; column < registerTreeModel::columnTotal; ++column)
-        titles.append(d_filter->headerData(column, Qt::Horizontal).toString());
+        titles.append(d_model->headerData(column, Qt::Horizontal).toString());
     QString csv = csvLine(titles);
-    for (int row = 0; row < d_filter->rowCount(); ++row) {
-        const QModelIndex reg = d_filter->index(row, 0);
+    for (qsizetype index = 0; index < d_model->registerCount(); ++index) {
+        if (!isListed(index))
+            continue;
+        const QModelIndex reg = d_model->indexOfRegister(index);
         csv += csvLine(rowTexts(reg));
-        for (int field = 0; field < d_filter->rowCount(reg); ++field)
-            csv += csvLine(rowTexts(d_filter->index(field, 0, reg)));
+        for (int field = 0; field < d_model->rowCount(reg); ++field)
+            csv += csvLine(rowTexts(d_model->index(field, 0, reg)));
     }
     return csv;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/registers/registerMap_t.h"
+#include "framework/registersWindow/registerFilter.h"
 #include "framework/registersWindow/registerPort.h"
 
 class QLabel;
@@ -13,7 +14,6 @@ class QPushButton;
 class QSpinBox;
 class QTimer;
 class QTreeView;
-class registerFilterModel;
 class registerTreeModel;
 
 // The Registers window of one function card: its registers as its description names them, each
@@ -29,7 +29,6 @@ public:
                     bool demo, QWidget *parent = nullptr);
 
     registerTreeModel *model() const { return d_model; }
-    registerFilterModel *filter() const { return d_filter; }
     QTreeView *view() const { return d_view; }
     bool isWatching() const;
     QString statusText() const;
@@ -57,6 +56,10 @@ private:
     void showDemoValues();
     void listReadAll();
     QPushButton *newButton(const QString &text, const char *name, const QString &help);
+    void filterBy(const QString &text);
+    // Shows and hides the rows of the registers from `first` to `last` as the filter says.
+    void applyFilter(qsizetype first, qsizetype last);
+    bool isListed(qsizetype index) const;
     QList<qsizetype> selectedRegisters() const;
     qsizetype currentRegister() const;
     void showCurrent();
@@ -76,7 +79,7 @@ private:
     const registerPort d_port;
     const bool d_demo;
     registerTreeModel *d_model;
-    registerFilterModel *d_filter;
+    registerFilter d_filter;
     QTreeView *d_view = nullptr;
     QLineEdit *d_filterText = nullptr;
     QPushButton *d_compareButton = nullptr;

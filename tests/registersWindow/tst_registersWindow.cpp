@@ -14,7 +14,6 @@
 #include <memory>
 
 #include "framework/carrier/hx4400fp_fcAccess.h"
-#include "framework/registersWindow/registerFilterModel.h"
 #include "framework/registersWindow/registerRules.h"
 #include "framework/registersWindow/registerTreeModel.h"
 #include "framework/registersWindow/registersWindow.h"
@@ -139,16 +138,16 @@ registersWindow *openedWindow(hx4400fp_fcAccess &tab)
 QModelIndex row(const registersWindow &window, const QString &name, const QString &fieldName = {},
                 int column = registerTreeModel::valueColumn)
 {
-    const registerFilterModel *filter = window.filter();
-    for (int r = 0; r < filter->rowCount(); ++r) {
-        const QModelIndex reg = filter->index(r, registerTreeModel::nameColumn);
-        if (reg.data().toString() != name)
+    const registerTreeModel *model = window.model();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QModelIndex reg = model->index(r, registerTreeModel::nameColumn);
+        if (reg.data().toString() != name || window.view()->isRowHidden(r, {}))
             continue;
         if (fieldName.isEmpty())
             return reg.siblingAtColumn(column);
-        for (int f = 0; f < filter->rowCount(reg.siblingAtColumn(0)); ++f) {
+        for (int f = 0; f < model->rowCount(reg.siblingAtColumn(0)); ++f) {
             const QModelIndex child =
-                filter->index(f, registerTreeModel::nameColumn, reg.siblingAtColumn(0));
+                model->index(f, registerTreeModel::nameColumn, reg.siblingAtColumn(0));
             if (child.data().toString() == fieldName)
                 return child.siblingAtColumn(column);
         }
@@ -169,7 +168,7 @@ void select(registersWindow &window, const QStringList &names)
     for (const QString &name : names)
         selection->select(row(window, name, {}, 0),
                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    window.view()->setCurrentIndex(row(window, names.value(0), {}, 0));
+    selection->setCurrentIndex(row(window, names.value(0), {}, 0), QItemSelectionModel::NoUpdate);
 }
 
 constexpr ViStatus failure = hx_INSTR_ERROR_OFFSET + 0x10;
@@ -212,12 +211,14 @@ bool toldOf(const QSignalSpy &changes, const QModelIndex &index)
     });
 }
 
-// A tree's registers by their names, " +" after each expanded one.
+// A tree's listed registers by their names, " +" after each expanded one.
 QStringList listedTree(const QTreeView &view)
 {
     const QAbstractItemModel *model = view.model();
     QStringList rows;
     for (int r = 0; r < model->rowCount(); ++r) {
+        if (view.isRowHidden(r, {}))
+            continue;
         const QModelIndex reg = model->index(r, 0);
         const QString name = reg.siblingAtColumn(registerTreeModel::nameColumn).data().toString();
         rows << (view.isExpanded(reg) ? name + QStringLiteral(" +") : name);
@@ -296,7 +297,7 @@ private slots:
         // The card changed since: the write keeps what it holds now, not what was shown.
         card.poke(0x10, 0x01B3);
         const quint64 before = lastSequence();
-        QVERIFY(window->filter()->setData(row(*window, "CTRL", "MODE"), quint64(2)));
+        QVERIFY(window->model()->setData(row(*window, "CTRL", "MODE"), quint64(2)));
         QCOMPARE(word(0x10), ViUInt16(0x01B5));
         QCOMPARE(callTexts(callsAfter(before)),
                  (QStringList{"readReg16(card 1, 0x0010 CTRL) -> 0x01B3",
@@ -310,14 +311,34 @@ private slots:
         select(*window, {"IRQ"});
         window->readSelected();
         QCOMPARE(row(*window, "IRQ", "DONE").data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
-        QVERIFY(window->filter()->setData(row(*window, "IRQ", "DONE"), Qt::Unchecked,
-                                          Qt::CheckStateRole));
+        QVERIFY(window->model()->setData(row(*window, "IRQ", "DONE"), Qt::Unchecked,
+                                         Qt::CheckStateRole));
         QCOMPARE(word(0x14), ViUInt16(0x0051));
 
         // An editor closed on the value it shows writes nothing.
         const int writes = hxsim::callCount(carrier, "writeReg16");
-        QVERIFY(window->filter()->setData(row(*window, "CTRL", "GAIN"), quint64(0xB)));
+        QVERIFY(window->model()->setData(row(*window, "CTRL", "GAIN"), quint64(0xB)));
         QCOMPARE(hxsim::callCount(carrier, "writeReg16"), writes);
+    }
+
+    // An editor open on a field takes the value a Read All finds there.
+    void openEditorFollowsReadAll()
+    {
+        LiveCard card;
+        card.poke(0x10, 0x0031);
+        auto tab = card.tab();
+        registersWindow *window = openedWindow(*tab);
+        window->readAll();
+        QTreeView *view = window->view();
+        const QModelIndex gain = row(*window, "CTRL", "GAIN");
+        view->setCurrentIndex(gain);
+        view->edit(gain);
+        auto *number = qobject_cast<QLineEdit *>(view->indexWidget(gain));
+        QVERIFY(number);
+        QCOMPARE(number->text(), QStringLiteral("0x3"));
+        card.poke(0x10, 0x00C1);
+        window->readAll();
+        QCOMPARE(number->text(), QStringLiteral("0xC"));
     }
 
     // A field with named values is edited by its names, another by its number; what the editor
@@ -343,7 +364,7 @@ private slots:
         QCOMPARE(itemTexts(names), (QStringList{"IDLE", "RUN", "TEST"}));
         QCOMPARE(names->currentText(), QStringLiteral("IDLE"));
         names->setCurrentIndex(1);
-        delegate->setModelData(names, window->filter(), mode);
+        delegate->setModelData(names, window->model(), mode);
         QCOMPARE(word(0x10), ViUInt16(0x0003));
         view->closePersistentEditor(mode);
 
@@ -352,12 +373,12 @@ private slots:
         QVERIFY(number);
         QCOMPARE(number->text(), QStringLiteral("0x0"));
         number->setText(QStringLiteral("0xC"));
-        delegate->setModelData(number, window->filter(), gain);
+        delegate->setModelData(number, window->model(), gain);
         QCOMPARE(word(0x10), ViUInt16(0x00C3));
         // Too wide for the field: not taken.
         number->setText(QStringLiteral("0x1F"));
         QVERIFY(!number->hasAcceptableInput());
-        delegate->setModelData(number, window->filter(), gain);
+        delegate->setModelData(number, window->model(), gain);
         QCOMPARE(word(0x10), ViUInt16(0x00C3));
     }
 
@@ -397,7 +418,7 @@ private slots:
 
         // A write-only field written: the other fields of the register at reset, nothing read.
         const quint64 before = lastSequence();
-        QVERIFY(window->filter()->setData(row(*window, "CMD", "ARG"), quint64(0x5A)));
+        QVERIFY(window->model()->setData(row(*window, "CMD", "ARG"), quint64(0x5A)));
         QCOMPARE(callTexts(callsAfter(before)),
                  QStringList{"writeReg16(card 1, 0x0016 CMD, 0x05A0)"});
         QCOMPARE(shown(*window, "CMD", "ARG"), QString());
@@ -544,7 +565,7 @@ private slots:
         QVERIFY(callsAfter(before).empty());
         QVERIFY(!window->isWatching());
         window->compareWithReset(true);
-        QCOMPARE(window->filter()->rowCount(), 0);
+        QVERIFY(listedTree(*window->view()).isEmpty());
     }
 
     // The filter by name, offset or field name, the compare with reset, and the listed rows as
@@ -556,13 +577,7 @@ private slots:
         card.poke(0x12, 0x0000);
         auto tab = card.tab();
         registersWindow *window = openedWindow(*tab);
-        const auto listed = [&] {
-            QStringList names;
-            for (int r = 0; r < window->filter()->rowCount(); ++r)
-                names
-                    << window->filter()->index(r, registerTreeModel::nameColumn).data().toString();
-            return names;
-        };
+        const auto listed = [&] { return listedTree(*window->view()); };
         auto *filterText = window->findChild<QLineEdit *>("filterText");
         filterText->setText("ctrl");
         QCOMPARE(listed(), QStringList{"CTRL"});
@@ -597,14 +612,43 @@ private slots:
         QVERIFY(!error.isEmpty());
     }
 
+    // Rows the filter hides stay out of Read, Write, Watch and Copy, though they were selected.
+    void hiddenRowsAreLeftAlone()
+    {
+        LiveCard card;
+        auto tab = card.tab();
+        registersWindow *window = openedWindow(*tab);
+        auto *readButton = window->findChild<QPushButton *>("readButton");
+        auto *writeButton = window->findChild<QPushButton *>("writeButton");
+        select(*window, {"CTRL", "IRQ"});
+        QVERIFY(readButton->isEnabled() && writeButton->isEnabled());
+        window->findChild<QLineEdit *>("filterText")->setText("irq");
+        QVERIFY(!readButton->isEnabled() && !writeButton->isEnabled());
+
+        const quint64 before = lastSequence();
+        window->readSelected();
+        window->writeSelected();
+        QCOMPARE(callTexts(callsAfter(before)),
+                 QStringList{"readReg16(card 1, 0x0014 IRQ) -> 0x0000"});
+        window->setWatching(true);
+        QCOMPARE(window->statusText(), QStringLiteral("Watching IRQ every 500 ms"));
+        window->setWatching(false);
+        const QList<QStringList> rows = readCsv(window->listedCsv());
+        QCOMPARE(rows.size(), 1 + 1 + 3);
+        QCOMPARE(rows[1].value(1), QStringLiteral("IRQ"));
+
+        window->findChild<QLineEdit *>("filterText")->clear();
+        QVERIFY(readButton->isEnabled() && writeButton->isEnabled());
+    }
+
     // After a Read All that changes every register, each view of the registers repaints the
-    // new register and field values with their change marks: the window's own tree, and other
-    // trees on its model and on its filter, with the fields shown all along or only afterwards.
+    // new register and field values with their change marks: the window's own tree, and another
+    // tree on its model, with the fields shown all along or only afterwards.
     void viewsShowWhatReadAllRead_data()
     {
         QTest::addColumn<QString>("viewOf");
         QTest::addColumn<bool>("expandedBefore");
-        for (const char *viewOf : {"window", "model", "filter"})
+        for (const char *viewOf : {"window", "model"})
             for (const bool expanded : {true, false})
                 QTest::addRow("%s, fields %s", viewOf, expanded ? "shown" : "shown after")
                     << QString::fromLatin1(viewOf) << expanded;
@@ -623,9 +667,7 @@ private slots:
         QTreeView other;
         QTreeView *view = window->view();
         if (viewOf != QLatin1String("window")) {
-            other.setModel(viewOf == QLatin1String("model")
-                               ? static_cast<QAbstractItemModel *>(window->model())
-                               : window->filter());
+            other.setModel(window->model());
             other.resize(900, 600);
             other.show();
             view = &other;
@@ -662,8 +704,8 @@ private slots:
         QVERIFY(!cells->bold("DONE", registerTreeModel::valueColumn));
     }
 
-    // The filter drops and brings back registers as a view expects (checked by Qt's model
-    // tester), the registers it keeps staying expanded; while comparing with reset, a Read All or a
+    // The filter hides and shows again registers, each staying expanded while the model stays as
+    // a view expects (checked by Qt's model tester); while comparing with reset, a Read All or a
     // Read that makes a register differ, or no longer, lists it or drops it.
     void filterFollowsTextAndReads()
     {
@@ -671,7 +713,7 @@ private slots:
         card.poke(0x10, 0x0007);
         auto tab = card.tab();
         registersWindow *window = openedWindow(*tab);
-        QAbstractItemModelTester tester(window->filter(),
+        QAbstractItemModelTester tester(window->model(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QTreeView *view = window->view();
         view->expand(view->model()->index(2, 0));
@@ -681,7 +723,8 @@ private slots:
         QCOMPARE(listedTree(*view), (QStringList{"CTRL", "STATUS", "IRQ +", "CMD"}));
         for (const char *text : {"wide", "nothing like it", ""})
             filterText->setText(QLatin1String(text));
-        QCOMPARE(listedTree(*view), (QStringList{"CTRL", "STATUS", "IRQ", "CMD", "WIDE"}));
+        QCOMPARE(listedTree(*view), (QStringList{"CTRL", "STATUS", "IRQ +", "CMD", "WIDE"}));
+        view->collapseAll();
 
         window->readAll();
         window->compareWithReset(true);

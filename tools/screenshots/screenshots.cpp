@@ -31,7 +31,6 @@
 #include "framework/carrier/workbench/fifoWorkbench.h"
 #include "framework/connection/hx4400fp_mbSelect.h"
 #include "framework/registers/registerMapFile.h"
-#include "framework/registersWindow/registerFilterModel.h"
 #include "framework/registersWindow/registerTreeModel.h"
 #include "framework/registersWindow/registersWindow.h"
 #include "framework/shell/frontPanelMain.h"
@@ -136,7 +135,7 @@ void photographRegistersOf(const carrierSession &session, int card, ViUInt16 car
     QTreeView *view = window->view();
     view->expandAll();
     changeNamedField(window);
-    view->setCurrentIndex(window->filter()->index(1, 0));
+    view->setCurrentIndex(window->model()->index(1, 0));
     window->resize(1100, 560);
     window->show();
     QApplication::processEvents();
