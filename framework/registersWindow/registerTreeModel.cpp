@@ -11,6 +11,11 @@ namespace {
 // A register's row has id 0; a field's row the number of its register's row plus one.
 constexpr quintptr registerRowId = 0;
 
+quintptr fieldRowId(qsizetype registerIndex)
+{
+    return quintptr(registerIndex) + 1;
+}
+
 const QColor changedColour(0xB0, 0x00, 0x00);
 
 } // namespace
@@ -42,7 +47,7 @@ void registerTreeModel::announceHeld()
     if (d_held.isEmpty())
         return;
     const auto [first, last] = std::minmax_element(d_held.cbegin(), d_held.cend());
-    emit dataChanged(indexOfRegister(*first, valueColumn), indexOfRegister(*last, valueNameColumn));
+    announceRegisters(*first, *last);
     for (const qsizetype index : std::as_const(d_held))
         announceFields(index);
     d_held.clear();
@@ -62,18 +67,22 @@ void registerTreeModel::forget(qsizetype index)
 
 void registerTreeModel::announce(qsizetype index)
 {
-    emit dataChanged(indexOfRegister(index, valueColumn), indexOfRegister(index, valueNameColumn));
+    announceRegisters(index, index);
     announceFields(index);
+}
+
+void registerTreeModel::announceRegisters(qsizetype first, qsizetype last)
+{
+    emit dataChanged(indexOfRegister(first, valueColumn), indexOfRegister(last, valueNameColumn));
+    emit valuesChanged(first, last);
 }
 
 void registerTreeModel::announceFields(qsizetype index)
 {
     const int fields = int(registerAt(index).fields.size());
-    if (fields > 0 && d_fieldsSeen[std::size_t(index)]) {
-        const QModelIndex parentRow = indexOfRegister(index);
-        emit dataChanged(this->index(0, valueColumn, parentRow),
-                         this->index(fields - 1, valueNameColumn, parentRow));
-    }
+    if (fields > 0 && d_fieldsSeen[std::size_t(index)])
+        emit dataChanged(createIndex(0, valueColumn, fieldRowId(index)),
+                         createIndex(fields - 1, valueNameColumn, fieldRowId(index)));
 }
 
 qsizetype registerTreeModel::registerOf(const QModelIndex &index)
@@ -122,7 +131,7 @@ QModelIndex registerTreeModel::index(int row, int column, const QModelIndex &par
     if (parent.internalId() != registerRowId || row >= registerAt(parent.row()).fields.size())
         return {};
     d_fieldsSeen[std::size_t(parent.row())] = true;
-    return createIndex(row, column, quintptr(parent.row()) + 1);
+    return createIndex(row, column, fieldRowId(parent.row()));
 }
 
 QModelIndex registerTreeModel::parent(const QModelIndex &child) const

@@ -67,6 +67,9 @@ public:
 
 signals:
     void fieldEdited(qsizetype registerIndex, qsizetype fieldIndex, quint64 value);
+    // The registers whose rows' values changed, told with their rows' dataChanged, for those who
+    // follow registers rather than cells and need not hear of every register's fields.
+    void valuesChanged(qsizetype first, qsizetype last);
 
 private:
     QVariant registerData(const cardRegister_t &reg, qsizetype index, int column, int role) const;
@@ -76,6 +79,7 @@ private:
                                       const registerField_t &field) const;
     QVariant changeMark(bool changed, int role) const;
     void announce(qsizetype index);
+    void announceRegisters(qsizetype first, qsizetype last);
     void announceFields(qsizetype index);
 
     std::shared_ptr<const registerMap_t> d_map;

@@ -9,14 +9,22 @@ registerTreeView::registerTreeView(QWidget *parent) : QTreeView(parent)
     setUniformRowHeights(true);
 }
 
-// The header shows the titles only and fits no column to its contents, so a change of values is
-// nothing to it; told of each, it would look at every changed column's resize mode.
+// The tree hears value changes by a direct connection: Qt's own, by name, looks up the view's
+// classes at every change. The header shows the titles only and fits no column to its contents, so
+// a change of values is nothing to it; told of each, it would look at every changed column's
+// resize mode.
 void registerTreeView::setModel(QAbstractItemModel *model)
 {
+    if (QAbstractItemModel *old = this->model())
+        disconnect(old, &QAbstractItemModel::dataChanged, this, &registerTreeView::dataChanged);
     QTreeView::setModel(model);
-    if (model)
-        disconnect(model, SIGNAL(dataChanged(QModelIndex, QModelIndex, QList<int>)), header(),
+    if (!model)
+        return;
+    for (QAbstractItemView *listener :
+         {static_cast<QAbstractItemView *>(this), static_cast<QAbstractItemView *>(header())})
+        disconnect(model, SIGNAL(dataChanged(QModelIndex, QModelIndex, QList<int>)), listener,
                    SLOT(dataChanged(QModelIndex, QModelIndex, QList<int>)));
+    connect(model, &QAbstractItemModel::dataChanged, this, &registerTreeView::dataChanged);
 }
 
 // An open editor takes the new value, and an assistive tool hears of each changed item, only on

@@ -65,7 +65,7 @@ registersWindow::registersWindow(std::shared_ptr<const registerMap_t> map, regis
     connect(d_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &registersWindow::showCurrent);
     connect(d_model, &registerTreeModel::fieldEdited, this, &registersWindow::writeField);
-    connect(d_model, &QAbstractItemModel::dataChanged, this, &registersWindow::followValues);
+    connect(d_model, &registerTreeModel::valuesChanged, this, &registersWindow::followValues);
     listReadAll();
     if (demo)
         showDemoValues();
@@ -277,14 +277,12 @@ void registersWindow::showCurrent()
 
 // The compare with reset lists the registers read as they are now; the entry shows the current
 // register's new value, unless the user is typing one.
-void registersWindow::followValues(const QModelIndex &first, const QModelIndex &last)
+void registersWindow::followValues(qsizetype first, qsizetype last)
 {
-    if (registerTreeModel::fieldOf(first) >= 0)
-        return;
     if (d_filter.differingOnly())
-        applyFilter(first.row(), last.row());
+        applyFilter(first, last);
     const qsizetype current = currentRegister();
-    if (current >= first.row() && current <= last.row() && !d_value->hasFocus())
+    if (current >= first && current <= last && !d_value->hasFocus())
         showCurrent();
 }
 

@@ -63,7 +63,7 @@ private:
     QList<qsizetype> selectedRegisters() const;
     qsizetype currentRegister() const;
     void showCurrent();
-    void followValues(const QModelIndex &first, const QModelIndex &last);
+    void followValues(qsizetype first, qsizetype last);
     // Reads a register into the model; the status is the caller's to report.
     ViStatus readRegister(qsizetype index);
     ViStatus writeRegister(qsizetype index, quint64 value);
