@@ -2,13 +2,15 @@
 // 2-bit fields, each with a description, an access and a reset value, as exports write them) and
 // filling the Registers window's tree from it, up to the first picture of the window: reading the
 // file and turning it into the card's register map, then the tree, median and range of 21 runs,
-// against the 100 ms allowed for the two together; and QXmlStreamReader alone going through the
-// same text on one thread, the least a sequential reader of it costs.
+// against the 100 ms allowed for the two together; the load with one thread to read on; and
+// QXmlStreamReader alone going through the same text on one thread, as a gauge of how fast the
+// machine runs at the time.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cstdio>
@@ -130,5 +132,17 @@ int main(int argc, char **argv)
     std::printf("limit for load plus tree fill: %.0f ms; the slowest run took %.2f of it\n",
                 limitMs, *std::max_element(sums.begin(), sums.end()) / limitMs);
     printTimes("QXmlStreamReader alone through the same text, one thread", tokenTimes);
+
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    std::vector<double> aloneTimes;
+    for (int run = 0; run < 7; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const bool read = readRegisterMap(path).map.has_value();
+        aloneTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (!read)
+            return 1;
+    }
+    printTimes("load with one thread to read on", aloneTimes);
     return 0;
 }
