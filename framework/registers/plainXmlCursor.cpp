@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -39,6 +40,29 @@ unsigned char classOf(char c)
 bool isPlainCharacter(char c)
 {
     return classOf(c) & plainText;
+}
+
+// Where from `at` on the first byte stands that character data does not hold as it is, eight
+// bytes at a time while none does: most text is plain ASCII.
+size_t plainUpTo(string_view text, size_t at)
+{
+    constexpr quint64 ones = 0x0101010101010101u;
+    constexpr quint64 highs = 0x8080808080808080u;
+    const auto hasZeroByte = [](quint64 word) { return (word - ones) & ~word & highs; };
+    const auto hasByte = [&](quint64 word, unsigned char c) {
+        return hasZeroByte(word ^ (ones * c));
+    };
+    for (; at + 8 <= text.size(); at += 8) {
+        quint64 word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        // Bytes from 0x80 on first: the test for those below the space holds only without them.
+        if ((word & highs) || ((word - ones * 0x20) & ~word & highs) || hasByte(word, '&')
+            || hasByte(word, '<') || hasByte(word, ']'))
+            break;
+    }
+    while (at < text.size() && isPlainCharacter(text[at]))
+        ++at;
+    return at;
 }
 
 bool isNameStart(char c)
@@ -287,8 +311,9 @@ bool plainXmlCursor::readCharacters(string_view text, QString *to)
     size_t copied = 0;
     const size_t size = text.size();
     for (size_t i = 0; i < size; ++i) {
-        if (isPlainCharacter(text[i]))
-            continue;
+        i = plainUpTo(text, i);
+        if (i == size)
+            break;
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
             beyondAscii = true;

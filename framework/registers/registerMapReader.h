@@ -57,7 +57,11 @@ private:
     bool readRegistersAlone(const QList<registerContext_t> &contexts);
     bool readRegisterAlone(const registerContext_t &context);
     bool nextChild() { return d_xml->nextChild(); }
-    bool is(QStringView localName) const { return d_xml->is(localName); }
+    // Taken as a view of known length, so that a literal name is not measured at each call.
+    bool is(std::u16string_view localName) const
+    {
+        return d_xml->is(QStringView(localName.data(), qsizetype(localName.size())));
+    }
     QString text();
     const QString &readWord();
     std::optional<quint64> number();
