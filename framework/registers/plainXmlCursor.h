@@ -29,6 +29,8 @@ public:
     QString localName() const override;
     QString qualifiedName() const override;
     bool hasAttribute(QLatin1StringView qualifiedName) const override;
+    // In bytes from the start of its element: a refused file is read again by QXmlStreamReader,
+    // which finds the line and column.
     qint64 elementEnd() const override { return qint64(d_at); }
     void readText(QString &text) override;
     void skipElement() override;
