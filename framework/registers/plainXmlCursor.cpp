@@ -181,15 +181,20 @@ bool plainXmlCursor::doubt()
     return false;
 }
 
+// An element written <name/> ends with its start tag: what comes next is its end.
+bool plainXmlCursor::endSelfClosed()
+{
+    if (!d_selfClosed)
+        return false;
+    d_selfClosed = false;
+    d_open.pop_back();
+    return true;
+}
+
 bool plainXmlCursor::nextChild()
 {
-    if (d_doubted)
+    if (d_doubted || endSelfClosed())
         return false;
-    if (d_selfClosed) {
-        d_selfClosed = false;
-        d_open.pop_back();
-        return false;
-    }
     while (true) {
         const size_t open = tagFrom(d_at);
         const string_view text = d_text.substr(d_at, open - d_at);
@@ -412,39 +417,30 @@ bool plainXmlCursor::hasAttribute(QLatin1StringView qualifiedName) const
                        [&](string_view name) { return sameName(name, qualifiedName); });
 }
 
-// As QXmlStreamReader reads an element's text: comments are passed over, and a child element is
-// an error (here: left to it).
 void plainXmlCursor::readText(QString &text)
 {
     text.resize(0);
-    if (d_doubted)
+    if (d_doubted || endSelfClosed())
         return;
-    if (d_selfClosed) {
-        d_selfClosed = false;
-        d_open.pop_back();
-        return;
-    }
+    if (!readTextToEndTag(text))
+        doubt();
+    else if (!isSimplified(text))
+        text = std::move(text).simplified();
+}
+
+// As QXmlStreamReader reads an element's text: comments are passed over, and a child element is
+// an error (here: left to it).
+bool plainXmlCursor::readTextToEndTag(QString &text)
+{
     while (true) {
         const size_t open = tagFrom(d_at);
-        if (open == string_view::npos || !readCharacters(d_text.substr(d_at, open - d_at), &text)) {
-            doubt();
-            return;
-        }
+        if (open == string_view::npos || !readCharacters(d_text.substr(d_at, open - d_at), &text))
+            return false;
         d_at = open;
-        if (d_text.substr(open).starts_with("<!--")) {
-            if (!skipComment()) {
-                doubt();
-                return;
-            }
-            continue;
-        }
-        if (!d_text.substr(open).starts_with("</") || !readEndTag()) {
-            doubt();
-            return;
-        }
-        if (!isSimplified(text))
-            text = std::move(text).simplified();
-        return;
+        if (!d_text.substr(open).starts_with("<!--"))
+            return d_text.substr(open).starts_with("</") && readEndTag();
+        if (!skipComment())
+            return false;
     }
 }
 

@@ -46,6 +46,8 @@ private:
     };
 
     bool doubt();
+    bool endSelfClosed();
+    bool readTextToEndTag(QString &text);
     bool readStartTag();
     bool readEndTag();
     bool readAttributes();
